@@ -1,0 +1,6 @@
+// Linux: the subset of the Win32 API the launcher uses, declared by us. Each area has its own
+// header; this one gathers them so callers include only platform/win32.h.
+#pragma once
+
+#include "platform/posix/win32_types.h"
+#include "platform/posix/win32_resources.h"

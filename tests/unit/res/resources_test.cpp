@@ -1,0 +1,118 @@
+// The launcher's resources as both builds see them through the same API: the real resource
+// loader on Windows, the embedded tables on Linux.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+#include "res/resource.h"
+
+namespace {
+
+struct Blob {
+    const unsigned char* data = nullptr;
+    DWORD size = 0;
+};
+
+Blob Find(int id, LPCWSTR type) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type);
+    if (found == nullptr) return {};
+    HGLOBAL loaded = LoadResource(module, found);
+    return {static_cast<const unsigned char*>(LockResource(loaded)), SizeofResource(module, found)};
+}
+
+uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+
+}  // namespace
+
+TEST(Resources, StringTableHoldsTitleAndClassName) {
+    wchar_t buffer[100] = {};
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    EXPECT_EQ(7, LoadStringW(instance, IDS_APP_TITLE, buffer, 100));
+    EXPECT_EQ(std::wstring(L"Zemrath"), buffer);
+    EXPECT_EQ(12, LoadStringW(instance, IDS_WINDOW_CLASS, buffer, 100));
+    EXPECT_EQ(std::wstring(L"quarneDaskel"), buffer);
+    // A short buffer cuts the text and still terminates it.
+    EXPECT_EQ(3, LoadStringW(instance, IDS_WINDOW_CLASS, buffer, 4));
+    EXPECT_EQ(std::wstring(L"qua"), buffer);
+    EXPECT_EQ(0, LoadStringW(instance, 4242, buffer, 100));
+}
+
+TEST(Resources, BitmapsHaveTheirSizesAnd24Bits) {
+    struct Expected {
+        int id, width, height;
+    };
+    const Expected table[] = {
+        {134, 33, 32},  {168, 33, 32},  {135, 28, 27},  {169, 28, 27},   {136, 29, 30},
+        {171, 128, 40}, {172, 128, 40}, {173, 128, 40}, {174, 128, 40},  {175, 128, 40},
+        {176, 128, 40}, {177, 128, 40}, {178, 128, 40}, {137, 27, 27},   {157, 27, 27},
+        {138, 28, 27},  {158, 28, 27},  {141, 27, 27},  {160, 27, 27},   {143, 27, 27},
+        {162, 27, 27},  {142, 28, 27},  {161, 28, 27},  {147, 38, 18},   {165, 38, 18},
+        {139, 38, 18},  {159, 38, 18},  {144, 38, 18},  {163, 38, 18},   {145, 38, 18},
+        {167, 38, 18},  {146, 38, 18},  {164, 38, 18},  {140, 24, 24},   {148, 1500, 27},
+        {182, 3, 359},  {184, 469, 4},
+    };
+    for (const auto& e : table) {
+        SCOPED_TRACE(e.id);
+        Blob b = Find(e.id, RT_BITMAP);
+        ASSERT_NE(nullptr, b.data);
+        ASSERT_GE(b.size, 40u);
+        EXPECT_EQ(40u, Le32(b.data));  // BITMAPINFOHEADER, no file header
+        EXPECT_EQ(e.width, int32_t(Le32(b.data + 4)));
+        EXPECT_EQ(e.height, std::abs(int32_t(Le32(b.data + 8))));
+        EXPECT_EQ(24, Le16(b.data + 14));
+    }
+}
+
+TEST(Resources, LoginBackgroundIsAllKeyColour) {
+    Blob b = Find(IDB_LOGIN_BACK, RT_BITMAP);
+    ASSERT_NE(nullptr, b.data);
+    const unsigned char* pixels = b.data + 40;
+    const int stride = (29 * 3 + 3) / 4 * 4;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 29; ++x) {
+            const unsigned char* p = pixels + y * stride + x * 3;  // blue, green, red
+            ASSERT_EQ(255, p[0]);
+            ASSERT_EQ(128, p[1]);
+            ASSERT_EQ(255, p[2]);
+        }
+}
+
+TEST(Resources, BackdropIsA1266x814RgbaPng) {
+    Blob b = Find(IDR_BACKDROP_PNG, L"PNG");
+    ASSERT_NE(nullptr, b.data);
+    ASSERT_GT(b.size, 33u);
+    EXPECT_EQ(0, std::memcmp(b.data, "\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(0, std::memcmp(b.data + 12, "IHDR", 4));
+    EXPECT_EQ(1266u, Be32(b.data + 16));
+    EXPECT_EQ(814u, Be32(b.data + 20));
+    EXPECT_EQ(8, b.data[24]);  // bit depth
+    EXPECT_EQ(6, b.data[25]);  // colour type RGBA
+}
+
+TEST(Resources, IconGroupHasSevenSizesOf32Bits) {
+    Blob group = Find(IDI_ZEMRATH, RT_GROUP_ICON);
+    ASSERT_NE(nullptr, group.data);
+    ASSERT_EQ(1, Le16(group.data + 2));
+    const int count = Le16(group.data + 4);
+    ASSERT_EQ(7, count);
+    // The group directory entries are 14 bytes in a compiled resource and 16 bytes in an
+    // icon file; both start with width, height and, at offset 6, the bit count.
+    const int entry = group.size == 6u + 14u * count ? 14 : 16;
+    std::vector<int> widths;
+    for (int i = 0; i < count; ++i) {
+        const unsigned char* e = group.data + 6 + i * entry;
+        widths.push_back(e[0] == 0 ? 256 : e[0]);
+        EXPECT_EQ(32, Le16(e + 6));
+    }
+    EXPECT_EQ(16, *std::min_element(widths.begin(), widths.end()));
+    EXPECT_EQ(128, *std::max_element(widths.begin(), widths.end()));
+}

@@ -1,0 +1,141 @@
+#include "demo_platform.h"
+
+#include <httplib.h>
+
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const char kPageStyle[] = R"CSS(<style>
+body{margin:0;background:#15100c;color:#e8d9b0;font-family:"WenQuanYi Micro Hei","Microsoft YaHei",sans-serif}
+.panel{margin:40px auto;width:560px;padding:28px 36px;background:linear-gradient(#2b2016,#1a130d);
+border:1px solid #8a6a32;border-radius:8px;box-shadow:0 0 24px #000}
+h1{margin:0 0 18px;font-size:26px;color:#f3c86a;letter-spacing:2px}
+label{display:block;margin:12px 0 4px}
+input,select{width:100%;box-sizing:border-box;padding:8px;background:#0f0b08;color:#f0e2bd;border:1px solid #6b522a;border-radius:4px}
+.btn{display:inline-block;margin-top:20px;padding:10px 26px;background:linear-gradient(#d9a441,#9c6b1e);color:#1b1209;
+font-weight:bold;border:0;border-radius:4px;text-decoration:none;cursor:pointer}
+a{color:#f3c86a}.note{margin-top:16px;font-size:13px;color:#a99068}
+</style>)CSS";
+
+std::string Page(const std::string& title, const std::string& body) {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title>" +
+           kPageStyle + "</head><body>" + body + "</body></html>";
+}
+
+// The login page: signing in navigates (inside the launcher's view) to an address carrying
+// the user name, the server and the start signal.
+std::string LoginPage() {
+    return Page("Zemrath 登录", R"HTML(<div class="panel"><h1>Zemrath 登录</h1>
+<form id="f" onsubmit="return go()">
+<label for="user">账号</label><input id="user" name="user" value="player1">
+<label for="server">服务器</label>
+<select id="server" name="server"><option value="s1">一区 · 龙吟</option><option value="s2">二区 · 凤鸣</option></select>
+<button class="btn" id="start" type="submit">进入游戏</button>
+</form>
+<div class="note"><a id="qq" href="#" onclick="return qq()">QQ 登录</a></div>
+<script>
+function go(){
+  var u=encodeURIComponent(document.getElementById('user').value);
+  var s=encodeURIComponent(document.getElementById('server').value);
+  location.href='/zem/wd/start.html?wd_username='+u+'&wd_server='+s+'&wd_entergame=1';
+  return false;
+}
+function qq(){ window.open('/qqconn/oauth/redirect_to_login.php'); return false; }
+</script></div>)HTML");
+}
+
+// The game page: the launcher opens it with the start address; the return link sends the
+// player back to the login window.
+std::string GamePage(const httplib::Request& req) {
+    std::string user = req.has_param("wd_username") ? req.get_param_value("wd_username") : "";
+    std::string server = req.has_param("wd_server") ? req.get_param_value("wd_server") : "";
+    std::string safeUser, safeServer;
+    for (char c : user) safeUser += (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? c : '_';
+    for (char c : server) safeServer += (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? c : '_';
+    return Page("Zemrath - " + safeServer, "<div class=\"panel\"><h1>Zemrath</h1><p>欢迎, <b id=\"who\">" +
+                                               safeUser + "</b> (" + safeServer +
+                                               ")</p><p>游戏世界正在加载……</p>"
+                                               "<a class=\"btn\" id=\"back\" href=\"/zem/wd/back.html?wd_returnlogin=1\">返回登录</a></div>");
+}
+
+std::string LinkPage(const std::string& title) {
+    return Page(title, "<div class=\"panel\"><h1>" + title + "</h1><p>Zemrath demo platform.</p></div>");
+}
+
+// 1x1 transparent GIF.
+const unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
+                                   0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04, 0x01, 0x00,
+                                   0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
+                                   0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+
+}  // namespace
+
+struct DemoPlatform::Impl {
+    DemoPlatformOptions options;
+    httplib::Server server;
+    std::thread thread;
+    std::mutex logMutex;
+    int port = -1;
+};
+
+DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    httplib::Server& s = impl_->server;
+    auto html = [](const std::string& body) {
+        return [body](const httplib::Request&, httplib::Response& res) {
+            res.set_content(body, "text/html; charset=utf-8");
+        };
+    };
+    s.Get("/zem/wd/index.html", html(LoginPage()));
+    s.Get("/zem/wd/start.html", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(GamePage(req), "text/html; charset=utf-8");
+    });
+    s.Get("/zem/wd/back.html", html(LinkPage("返回登录")));
+    s.Get("/zem/", html(LinkPage("Zemrath 官网")));
+    s.Get("/action/redirect_pay.php", html(LinkPage("充值中心")));
+    s.Get("/action/redirect_kf.php", html(LinkPage("客服中心")));
+    s.Get("/action/redirect_bbs.php", html(LinkPage("游戏论坛")));
+    s.Get("/ps.gif", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!impl_->options.statsLogPath.empty()) {
+            std::string target = req.target.empty() ? req.path : req.target;
+            std::lock_guard<std::mutex> lock(impl_->logMutex);
+            std::ofstream log(impl_->options.statsLogPath, std::ios::app);
+            log << req.method << " " << target << " " << req.version << "\n";
+        }
+        // set_content adds the Content-Length the launcher's HTTP client relies on.
+        res.set_content(std::string(reinterpret_cast<const char*>(kPixelGif), sizeof kPixelGif), "image/gif");
+    });
+}
+
+DemoPlatform::~DemoPlatform() { Stop(); }
+
+int DemoPlatform::Start() {
+    Impl& d = *impl_;
+    if (d.port > 0) return d.port;
+    if (d.options.port == 0) {
+        d.port = d.server.bind_to_any_port(d.options.bindAddress.c_str());
+    } else {
+        d.port = d.server.bind_to_port(d.options.bindAddress.c_str(), d.options.port) ? d.options.port : -1;
+    }
+    if (d.port <= 0) {
+        d.port = -1;
+        return -1;
+    }
+    d.thread = std::thread([&d] { d.server.listen_after_bind(); });
+    return d.port;
+}
+
+bool DemoPlatform::Listen() {
+    if (impl_->thread.joinable()) impl_->thread.join();
+    return true;
+}
+
+void DemoPlatform::Stop() {
+    impl_->server.stop();
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+int DemoPlatform::Port() const { return impl_->port; }

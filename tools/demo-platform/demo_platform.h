@@ -1,0 +1,31 @@
+// The demo web platform: the login page, the game page, the link pages and the statistics
+// endpoint the launcher talks to, served on the loopback address.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct DemoPlatformOptions {
+    std::string bindAddress = "127.0.0.1";
+    int port = 0;             // 0: the system picks a free port
+    std::string statsLogPath; // every statistics request line is appended here (empty: none)
+};
+
+class DemoPlatform {
+public:
+    explicit DemoPlatform(DemoPlatformOptions options);
+    ~DemoPlatform();
+    DemoPlatform(const DemoPlatform&) = delete;
+    DemoPlatform& operator=(const DemoPlatform&) = delete;
+
+    // Binds and starts serving on a background thread; returns the port, or -1 on failure.
+    int Start();
+    // Serves on the calling thread until Stop() is called from elsewhere.
+    bool Listen();
+    void Stop();
+    int Port() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
