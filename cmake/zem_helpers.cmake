@@ -56,7 +56,11 @@ function(zem_add_gtest name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${ZEM_GENERATED_DIR})
   target_link_libraries(${name} PRIVATE zem_warnings ${A_DEPS} zem_gtest_main)
-  add_test(NAME ${name}
-           COMMAND ${name} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml)
+  # Under Wine a Unix path is reached through drive Z:.
+  set(results ${CMAKE_BINARY_DIR}/test-results/${name}.xml)
+  if(ZEM_WINDOWS)
+    set(results Z:${results})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${results})
   set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
 endfunction()
