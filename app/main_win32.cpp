@@ -1,9 +1,10 @@
-// Windows entry point.
-#include "platform/win32.h"
-#include "res/resource.h"
+// Windows entry point. The application object is constructed before wWinMain runs and
+// destroyed last, after COM is gone, at process exit.
+#include "app/launcher_main.h"
+
+static CGlobalModule g_globalModule;
+static CAppModule g_appModule;
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-    wchar_t title[100] = {};
-    LoadStringW(instance, IDS_APP_TITLE, title, 100);
-    return title[0] != L'\0' ? 0 : 1;
+    return LauncherMain(g_globalModule, g_appModule, instance);
 }

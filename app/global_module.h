@@ -1,0 +1,55 @@
+// The launcher's one application object: it owns the permanent forms, refers to the forms
+// opened on demand, holds the settings read at start-up and what the login page told us,
+// and is the main loop's message filter. Every message of every launcher window enters
+// through its router.
+#pragma once
+
+#include <string>
+
+#include "app/message_filter.h"
+#include "forms/form_login.h"
+#include "platform/win32.h"
+
+class CGlobalModule : public CMessageFilter {
+public:
+    CGlobalModule();
+    virtual ~CGlobalModule();
+    CGlobalModule(const CGlobalModule&) = delete;
+    CGlobalModule& operator=(const CGlobalModule&) = delete;
+
+    // The foreground form's browser sees keyboard (and for some forms mouse) input first.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // The shared window procedure of the launcher's window class.
+    LRESULT RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    std::wstring GetLoginUrl() const { return m_strLoginUrl; }
+    // Pay and customer-service pages for the current user and server.
+    std::wstring BuildPayUrl() const;
+    std::wstring BuildServiceUrl() const;
+
+    HINSTANCE m_hInstance = nullptr;
+    wchar_t m_szTitle[100] = {};
+    wchar_t m_szWindowClass[100] = {};
+    CFormLogin m_formLogin;
+    std::wstring m_strLatestVersion;
+    std::wstring m_strLoginUrl;
+    std::wstring m_strVersionCheckUrl;
+    std::wstring m_strVersionDownloadUrl;
+    std::wstring m_strRefer;
+    std::wstring m_strUid;
+    int m_nTopMost = 0;
+    int m_nAutoRun = 0;
+    std::wstring m_strUserName;  // from the page's "wd_username=" marker
+    std::wstring m_strServerId;  // from the page's "wd_server" parameter
+
+private:
+    CGlobalModule* m_previous;  // the module that was current before this one
+};
+
+// The current application object: the launcher's one static instance, or the one a test
+// has constructed most recently.
+CGlobalModule& GlobalModule();
+
+// The window procedure registered for the launcher's window class.
+LRESULT CALLBACK LauncherWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,126 @@
+// The application object: routing of launcher windows, the quit path, the link builders
+// and the choice of run mode.
+#include <gtest/gtest.h>
+
+#include "app/global_module.h"
+#include "app/launcher_main.h"
+#include "app/messages.h"
+#include "app/run_modes.h"
+#include "settings/endpoints.h"
+
+namespace {
+
+class GlobalModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        global.m_hInstance = GetModuleHandleW(nullptr);
+        wcscpy(global.m_szTitle, L"Zemrath");
+        wcscpy(global.m_szWindowClass, L"quarneDaskel");
+        // Another test of this program may have registered the class already.
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof(wc);
+        if (!GetClassInfoExW(global.m_hInstance, global.m_szWindowClass, &wc))
+            ASSERT_NE(0, RegisterLauncherClass(global.m_hInstance, global.m_szWindowClass));
+    }
+    void TearDown() override {
+        if (IsWindow(global.m_formLogin.GetHwnd())) DestroyWindow(global.m_formLogin.GetHwnd());
+        // Leave no quit message behind for the next test.
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    // Pumps until WM_QUIT; returns its code, or -1 when the queue ran dry first.
+    int PumpUntilQuit() {
+        MSG msg;
+        for (int i = 0; i < 1000; ++i) {
+            if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return -1;
+            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+            DispatchMessageW(&msg);
+        }
+        return -1;
+    }
+    CGlobalModule global;
+};
+
+TEST_F(GlobalModuleTest, TheNewestModuleIsTheCurrentOne) {
+    EXPECT_EQ(&global, &GlobalModule());
+    {
+        CGlobalModule inner;
+        EXPECT_EQ(&inner, &GlobalModule());
+    }
+    EXPECT_EQ(&global, &GlobalModule());
+}
+
+TEST_F(GlobalModuleTest, QuitMessageToTheLoginWindowEndsTheLoopWithZero) {
+    ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
+    HWND login = global.m_formLogin.GetHwnd();
+    EXPECT_FALSE(IsWindowVisible(login));
+    const DWORD ex = static_cast<DWORD>(GetWindowLongW(login, GWL_EXSTYLE));
+    EXPECT_TRUE((ex & WS_EX_TOOLWINDOW) != 0);
+    EXPECT_EQ(0u, ex & WS_EX_APPWINDOW);
+    PostMessageW(login, WM_QUITAPP, 0, 0);
+    EXPECT_EQ(0, PumpUntilQuit());
+    EXPECT_FALSE(IsWindow(login));
+}
+
+TEST_F(GlobalModuleTest, CloseOfTheLoginWindowQuitsWithoutAQuestion) {
+    ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
+    HWND login = global.m_formLogin.GetHwnd();
+    EXPECT_EQ(0, SendMessageW(login, WM_CLOSE, 0, 0));
+    EXPECT_FALSE(IsWindow(login));
+    EXPECT_EQ(0, PumpUntilQuit());
+}
+
+TEST_F(GlobalModuleTest, WindowsOfNoFormGetTheDefaultHandling) {
+    ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
+    HWND stranger = CreateWindowExW(0, global.m_szWindowClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                    global.m_hInstance, nullptr);
+    ASSERT_NE(nullptr, stranger);
+    // The default procedure destroys a closed window; nothing asks to quit.
+    SendMessageW(stranger, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(stranger));
+    EXPECT_TRUE(IsWindow(global.m_formLogin.GetHwnd()));
+    EXPECT_EQ(-1, PumpUntilQuit());
+    // The launcher's own messages mean nothing to a window no form owns.
+    HWND other = CreateWindowExW(0, global.m_szWindowClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 global.m_hInstance, nullptr);
+    SendMessageW(other, WM_QUITAPP, 0, 0);
+    EXPECT_TRUE(IsWindow(other));
+    EXPECT_TRUE(IsWindow(global.m_formLogin.GetHwnd()));
+    DestroyWindow(other);
+}
+
+TEST_F(GlobalModuleTest, LinkBuildersInsertServerAndUserAsTheyAre) {
+    const std::wstring host = std::wstring(L"http://") + kPlatformWebHost;
+    EXPECT_EQ(host + L"/action/redirect_pay.php?gid=1076&sid=&uid=&role_id=", global.BuildPayUrl());
+    global.m_strServerId = L"s1";
+    global.m_strUserName = L"alice&x=1";
+    EXPECT_EQ(host + L"/action/redirect_pay.php?gid=1076&sid=s1&uid=alice&x=1&role_id=", global.BuildPayUrl());
+    EXPECT_EQ(host + L"/action/redirect_kf.php?gid=1076&sid=s1&uid=alice&x=1&role_id=", global.BuildServiceUrl());
+    global.m_strServerId = L"%s";  // a placeholder in the data is not filled again
+    EXPECT_EQ(host + L"/action/redirect_kf.php?gid=1076&sid=%s&uid=alice&x=1&role_id=", global.BuildServiceUrl());
+}
+
+TEST(RunModes, SwitchesAnywhereInTheCommandLineWithCaseAndInOrder) {
+    struct Case {
+        const wchar_t* commandLine;
+        RunMode mode;
+    } cases[] = {
+        {L"\"C:\\Games\\Zemrath.exe\"", RunMode::Normal},
+        {L"\"C:\\Games\\Zemrath.exe\" /autorun", RunMode::Normal},
+        {L"Zemrath.exe /setupsucc", RunMode::InstallerCallback},
+        {L"Zemrath.exe /uninstallsucc /setupsucc", RunMode::InstallerCallback},
+        {L"Zemrath.exe /uninstallsucc", RunMode::UninstallerCallback},
+        {L"\"C:\\x/setupsucc\\Zemrath.exe\"", RunMode::InstallerCallback},
+        {L"Zemrath.exe /ShowDeskTop", RunMode::ShowDesktop},
+        {L"Zemrath.exe /showdesktop", RunMode::Normal},
+        {L"Zemrath.exe /ShowDeskTop /uninstallsucc", RunMode::UninstallerCallback},
+        {L"", RunMode::Normal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.commandLine, c.commandLine + wcslen(c.commandLine)));
+        EXPECT_EQ(c.mode, ChooseRunMode(c.commandLine));
+    }
+}
+
+}  // namespace

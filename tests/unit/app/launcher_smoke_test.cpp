@@ -1,0 +1,50 @@
+// The launcher from start to exit: in-process through its start-up and shutdown, and as the
+// real executable.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/launcher_main.h"
+#include "launcher_process.h"
+
+namespace {
+
+TEST(LauncherSmoke, StartsRunsItsLoopAndExitsWithZeroWhenItsWindowIsClosed) {
+    CGlobalModule global;
+    CAppModule module;
+    std::atomic<bool> closed{false};
+    // The window is looked up from another thread as an outside program would, by class.
+    std::thread closer([&closed] {
+        for (int i = 0; i < 500 && !closed; ++i) {
+            HWND hwnd = FindWindowW(L"quarneDaskel", nullptr);
+            if (hwnd != nullptr) {
+                PostMessageW(hwnd, WM_CLOSE, 0, 0);
+                closed = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    int code = LauncherMain(global, module, GetModuleHandleW(nullptr));
+    closer.join();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(0, code);
+    EXPECT_EQ(std::wstring(L"Zemrath"), global.m_szTitle);
+    EXPECT_EQ(std::wstring(L"quarneDaskel"), global.m_szWindowClass);
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof(wc);
+    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"quarneDaskel", &wc));
+    EXPECT_EQ(static_cast<UINT>(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS), wc.style);
+    EXPECT_EQ(&LauncherWindowProc, wc.lpfnWndProc);
+}
+
+TEST(LauncherSmoke, TheExecutableQuitsWithZeroInTheModesThatShowNothing) {
+    for (const wchar_t* argument : {L"/ShowDeskTop", L"/setupsucc", L"/uninstallsucc"}) {
+        SCOPED_TRACE(testing::Message() << std::string(argument, argument + wcslen(argument)));
+        EXPECT_EQ(0, RunLauncherProcess(ZEM_LAUNCHER_PATH, argument, 30000));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "ui/vel_form.h"
+
+namespace {
+
+bool Contains(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+}  // namespace
+
+POINT MousePointFromLParam(LPARAM lParam) {
+    return POINT{static_cast<LONG>(LOWORD(lParam)), static_cast<LONG>(HIWORD(lParam))};
+}
+
+CVelForm::CVelForm() = default;
+
+CVelForm::~CVelForm() {
+    // The controls belong to the concrete form and the window to whoever destroys it.
+    m_controls.clear();
+    m_hWnd = nullptr;
+}
+
+bool CVelForm::OnLButtonDown(UINT, POINT) { return true; }
+
+bool CVelForm::OnMouseMove(UINT flags, POINT point) {
+    TrackMouse();
+    // Controls the mouse is not over get the move too, so they drop their hover look.
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it)
+        if (!Contains((*it)->GetRect(), point)) (*it)->OnMouseMove(flags, point);
+    CVelBaseControl* hit = HitTest(point);
+    return hit != nullptr && hit->OnMouseMove(flags, point);
+}
+
+void CVelForm::Paint(HDC dc) {
+    for (CVelBaseControl* control : m_controls) control->Paint(dc);
+}
+
+bool CVelForm::AddControl(CVelBaseControl* control) {
+    control->SetParentWnd(m_hWnd);
+    m_controls.push_back(control);
+    return true;
+}
+
+bool CVelForm::OnMouseLeave(UINT flags, POINT point) {
+    // Tracking stays "armed" during the synthetic move so it does not re-arm for a mouse that
+    // has gone; the next real move arms it again.
+    m_bTracking = true;
+    OnMouseMove(flags, point);
+    m_bTracking = false;
+    return true;
+}
+
+bool CVelForm::OnMouseHover(UINT, POINT) { return true; }
+
+bool CVelForm::CanClose() { return true; }
+
+void CVelForm::TrackMouse() {
+    if (m_bTracking) return;
+    TRACKMOUSEEVENT tme = {};
+    tme.cbSize = sizeof(tme);
+    tme.dwFlags = TME_HOVER | TME_LEAVE;
+    tme.hwndTrack = m_hWnd;
+    tme.dwHoverTime = 500;
+    TrackMouseEvent(&tme);
+    m_bTracking = true;
+}
+
+bool CVelForm::Create(LPCWSTR className, LPCWSTR windowName, HINSTANCE instance) {
+    if (m_hWnd != nullptr) return true;
+    m_hWnd = CreateWindowExW(0, className, windowName, WS_POPUP, m_rect.left, m_rect.top, m_rect.right,
+                             m_rect.bottom, nullptr, nullptr, instance, nullptr);
+    if (m_hWnd == nullptr) return false;
+    SetWindowTextW(m_hWnd, L"Zemrath");
+    return true;
+}
+
+bool CVelForm::CenterShow(int showCommand) {
+    if (m_hWnd == nullptr) return false;
+    RECT work = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT client = {};
+    GetClientRect(m_hWnd, &client);
+    int x = (work.right - (client.right - client.left)) / 2;
+    int y = (work.bottom - (client.bottom - client.top)) / 2;
+    SetWindowPos(m_hWnd, HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    ShowWindow(m_hWnd, showCommand);
+    UpdateWindow(m_hWnd);
+    return true;
+}
+
+bool CVelForm::Destroy() {
+    if (m_hWnd != nullptr) DestroyWindow(m_hWnd);
+    return true;
+}
+
+HWND CVelForm::GetHwnd() { return m_hWnd; }
+
+LRESULT CVelForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const UINT flags = static_cast<UINT>(wParam);
+    switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            Paint(dc);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_CLOSE:
+            if (CanClose()) Destroy();
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMouseMove(flags, MousePointFromLParam(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            OnLButtonDown(flags, MousePointFromLParam(lParam));
+            return 0;
+        case WM_LBUTTONUP:
+            OnLButtonUp(flags, MousePointFromLParam(lParam));
+            return 0;
+        case WM_MOUSEHOVER:
+            OnMouseHover(flags, MousePointFromLParam(lParam));
+            return 0;
+        case WM_MOUSELEAVE:
+            OnMouseLeave(flags, MousePointFromLParam(lParam));
+            return 0;
+        default:
+            return 1;
+    }
+}
+
+BOOL CVelForm::PreTranslateMessage(MSG*) { return TRUE; }
+
+CVelBaseControl* CVelForm::HitTest(POINT point) {
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it)
+        if (Contains((*it)->GetRect(), point)) return *it;
+    return nullptr;
+}
