@@ -67,11 +67,17 @@ std::wstring GetUrlParam(const std::wstring& name, const std::wstring& url) {
 }
 
 std::wstring FormatLocalTime(const std::wstring& format, std::time_t time) {
+    // Some C runtimes write past the size they are given when the text does not fit, so the
+    // buffer has ample room beyond the 128 characters asked for, and a format long enough to
+    // outgrow that room is refused.
+    constexpr std::size_t kLimit = 128;
+    if (format.size() > 256) return std::wstring();
     std::tm local{};
     if (!ToLocalTime(time, local)) return std::wstring();
-    wchar_t buffer[128] = {};
-    const std::size_t length = std::wcsftime(buffer, 128, format.c_str(), &local);
-    return std::wstring(buffer, length);
+    std::vector<wchar_t> buffer(4096, L'\0');
+    const std::size_t length = std::wcsftime(buffer.data(), kLimit, format.c_str(), &local);
+    if (length == 0 || length >= kLimit) return std::wstring();
+    return std::wstring(buffer.data(), length);
 }
 
 std::wstring UrlFileName(const std::wstring& url) {

@@ -13,11 +13,11 @@ std::wstring ResolveFile(std::wstring file) {
 
 std::wstring GetIniString(std::wstring section, std::wstring key, std::wstring defaultValue,
                           std::wstring file) {
-    return ReadProfileString(section, key, defaultValue, ResolveFile(std::move(file)));
+    return StoreReadString(section, key, defaultValue, ResolveFile(std::move(file)));
 }
 
 int GetIniInt(std::wstring section, std::wstring key, int defaultValue, std::wstring file) {
-    return ReadProfileInt(section, key, defaultValue, ResolveFile(std::move(file)));
+    return StoreReadInt(section, key, defaultValue, ResolveFile(std::move(file)));
 }
 
 void WriteIniString(std::wstring section, std::wstring key, std::wstring value,
@@ -26,5 +26,5 @@ void WriteIniString(std::wstring section, std::wstring key, std::wstring value,
     // from the download server); a line break in them must not become a section or key.
     for (wchar_t& c : value)
         if (c == L'\r' || c == L'\n') c = L' ';
-    WriteProfileString(section, key, value, ResolveFile(std::move(file)));
+    StoreWriteString(section, key, value, ResolveFile(std::move(file)));
 }

@@ -6,10 +6,10 @@
 
 // A value read back is at most 259 characters; a missing file, section or key gives the
 // default.
-std::wstring ReadProfileString(const std::wstring& section, const std::wstring& key,
+std::wstring StoreReadString(const std::wstring& section, const std::wstring& key,
                                const std::wstring& defaultValue, const std::wstring& file);
-int ReadProfileInt(const std::wstring& section, const std::wstring& key, int defaultValue,
+int StoreReadInt(const std::wstring& section, const std::wstring& key, int defaultValue,
                    const std::wstring& file);
 // False when the file could not be written.
-bool WriteProfileString(const std::wstring& section, const std::wstring& key,
+bool StoreWriteString(const std::wstring& section, const std::wstring& key,
                         const std::wstring& value, const std::wstring& file);

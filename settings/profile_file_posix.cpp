@@ -117,7 +117,7 @@ bool IsWritable(const std::string& path, mode_t mode) {
 
 }  // namespace
 
-std::wstring ReadProfileString(const std::wstring& section, const std::wstring& key,
+std::wstring StoreReadString(const std::wstring& section, const std::wstring& key,
                                const std::wstring& defaultValue, const std::wstring& file) {
     const FileText file_text = ReadFileText(EncodeUtf8(file));
     if (const auto stored = FindIniValue(file_text.text, section, key))
@@ -129,7 +129,7 @@ std::wstring ReadProfileString(const std::wstring& section, const std::wstring& 
     return value;
 }
 
-int ReadProfileInt(const std::wstring& section, const std::wstring& key, int defaultValue,
+int StoreReadInt(const std::wstring& section, const std::wstring& key, int defaultValue,
                    const std::wstring& file) {
     const FileText file_text = ReadFileText(EncodeUtf8(file));
     const auto stored = FindIniValue(file_text.text, section, key);
@@ -138,7 +138,7 @@ int ReadProfileInt(const std::wstring& section, const std::wstring& key, int def
     return value.empty() ? defaultValue : ParseIniInt(value);
 }
 
-bool WriteProfileString(const std::wstring& section, const std::wstring& key,
+bool StoreWriteString(const std::wstring& section, const std::wstring& key,
                         const std::wstring& value, const std::wstring& file) {
     const std::string path = EncodeUtf8(file);
     CFileLock lock(path);
