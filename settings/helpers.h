@@ -41,3 +41,9 @@ std::wstring GetUrlParam(const std::wstring& name, const std::wstring& url);
 std::wstring FormatLocalTime(const std::wstring& format, std::time_t time);
 // The text after the last "/" of an address (query included); empty when there is none.
 std::wstring UrlFileName(const std::wstring& url);
+
+// True when the address's scheme (the text before the first ":") is http or https, in any
+// case. OpenUrl opens nothing else.
+bool IsWebAddress(const std::wstring& url);
+// 16 bytes laid out as the platform's GUID structure, formatted as NewGuidString gives it.
+std::wstring FormatGuid(const unsigned char bytes[16]);

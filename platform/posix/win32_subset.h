@@ -4,3 +4,4 @@
 
 #include "platform/posix/win32_types.h"
 #include "platform/posix/win32_resources.h"
+#include "platform/posix/win32_process.h"

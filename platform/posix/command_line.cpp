@@ -1,0 +1,74 @@
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/posix/win32_process.h"
+
+namespace {
+
+std::wstring WideFromUtf8(const std::string& bytes) {
+    // Enough UTF-8 for a command line; a malformed byte is kept as U+FFFD.
+    std::wstring out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        if (length == 0 || i + length > bytes.size()) {
+            out.push_back(L'\uFFFD');
+            ++i;
+            continue;
+        }
+        unsigned long c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        bool ok = true;
+        for (int k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+            ok = ok && (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        out.push_back(ok ? static_cast<wchar_t>(c) : L'\uFFFD');
+        i += ok ? length : 1;
+    }
+    return out;
+}
+
+// One argument as the Windows command-line rules read it back: quotes around an argument
+// with a blank, a backslash before an inner quote, backslashes before a quote doubled.
+std::wstring QuoteArgument(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+    std::wstring out = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == L'"') backslashes = backslashes * 2 + 1;
+        out.append(backslashes, L'\\');
+        backslashes = 0;
+        out.push_back(c);
+    }
+    out.append(backslashes * 2, L'\\');
+    out.push_back(L'"');
+    return out;
+}
+
+std::wstring ReadCommandLine() {
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::wstring line;
+    std::size_t start = 0;
+    while (start < raw.size()) {
+        std::size_t end = raw.find('\0', start);
+        if (end == std::string::npos) end = raw.size();
+        if (!line.empty()) line.push_back(L' ');
+        line += QuoteArgument(WideFromUtf8(raw.substr(start, end - start)));
+        start = end + 1;
+    }
+    return line;
+}
+
+}  // namespace
+
+LPWSTR GetCommandLineW() {
+    static std::wstring line = ReadCommandLine();
+    return line.data();
+}

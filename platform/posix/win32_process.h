@@ -1,0 +1,10 @@
+// Linux: the process facts of the Win32 subset.
+#pragma once
+
+#include "platform/posix/win32_types.h"
+
+// The process command line as one text, program path first: the arguments of
+// /proc/self/cmdline joined by one blank, an argument with a blank or tab (or an empty one)
+// in double quotes, as Windows presents a command line. Computed once; the text lives for the
+// process.
+LPWSTR GetCommandLineW();

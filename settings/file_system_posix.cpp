@@ -1,0 +1,50 @@
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "settings/file_system.h"
+#include "settings/utf8.h"
+
+namespace {
+
+std::wstring Wide(const std::string& text) { return DecodeUtf8(text.data(), text.size()); }
+
+// An environment variable that names an absolute path; empty otherwise.
+std::string AbsoluteFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || value[0] != '/') return std::string();
+    return value;
+}
+
+}  // namespace
+
+std::wstring QueryAppDataFolder() {
+    std::string dir = AbsoluteFromEnvironment("XDG_DATA_HOME");
+    if (!dir.empty()) return Wide(dir);
+    std::string home = AbsoluteFromEnvironment("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = getpwuid(getuid())) home = entry->pw_dir ? entry->pw_dir : "";
+    }
+    if (home.empty()) return std::wstring();
+    if (home.back() != '/') home.push_back('/');
+    return Wide(home + ".local/share");
+}
+
+std::wstring QueryTempFolder() {
+    std::string dir = AbsoluteFromEnvironment("TMPDIR");
+    if (dir.empty()) dir = "/tmp";
+    if (dir.back() != '/') dir.push_back('/');
+    return Wide(dir);
+}
+
+bool PathExists(const std::wstring& path) {
+    struct stat info;
+    return stat(EncodeUtf8(path).c_str(), &info) == 0;
+}
+
+bool CreateOneDirectory(const std::wstring& path) {
+    return mkdir(EncodeUtf8(path).c_str(), 0700) == 0;
+}

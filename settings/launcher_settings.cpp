@@ -1,0 +1,107 @@
+#include "settings/launcher_settings.h"
+
+#include <ctime>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/win32.h"
+#include "settings/endpoints.h"
+#include "settings/helpers.h"
+#include "settings/ini_store.h"
+
+namespace {
+
+// Settings are loaded on the user-interface thread before any worker exists; the reports
+// read the copies later, possibly from elsewhere, so the copies sit behind a lock.
+std::mutex g_mutex;
+int g_nRunCount = 0;
+LauncherSettings g_loaded;
+std::optional<std::wstring> g_commandLineForTesting;
+
+std::wstring ProcessCommandLine() {
+    if (g_commandLineForTesting) return *g_commandLineForTesting;
+    const wchar_t* line = GetCommandLineW();
+    return line ? line : L"";
+}
+
+int CountRunLocked() {
+    if (g_nRunCount != 0) return g_nRunCount;
+    // The installer's success run and the show-desktop run are not starts of the launcher.
+    const std::wstring line = ProcessCommandLine();
+    if (line.find(L"/setupsucc") != std::wstring::npos ||
+        line.find(L"/ShowDeskTop") != std::wstring::npos)
+        return g_nRunCount;
+    g_nRunCount = GetIniInt(L"Common", L"RunCount", 0, L"") + 1;
+    WriteIniString(L"Common", L"RunCount", std::to_wstring(g_nRunCount), L"");
+    return g_nRunCount;
+}
+
+}  // namespace
+
+std::wstring LoginPageBaseUrl() {
+    return std::wstring(L"http://") + kPlatformWebHost + L"/zem/wd/index.html";
+}
+
+void LoadLauncherSettings(LauncherSettings& settings) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_nRunCount = 0;
+    settings.m_strLoginUrl = LoginPageBaseUrl();
+
+    const std::wstring download = std::wstring(L"http://") + kDownloadHost;
+    settings.m_strVersionCheckUrl =
+        GetIniString(L"Common", L"VersionCheck", download + L"/quarne/zem/official/app.ini", L"");
+    settings.m_strVersionDownloadUrl = GetIniString(
+        L"Common", L"VersionDownLoad", download + L"/quarne/zem/official/quarnezem.exe", L"");
+    settings.m_strRefer = GetIniString(L"Common", L"Refer", L"", L"");
+    settings.m_strUid = GetIniString(L"Common", L"UID", L"", L"");
+    settings.m_nTopMost = GetIniInt(L"Common", L"TopMost", 0, L"");
+    settings.m_nAutoRun = GetIniInt(L"Common", L"AutoRun", 0, L"");
+
+    std::wstring installTime = GetIniString(L"Install", L"InstallTime", L"", L"");
+    if (installTime.empty()) {
+        installTime = FormatLocalTime(L"%Y-%m-%d %H:%M:%S", std::time(nullptr));
+        WriteIniString(L"Install", L"InstallTime", installTime, L"");
+    }
+    const std::wstring installDate = RemoveAll(installTime.substr(0, 10), L"-");
+    const std::wstring now = FormatLocalTime(L"%Y%m%d%H%M%S", std::time(nullptr));
+
+    const int runCount = CountRunLocked();
+    std::wstring query = L"referer=" + settings.m_strRefer + L"&frm=" + settings.m_strUid +
+                         L"&version=" + std::to_wstring(kClientVersion) +
+                         L"&installtime=" + installDate +
+                         L"&runcount=" + std::to_wstring(runCount) + L"&curtime=" + now +
+                         L"&showlogintype=3";
+    if (CountRunLocked() == 1) query += L"&regtimes=1";
+
+    settings.m_strLoginUrl +=
+        (settings.m_strLoginUrl.find(L'?') == std::wstring::npos ? L"?" : L"&") + query;
+    g_loaded = settings;
+}
+
+int GetRunCount() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return CountRunLocked();
+}
+
+std::wstring GetLoginUrl() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_loaded.m_strLoginUrl;
+}
+
+std::wstring GetUid() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_loaded.m_strUid;
+}
+
+std::wstring GetRefer() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_loaded.m_strRefer;
+}
+
+void ResetLauncherSettingsForTesting(const std::wstring& commandLine) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_nRunCount = 0;
+    g_loaded = LauncherSettings();
+    g_commandLineForTesting = commandLine;
+}

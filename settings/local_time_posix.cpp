@@ -1,0 +1,3 @@
+#include "settings/local_time.h"
+
+bool ToLocalTime(std::time_t time, std::tm& out) { return localtime_r(&time, &out) != nullptr; }

@@ -1,0 +1,152 @@
+// Our INI store for Linux. Reads see either the old or the new file: a write builds the whole
+// new text in a temporary file next to the target and renames it over the target. A lock file
+// next to the target serialises read-modify-write between processes.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "settings/ini_text.h"
+#include "settings/profile_file.h"
+#include "settings/utf8.h"
+
+namespace {
+
+// Settings files are a few hundred bytes; anything beyond this is read only up to here, and
+// never rewritten (a rewrite would lose the part that was not read).
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+constexpr std::size_t kStringCapacity = 260;
+constexpr std::size_t kIntCapacity = 30;
+
+struct FileText {
+    bool exists = false;
+    bool complete = false;  // the whole file was read
+    mode_t mode = 0600;
+    bool bom = false;  // a UTF-8 byte-order mark, kept on rewrite
+    std::wstring text;
+};
+
+FileText ReadFileText(const std::string& path) {
+    FileText result;
+    // Non-blocking, so that a FIFO planted under the name cannot hang the launcher.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        result.complete = errno == ENOENT;
+        return result;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        result.exists = true;
+        return result;
+    }
+    result.exists = true;
+    result.mode = info.st_mode & 07777;
+    std::string bytes;
+    char chunk[16384];
+    bool more = true;
+    while (bytes.size() <= kMaxFileBytes) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            more = got < 0;
+            break;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    result.complete = !more && bytes.size() <= kMaxFileBytes;
+    if (bytes.size() > kMaxFileBytes) bytes.resize(kMaxFileBytes);
+    result.bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    const std::size_t skip = result.bom ? 3 : 0;
+    result.text = DecodeUtf8(bytes.data() + skip, bytes.size() - skip);
+    return result;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// The new content goes to a temporary file in the same folder, reaches the disk, then takes
+// the target's name in one step.
+bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode) {
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok;
+}
+
+class CFileLock {
+public:
+    explicit CFileLock(const std::string& path)
+        : m_fd(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (m_fd >= 0)
+            while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~CFileLock() {
+        if (m_fd >= 0) close(m_fd);  // closing releases the lock
+    }
+    CFileLock(const CFileLock&) = delete;
+    CFileLock& operator=(const CFileLock&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// A file without any write permission is read-only, also for a process that could
+// override the permission (root): the platform's INI writer leaves such a file alone.
+bool IsWritable(const std::string& path, mode_t mode) {
+    return (mode & 0222) != 0 && access(path.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+std::wstring StoreReadString(const std::wstring& section, const std::wstring& key,
+                               const std::wstring& defaultValue, const std::wstring& file) {
+    const FileText file_text = ReadFileText(EncodeUtf8(file));
+    if (const auto stored = FindIniValue(file_text.text, section, key))
+        return CopyIniValue(*stored, kStringCapacity);
+    // The default loses its trailing blanks and is cut like a stored value.
+    std::wstring value = defaultValue.substr(0, defaultValue.find(L'\0'));
+    while (!value.empty() && value.back() == L' ') value.pop_back();
+    if (value.size() > kStringCapacity - 1) value.resize(kStringCapacity - 1);
+    return value;
+}
+
+int StoreReadInt(const std::wstring& section, const std::wstring& key, int defaultValue,
+                   const std::wstring& file) {
+    const FileText file_text = ReadFileText(EncodeUtf8(file));
+    const auto stored = FindIniValue(file_text.text, section, key);
+    if (!stored) return defaultValue;
+    const std::wstring value = CopyIniValue(*stored, kIntCapacity);
+    return value.empty() ? defaultValue : ParseIniInt(value);
+}
+
+bool StoreWriteString(const std::wstring& section, const std::wstring& key,
+                        const std::wstring& value, const std::wstring& file) {
+    const std::string path = EncodeUtf8(file);
+    CFileLock lock(path);
+    if (!lock.Held()) return false;
+    const FileText current = ReadFileText(path);
+    if (!current.complete) return false;
+    if (current.exists && !IsWritable(path, current.mode)) return false;
+    const std::wstring text = SetIniValue(current.text, section, key, value);
+    return ReplaceFile(path, (current.bom ? "\xEF\xBB\xBF" : "") + EncodeUtf8(text),
+                       current.mode);
+}
