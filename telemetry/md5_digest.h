@@ -1,0 +1,7 @@
+// The MD5 digest (RFC 1321) from the platform's crypto library.
+#pragma once
+
+#include <cstddef>
+
+// False when the platform could not compute it; out is then all zero.
+bool Md5Digest(const void* data, std::size_t size, unsigned char out[16]);

@@ -1,0 +1,20 @@
+// Whether the computer is run by an internet café: traces of known café-management clients
+// in the registry and among the running processes.
+#pragma once
+
+#include <functional>
+
+// What the detection may look at. Tests give their own view.
+struct NetbarView {
+  std::function<bool(const wchar_t* path)> keyExists;       // under HKEY_LOCAL_MACHINE
+  std::function<bool(const wchar_t* name)> processRunning;  // by executable file name
+};
+
+// The code of the first trace found, tests run in their fixed order; -1 when none is found.
+int DetectNetbarIn(const NetbarView& view);
+// The same over this machine; changes nothing.
+int DetectNetbar();
+
+// Platform parts.
+bool HklmKeyExists(const wchar_t* path);
+bool IsProcessRunning(const wchar_t* name);
