@@ -9,6 +9,7 @@
 #include "app/message_filter.h"
 #include "forms/form_login.h"
 #include "platform/win32.h"
+#include "settings/launcher_settings.h"
 
 class CGlobalModule : public CMessageFilter {
 public:

@@ -19,8 +19,9 @@ protected:
         // Another test of this program may have registered the class already.
         WNDCLASSEXW wc = {};
         wc.cbSize = sizeof(wc);
-        if (!GetClassInfoExW(global.m_hInstance, global.m_szWindowClass, &wc))
+        if (!GetClassInfoExW(global.m_hInstance, global.m_szWindowClass, &wc)) {
             ASSERT_NE(0, RegisterLauncherClass(global.m_hInstance, global.m_szWindowClass));
+        }
     }
     void TearDown() override {
         if (IsWindow(global.m_formLogin.GetHwnd())) DestroyWindow(global.m_formLogin.GetHwnd());
@@ -41,6 +42,14 @@ protected:
     }
     CGlobalModule global;
 };
+
+TEST_F(GlobalModuleTest, ConstructionLoadsTheSettingsAndBuildsTheLoginAddress) {
+    EXPECT_EQ(0u, global.GetLoginUrl().find(LoginPageBaseUrl() + L"?referer="));
+    EXPECT_NE(std::wstring::npos, global.GetLoginUrl().find(L"&version=3000&"));
+    EXPECT_EQ(0, global.m_nTopMost);
+    EXPECT_TRUE(global.m_strUserName.empty());
+    EXPECT_TRUE(global.m_strServerId.empty());
+}
 
 TEST_F(GlobalModuleTest, TheNewestModuleIsTheCurrentOne) {
     EXPECT_EQ(&global, &GlobalModule());
