@@ -5,3 +5,8 @@
 #include "platform/posix/win32_types.h"
 #include "platform/posix/win32_resources.h"
 #include "platform/posix/win32_process.h"
+#include "platform/posix/win32_window.h"
+#include "platform/posix/win32_message.h"
+#include "platform/posix/win32_gdi.h"
+#include "platform/posix/win32_shell.h"
+#include "platform/posix/zem_backend.h"

@@ -1,0 +1,46 @@
+// The display behind the window manager: headless (memory only, driven by tests) or GTK.
+// The window manager tells it what changed; it feeds input back through input_router.h.
+#pragma once
+
+#include <string>
+
+#include "platform/posix/window_record.h"
+#include "platform/posix/zem_backend.h"
+
+class CMessageQueue;
+
+class CDisplayBackend {
+public:
+    virtual ~CDisplayBackend() = default;
+    virtual ZemBackendKind Kind() const = 0;
+
+    // Screen and work area (the screen less the taskbar).
+    RECT screen{0, 0, 1600, 900};
+    RECT workArea{0, 0, 1600, 860};
+
+    // UI thread: handle pending display events without blocking.
+    virtual void PumpEvents() {}
+    // UI thread: block until the queue has work, a display event arrives or the time passes.
+    virtual void WaitForEvents(CMessageQueue& queue, int timeoutMs);
+    // Any thread: a message was queued for the UI thread.
+    virtual void Wake() {}
+
+    virtual void WindowCreated(CWindow&) {}
+    virtual void WindowDestroyed(CWindow&) {}
+    // Visibility, position, size or layered mode changed.
+    virtual void WindowPlaced(CWindow&) {}
+    virtual void ZOrderChanged() {}
+    // Pixels of the window changed (client coordinates of the top-level window).
+    virtual void ContentChanged(CWindow&, const RECT&) {}
+    virtual void CursorChanged(HCURSOR) {}
+    // Starts a system move of the window with the pressed mouse button; false when the
+    // window manager should run its own move loop.
+    virtual bool BeginMoveDrag(CWindow&) { return false; }
+    virtual int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
+                           UINT type) = 0;
+    // Opens a document or address, or starts a program; false when there is nothing to open.
+    virtual bool ShellOpen(const std::wstring& file, const std::wstring& parameters) = 0;
+};
+
+// The installed backend; the headless one when nothing was selected.
+CDisplayBackend& Backend();

@@ -1,0 +1,142 @@
+// Pixel operations between device contexts. Stretching samples the nearest source pixel;
+// colour operations write the colour with alpha 0, copies move all 32 bits.
+#include <algorithm>
+
+#include "platform/posix/device_context.h"
+
+namespace {
+
+struct CSource {
+    CDrawTarget target;
+    int x, y, cx, cy;
+};
+
+// Calls op(dst, src) for every destination pixel inside the clip whose source pixel exists.
+template <typename Op>
+bool Stretch(HDC dstDc, int x, int y, int cx, int cy, HDC srcDc, int x1, int y1, int cx1, int cy1, Op op) {
+    CDeviceContext* d = CDeviceContext::From(dstDc);
+    CDeviceContext* s = CDeviceContext::From(srcDc);
+    if (d == nullptr || s == nullptr) return false;
+    CDrawTarget dt, st;
+    if (!d->Target(&dt)) return true;  // nothing visible to draw on
+    if (!s->Target(&st)) return false;
+    if (cx <= 0 || cy <= 0 || cx1 <= 0 || cy1 <= 0) return cx >= 0 && cy >= 0;
+    int left = std::max<int>(dt.origin.x + x, dt.clip.left), right = std::min<int>(dt.origin.x + x + cx, dt.clip.right);
+    int top = std::max<int>(dt.origin.y + y, dt.clip.top), bottom = std::min<int>(dt.origin.y + y + cy, dt.clip.bottom);
+    for (int py = top; py < bottom; ++py) {
+        int j = py - (dt.origin.y + y);
+        int sy = st.origin.y + y1 + static_cast<int>(static_cast<long long>(j) * cy1 / cy);
+        if (sy < st.clip.top || sy >= st.clip.bottom) continue;
+        uint32_t* drow = dt.surface->Row(py);
+        const uint32_t* srow = st.surface->Row(sy);
+        for (int px = left; px < right; ++px) {
+            int i = px - (dt.origin.x + x);
+            int sx = st.origin.x + x1 + static_cast<int>(static_cast<long long>(i) * cx1 / cx);
+            if (sx < st.clip.left || sx >= st.clip.right) continue;
+            op(drow[px], srow[sx]);
+        }
+    }
+    return true;
+}
+
+inline uint32_t BlendChannel(uint32_t dst, uint32_t src, uint32_t alpha) {
+    return (src * alpha + dst * (255 - alpha) + 127) / 255;
+}
+
+// Premultiplied source over destination, every channel including alpha.
+inline uint32_t Over(uint32_t dst, uint32_t src) {
+    uint32_t a = src >> 24, out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        out |= std::min<uint32_t>(255, s + (d * (255 - a) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+inline uint32_t ScaleAll(uint32_t src, uint32_t alpha) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) out |= ((((src >> shift) & 0xFF) * alpha + 127) / 255) << shift;
+    return out;
+}
+
+inline uint32_t Constant(uint32_t dst, uint32_t src, uint32_t alpha) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) out |= BlendChannel((dst >> shift) & 0xFF, (src >> shift) & 0xFF, alpha) << shift;
+    return out;
+}
+
+}  // namespace
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    CDeviceContext* dc = CDeviceContext::From(hdc);
+    COLORREF color;
+    if (dc == nullptr || rect == nullptr) return 0;
+    if (!ZemBrushColor(brush, &color)) return 1;
+    CDrawTarget t;
+    if (!dc->Target(&t)) return 1;
+    uint32_t pixel = PixelFromColor(color);
+    int left = std::max<int>(t.origin.x + rect->left, t.clip.left), right = std::min<int>(t.origin.x + rect->right, t.clip.right);
+    int top = std::max<int>(t.origin.y + rect->top, t.clip.top), bottom = std::min<int>(t.origin.y + rect->bottom, t.clip.bottom);
+    for (int y = top; y < bottom; ++y) std::fill(t.surface->Row(y) + left, t.surface->Row(y) + std::max(left, right), pixel);
+    return 1;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+    CDeviceContext* dc = CDeviceContext::From(hdc);
+    CDrawTarget t;
+    if (dc == nullptr || !dc->Target(&t)) return CLR_INVALID;
+    int px = t.origin.x + x, py = t.origin.y + y;
+    if (px < t.clip.left || px >= t.clip.right || py < t.clip.top || py >= t.clip.bottom) return CLR_INVALID;
+    return ColorFromPixel(t.surface->At(px, py) & 0xFFFFFF);
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    CDeviceContext* dc = CDeviceContext::From(hdc);
+    CDrawTarget t;
+    if (dc == nullptr || !dc->Target(&t)) return CLR_INVALID;
+    int px = t.origin.x + x, py = t.origin.y + y;
+    if (px < t.clip.left || px >= t.clip.right || py < t.clip.top || py >= t.clip.bottom) return CLR_INVALID;
+    t.surface->Row(py)[px] = PixelFromColor(color);
+    return color & 0xFFFFFF;
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
+    if (rop == BLACKNESS || rop == WHITENESS) {
+        RECT r{x, y, x + cx, y + cy};
+        HBRUSH brush = static_cast<HBRUSH>(GetStockObject(rop == BLACKNESS ? BLACK_BRUSH : WHITE_BRUSH));
+        return FillRect(dst, &r, brush) != 0;
+    }
+    return Stretch(dst, x, y, cx, cy, src, x1, y1, cx, cy, [](uint32_t& d, uint32_t s) { d = s; });
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1, DWORD) {
+    return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, [](uint32_t& d, uint32_t s) { d = s; });
+}
+
+BOOL TransparentBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1,
+                    UINT transparent) {
+    if (cx < 0 || cy < 0 || cx1 < 0 || cy1 < 0) return FALSE;
+    uint32_t key = PixelFromColor(transparent & 0xFFFFFF);
+    return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, [key](uint32_t& d, uint32_t s) {
+        if ((s & 0xFFFFFF) != key) d = s;
+    });
+}
+
+BOOL AlphaBlend(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1,
+                BLENDFUNCTION blend) {
+    CDeviceContext* s = CDeviceContext::From(src);
+    CDrawTarget st;
+    if (s == nullptr || !s->Target(&st) || blend.BlendOp != AC_SRC_OVER) return FALSE;
+    if (cx < 0 || cy < 0 || cx1 < 0 || cy1 < 0 || x1 < 0 || y1 < 0 || st.origin.x + x1 + cx1 > st.clip.right ||
+        st.origin.y + y1 + cy1 > st.clip.bottom) {
+        SetLastError(87);  // ERROR_INVALID_PARAMETER
+        return FALSE;
+    }
+    uint32_t constant = blend.SourceConstantAlpha;
+    if (blend.AlphaFormat & AC_SRC_ALPHA) {
+        if (constant == 255) return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, [](uint32_t& d, uint32_t v) { d = Over(d, v); });
+        return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1,
+                       [constant](uint32_t& d, uint32_t v) { d = Over(d, ScaleAll(v, constant)); });
+    }
+    return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, [constant](uint32_t& d, uint32_t v) { d = Constant(d, v, constant); });
+}

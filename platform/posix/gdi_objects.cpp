@@ -1,0 +1,209 @@
+// Object handles, stock objects, bitmaps from resources and GetObjectW.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "platform/posix/device_context.h"
+#include "platform/posix/gdi_objects.h"
+#include "platform/posix/win32_resources.h"
+#include "platform/posix/win32_window.h"
+
+namespace {
+
+std::mutex g_objectsMutex;
+std::set<CGdiObject*>& Objects() {
+    static std::set<CGdiObject*>* objects = new std::set<CGdiObject*>;
+    return *objects;
+}
+
+LOGFONTW DefaultLogFont() {
+    LOGFONTW lf{};
+    lf.lfHeight = 16;
+    lf.lfWeight = FW_NORMAL;
+    const wchar_t* face = L"Sans";
+    std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return lf;
+}
+
+CGdiObject* Stock(int index) {
+    static CGdiObject* stock[18] = {};
+    static std::once_flag once;
+    std::call_once(once, [] {
+        stock[WHITE_BRUSH] = new CBrushObject(RGB(255, 255, 255), false, true);
+        stock[LTGRAY_BRUSH] = new CBrushObject(RGB(192, 192, 192), false, true);
+        stock[GRAY_BRUSH] = new CBrushObject(RGB(128, 128, 128), false, true);
+        stock[DKGRAY_BRUSH] = new CBrushObject(RGB(64, 64, 64), false, true);
+        stock[BLACK_BRUSH] = new CBrushObject(RGB(0, 0, 0), false, true);
+        stock[NULL_BRUSH] = new CBrushObject(0, true, true);
+        stock[SYSTEM_FONT] = new CFontObject(DefaultLogFont(), true);
+        stock[DEFAULT_GUI_FONT] = new CFontObject(DefaultLogFont(), true);
+        for (CGdiObject* o : stock) {
+            if (o != nullptr) CGdiObject::Register(o);
+        }
+    });
+    return (index >= 0 && index < 18) ? stock[index] : nullptr;
+}
+
+HBITMAP NewBitmap(int width, int height, bool bottomUp, bool dib) {
+    auto* b = new CBitmapObject;
+    b->surface.Allocate(width, height, bottomUp, 0);
+    b->dibSection = dib;
+    return static_cast<HBITMAP>(CGdiObject::Register(b));
+}
+
+}  // namespace
+
+CGdiObject* CGdiObject::From(HGDIOBJ handle) {
+    std::lock_guard<std::mutex> guard(g_objectsMutex);
+    auto* o = static_cast<CGdiObject*>(handle);
+    return Objects().count(o) ? o : nullptr;
+}
+
+HGDIOBJ CGdiObject::Register(CGdiObject* object) {
+    std::lock_guard<std::mutex> guard(g_objectsMutex);
+    Objects().insert(object);
+    return object;
+}
+
+bool CGdiObject::Unregister(CGdiObject* object) {
+    std::lock_guard<std::mutex> guard(g_objectsMutex);
+    return Objects().erase(object) != 0;
+}
+
+bool ZemBrushColor(HBRUSH brush, COLORREF* color) {
+    auto value = reinterpret_cast<uintptr_t>(brush);
+    if (value > 0 && value <= 31) {
+        *color = GetSysColor(static_cast<int>(value - 1));
+        return true;
+    }
+    auto* b = dynamic_cast<CBrushObject*>(CGdiObject::From(brush));
+    if (b == nullptr || b->null) return false;
+    *color = b->color;
+    return true;
+}
+
+CFontObject* ZemDefaultFont() { return static_cast<CFontObject*>(Stock(SYSTEM_FONT)); }
+
+HGDIOBJ GetStockObject(int index) { return Stock(index); }
+
+HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
+    if (width < 0 || height < 0) return nullptr;
+    if (width == 0 || height == 0) width = height = 1;
+    return NewBitmap(width, height, false, false);
+}
+
+HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void* bits) {
+    if (width <= 0 || height <= 0) return nullptr;
+    HBITMAP h = NewBitmap(width, height, false, false);
+    if (bits != nullptr && bitsPerPixel == 32) {
+        auto* b = static_cast<CBitmapObject*>(CGdiObject::From(h));
+        std::memcpy(b->surface.bits, bits, static_cast<size_t>(width) * height * 4);
+    }
+    return h;
+}
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE, DWORD) {
+    if (bits != nullptr) *bits = nullptr;
+    if (info == nullptr) return nullptr;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0) return nullptr;
+    HBITMAP handle = NewBitmap(h.biWidth, h.biHeight > 0 ? h.biHeight : -h.biHeight, h.biHeight > 0, true);
+    if (bits != nullptr) *bits = static_cast<CBitmapObject*>(CGdiObject::From(handle))->surface.bits;
+    return handle;
+}
+
+HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
+    HRSRC found = FindResourceW(instance, name, RT_BITMAP);
+    if (found == nullptr) return nullptr;
+    auto* data = static_cast<const unsigned char*>(LockResource(LoadResource(instance, found)));
+    DWORD size = SizeofResource(instance, found);
+    if (data == nullptr || size < sizeof(BITMAPINFOHEADER)) return nullptr;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, data, sizeof h);
+    int width = h.biWidth, height = h.biHeight > 0 ? h.biHeight : -h.biHeight;
+    bool bottomUp = h.biHeight > 0;
+    int bpp = h.biBitCount;
+    if (width <= 0 || height <= 0 || (bpp != 24 && bpp != 32 && bpp != 8) || h.biCompression != BI_RGB) return nullptr;
+    size_t colors = bpp == 8 ? (h.biClrUsed != 0 ? h.biClrUsed : 256) : 0;
+    const unsigned char* palette = data + h.biSize;
+    const unsigned char* pixels = palette + colors * 4;
+    size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
+    if (pixels + stride * height > data + size) return nullptr;
+    HBITMAP handle = NewBitmap(width, height, false, false);
+    auto* b = static_cast<CBitmapObject*>(CGdiObject::From(handle));
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* src = pixels + stride * static_cast<size_t>(bottomUp ? height - 1 - y : y);
+        uint32_t* dst = b->surface.Row(y);
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = bpp == 8 ? palette + 4 * src[x] : src + x * (bpp / 8);
+            dst[x] = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+        }
+    }
+    return handle;
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    return static_cast<HBRUSH>(CGdiObject::Register(new CBrushObject(color & 0xFFFFFF, false)));
+}
+
+HFONT CreateFontIndirectW(const LOGFONTW* font) {
+    if (font == nullptr) return nullptr;
+    return static_cast<HFONT>(CGdiObject::Register(new CFontObject(*font)));
+}
+
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName) {
+    LOGFONTW lf{};
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfWeight = weight;
+    lf.lfItalic = static_cast<BYTE>(italic);
+    lf.lfUnderline = static_cast<BYTE>(underline);
+    lf.lfStrikeOut = static_cast<BYTE>(strikeOut);
+    lf.lfCharSet = static_cast<BYTE>(charSet);
+    lf.lfOutPrecision = static_cast<BYTE>(outPrecision);
+    lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
+    lf.lfQuality = static_cast<BYTE>(quality);
+    lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+    if (faceName != nullptr) std::wcsncpy(lf.lfFaceName, faceName, LF_FACESIZE - 1);
+    return CreateFontIndirectW(&lf);
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    CGdiObject* o = CGdiObject::From(object);
+    if (o == nullptr) return FALSE;
+    if (o->stock) return TRUE;
+    if (auto* b = dynamic_cast<CBitmapObject*>(o); b != nullptr && b->selectedCount > 0) return FALSE;
+    CGdiObject::Unregister(o);
+    delete o;
+    return TRUE;
+}
+
+int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
+    CGdiObject* o = CGdiObject::From(object);
+    if (o == nullptr) return 0;
+    if (auto* b = dynamic_cast<CBitmapObject*>(o)) {
+        if (buffer == nullptr) return sizeof(BITMAP);
+        if (size < static_cast<int>(sizeof(BITMAP))) return 0;
+        BITMAP bm{};
+        bm.bmWidth = b->surface.width;
+        bm.bmHeight = b->surface.height;
+        bm.bmWidthBytes = b->surface.width * 4;
+        bm.bmPlanes = 1;
+        bm.bmBitsPixel = 32;
+        bm.bmBits = b->dibSection ? b->surface.bits : nullptr;
+        std::memcpy(buffer, &bm, sizeof bm);
+        return sizeof(BITMAP);
+    }
+    if (auto* f = dynamic_cast<CFontObject*>(o)) {
+        if (buffer == nullptr) return sizeof(LOGFONTW);
+        int n = std::min<int>(size, sizeof(LOGFONTW));
+        std::memcpy(buffer, &f->font, static_cast<size_t>(n));
+        return n;
+    }
+    return 0;
+}

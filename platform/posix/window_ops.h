@@ -1,0 +1,12 @@
+// Operations shared between the window files: activation, placement and destruction.
+#pragma once
+
+#include "platform/posix/window_record.h"
+
+void ZemActivate(HWND hwnd, int how, bool raise);
+// The active window is going away or being hidden: activate the next visible top-level
+// window of the same thread, or none.
+void ZemActivateOther(HWND leaving);
+BOOL ZemSetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
+// Allocates the top-level window's pixels for its current size.
+void ZemResizeSurface(CWindow* w);

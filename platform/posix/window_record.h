@@ -1,0 +1,64 @@
+// What the window manager knows about one window and one class. Shared by the window, message,
+// paint, input and layered files and by the backends; not visible to the launcher.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/posix/surface.h"
+#include "platform/posix/win32_window.h"
+
+struct CWindowClass {
+    std::wstring name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+};
+
+enum class CLayeredMode { kNone, kAttributes, kUpdated };
+
+struct CWindow {
+    HWND handle = nullptr;
+    std::shared_ptr<CWindowClass> cls;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;  // WS_CHILD windows only
+    HWND owner = nullptr;   // top-level windows created with a parent
+    DWORD thread = 0;
+    HINSTANCE instance = nullptr;
+    LONG_PTR id = 0;
+    LONG_PTR userData = 0;
+    std::wstring text;
+    // Screen coordinates for top-level windows, parent-client coordinates for children. The
+    // subset's windows have no non-client area: the client rectangle is the window rectangle.
+    RECT rect{};
+    RECT restoreRect{};     // placement before minimising
+    std::vector<HWND> children;  // front to back
+    bool destroyed = false;
+
+    // Painting.
+    bool hasUpdate = false;
+    RECT update{};          // bounding box of the update region, client coordinates
+    bool erasePending = false;
+    bool everPainted = false;
+
+    // Layered windows.
+    CLayeredMode layered = CLayeredMode::kNone;
+    bool colorKeyed = false;
+    COLORREF colorKey = 0;
+    bool constantAlpha = false;
+    BYTE alpha = 255;
+    CSurface ulw;           // premultiplied picture given by UpdateLayeredWindow
+
+    CSurface surface;       // what the window shows (top-level windows; children draw into it)
+    void* backendData = nullptr;
+
+    bool IsChild() const { return (style & WS_CHILD) != 0; }
+    int Width() const { return rect.right - rect.left; }
+    int Height() const { return rect.bottom - rect.top; }
+};
