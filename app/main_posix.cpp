@@ -1,12 +1,12 @@
-// Linux entry point.
-#include <cstdio>
+// Linux entry point. As on Windows, the application object is a static object: it is built
+// before main runs (settings read, start counted) and destroyed last, at process exit.
+#include "app/launcher_main.h"
 
-#include "platform/win32.h"
-#include "res/resource.h"
+static CGlobalModule g_globalModule;
+static CAppModule g_appModule;
 
 int main() {
-    wchar_t title[100] = {};
-    LoadStringW(GetModuleHandleW(nullptr), IDS_APP_TITLE, title, 100);
-    std::printf("%ls\n", title);
-    return title[0] != L'\0' ? 0 : 1;
+    // The launcher's windows are GTK windows; without a display they live in memory only.
+    ZemSelectBackend(ZEM_BACKEND_GTK);
+    return LauncherMain(g_globalModule, g_appModule, GetModuleHandleW(nullptr));
 }

@@ -9,21 +9,30 @@ namespace {
 
 // The two caches are filled on the user-interface thread during start-up and only read
 // afterwards; the lock keeps a late first use from another thread well-defined.
-std::mutex g_cacheMutex;
-std::wstring g_dataDir;
-std::wstring g_tempDir;
-std::wstring g_appDataOverride;
+// Built on first use: the first caller is the static application object, during static
+// initialisation.
+struct CPathCache {
+    std::mutex mutex;
+    std::wstring dataDir;
+    std::wstring tempDir;
+    std::wstring appDataOverride;
+};
+
+CPathCache& Cache() {
+    static CPathCache cache;
+    return cache;
+}
 
 }  // namespace
 
 std::wstring GetDataDir() {
-    std::lock_guard<std::mutex> lock(g_cacheMutex);
-    if (!g_dataDir.empty()) return g_dataDir;
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    if (!Cache().dataDir.empty()) return Cache().dataDir;
     const std::wstring appData =
-        g_appDataOverride.empty() ? QueryAppDataFolder() : g_appDataOverride;
-    g_dataDir = AddBackslash(appData) + L"quarne" + kPathSeparator + L"zem" + kPathSeparator;
-    EnsureDirectory(g_dataDir);
-    return g_dataDir;
+        Cache().appDataOverride.empty() ? QueryAppDataFolder() : Cache().appDataOverride;
+    Cache().dataDir = AddBackslash(appData) + L"quarne" + kPathSeparator + L"zem" + kPathSeparator;
+    EnsureDirectory(Cache().dataDir);
+    return Cache().dataDir;
 }
 
 std::wstring GetUpgradeDir() {
@@ -41,9 +50,9 @@ std::wstring GetLastUpgradeIniPath() { return GetUpgradeDir() + L"LastUpgrade.in
 std::wstring GetUpgraderPath() { return GetUpgradeDir() + L"quarneDaskelUpgrade.exe"; }
 
 std::wstring GetTempDir() {
-    std::lock_guard<std::mutex> lock(g_cacheMutex);
-    if (g_tempDir.empty()) g_tempDir = QueryTempFolder();
-    return g_tempDir;
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    if (Cache().tempDir.empty()) Cache().tempDir = QueryTempFolder();
+    return Cache().tempDir;
 }
 
 bool EnsureDirectory(const std::wstring& path) {
@@ -60,8 +69,8 @@ bool EnsureDirectory(const std::wstring& path) {
 }
 
 void SetAppDataFolderForTesting(const std::wstring& folder) {
-    std::lock_guard<std::mutex> lock(g_cacheMutex);
-    g_appDataOverride = folder;
-    g_dataDir.clear();
-    g_tempDir.clear();
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    Cache().appDataOverride = folder;
+    Cache().dataDir.clear();
+    Cache().tempDir.clear();
 }

@@ -14,27 +14,37 @@ namespace {
 
 // Settings are loaded on the user-interface thread before any worker exists; the reports
 // read the copies later, possibly from elsewhere, so the copies sit behind a lock.
-std::mutex g_mutex;
-int g_nRunCount = 0;
-LauncherSettings g_loaded;
-std::optional<std::wstring> g_commandLineForTesting;
+// The application object is a static object that loads the settings while static objects
+// are still being built, so this state is built on first use, not at an unknown point of
+// static initialisation.
+struct CSettingsState {
+    std::mutex mutex;
+    int runCount = 0;
+    LauncherSettings loaded;
+    std::optional<std::wstring> commandLineForTesting;
+};
+
+CSettingsState& State() {
+    static CSettingsState state;
+    return state;
+}
 
 std::wstring ProcessCommandLine() {
-    if (g_commandLineForTesting) return *g_commandLineForTesting;
+    if (State().commandLineForTesting) return *State().commandLineForTesting;
     const wchar_t* line = GetCommandLineW();
     return line ? line : L"";
 }
 
 int CountRunLocked() {
-    if (g_nRunCount != 0) return g_nRunCount;
+    if (State().runCount != 0) return State().runCount;
     // The installer's success run and the show-desktop run are not starts of the launcher.
     const std::wstring line = ProcessCommandLine();
     if (line.find(L"/setupsucc") != std::wstring::npos ||
         line.find(L"/ShowDeskTop") != std::wstring::npos)
-        return g_nRunCount;
-    g_nRunCount = GetIniInt(L"Common", L"RunCount", 0, L"") + 1;
-    WriteIniString(L"Common", L"RunCount", std::to_wstring(g_nRunCount), L"");
-    return g_nRunCount;
+        return State().runCount;
+    State().runCount = GetIniInt(L"Common", L"RunCount", 0, L"") + 1;
+    WriteIniString(L"Common", L"RunCount", std::to_wstring(State().runCount), L"");
+    return State().runCount;
 }
 
 }  // namespace
@@ -44,8 +54,8 @@ std::wstring LoginPageBaseUrl() {
 }
 
 void LoadLauncherSettings(LauncherSettings& settings) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_nRunCount = 0;
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().runCount = 0;
     settings.m_strLoginUrl = LoginPageBaseUrl();
 
     const std::wstring download = std::wstring(L"http://") + kDownloadHost;
@@ -76,32 +86,32 @@ void LoadLauncherSettings(LauncherSettings& settings) {
 
     settings.m_strLoginUrl +=
         (settings.m_strLoginUrl.find(L'?') == std::wstring::npos ? L"?" : L"&") + query;
-    g_loaded = settings;
+    State().loaded = settings;
 }
 
 int GetRunCount() {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(State().mutex);
     return CountRunLocked();
 }
 
 std::wstring GetLoginUrl() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_loaded.m_strLoginUrl;
+    std::lock_guard<std::mutex> lock(State().mutex);
+    return State().loaded.m_strLoginUrl;
 }
 
 std::wstring GetUid() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_loaded.m_strUid;
+    std::lock_guard<std::mutex> lock(State().mutex);
+    return State().loaded.m_strUid;
 }
 
 std::wstring GetRefer() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_loaded.m_strRefer;
+    std::lock_guard<std::mutex> lock(State().mutex);
+    return State().loaded.m_strRefer;
 }
 
 void ResetLauncherSettingsForTesting(const std::wstring& commandLine) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_nRunCount = 0;
-    g_loaded = LauncherSettings();
-    g_commandLineForTesting = commandLine;
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().runCount = 0;
+    State().loaded = LauncherSettings();
+    State().commandLineForTesting = commandLine;
 }

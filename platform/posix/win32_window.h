@@ -153,6 +153,7 @@ typedef struct tagWINDOWPOS {
 #define COLOR_WINDOWTEXT 8
 
 ATOM RegisterClassExW(const WNDCLASSEXW* wc);
+BOOL GetClassInfoExW(HINSTANCE instance, LPCWSTR className, WNDCLASSEXW* out);
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
