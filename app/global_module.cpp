@@ -32,15 +32,7 @@ CGlobalModule::CGlobalModule() : m_previous(g_current) {
     g_current = this;
     // Settings are read, the start counted and the login address built before any window or
     // worker thread exists.
-    LauncherSettings settings;
-    LoadLauncherSettings(settings);
-    m_strLoginUrl = settings.m_strLoginUrl;
-    m_strVersionCheckUrl = settings.m_strVersionCheckUrl;
-    m_strVersionDownloadUrl = settings.m_strVersionDownloadUrl;
-    m_strRefer = settings.m_strRefer;
-    m_strUid = settings.m_strUid;
-    m_nTopMost = settings.m_nTopMost;
-    m_nAutoRun = settings.m_nAutoRun;
+    LoadLauncherSettings(*this);
 }
 
 CGlobalModule::~CGlobalModule() { g_current = m_previous; }

@@ -11,7 +11,9 @@
 #include "platform/win32.h"
 #include "settings/launcher_settings.h"
 
-class CGlobalModule : public CMessageFilter {
+// The settings read at start-up (m_strLoginUrl, m_nTopMost, ...) are its members through
+// LauncherSettings.
+class CGlobalModule : public CMessageFilter, public LauncherSettings {
 public:
     CGlobalModule();
     virtual ~CGlobalModule();
@@ -34,13 +36,6 @@ public:
     wchar_t m_szWindowClass[100] = {};
     CFormLogin m_formLogin;
     std::wstring m_strLatestVersion;
-    std::wstring m_strLoginUrl;
-    std::wstring m_strVersionCheckUrl;
-    std::wstring m_strVersionDownloadUrl;
-    std::wstring m_strRefer;
-    std::wstring m_strUid;
-    int m_nTopMost = 0;
-    int m_nAutoRun = 0;
     std::wstring m_strUserName;  // from the page's "wd_username=" marker
     std::wstring m_strServerId;  // from the page's "wd_server" parameter
 
