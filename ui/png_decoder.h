@@ -1,0 +1,17 @@
+// Decoding of PNG data into 32-bit pixels with straight (not premultiplied) alpha, by the
+// platform's image library.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    // Top-down rows of blue, green, red, alpha bytes; 4 * width bytes a row.
+    std::vector<uint8_t> pixels;
+};
+
+// False when the data is not a decodable image.
+bool DecodePng(const void* data, std::size_t size, DecodedImage& out);

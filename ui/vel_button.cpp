@@ -1,0 +1,102 @@
+#include "ui/vel_button.h"
+
+namespace {
+
+void FreeBitmap(HBITMAP bitmap) {
+    if (bitmap != nullptr) DeleteObject(bitmap);
+}
+
+}  // namespace
+
+CVelButton::CVelButton() { m_strClassName = L"CVelButton"; }
+
+CVelButton::~CVelButton() {
+    for (HBITMAP b : {m_hNormal, m_hHover, m_hPressed, m_hAltNormal, m_hAltHover, m_hAltPressed}) FreeBitmap(b);
+}
+
+int CVelButton::GetImageWidth() { return m_nImageWidth; }
+
+int CVelButton::GetImageHeight() { return m_nImageHeight; }
+
+void CVelButton::LoadImages(int normalId, int hoverId, int pressedId, HINSTANCE module) {
+    m_hNormal = LoadBitmapW(module, MAKEINTRESOURCEW(normalId));
+    m_hHover = LoadBitmapW(module, MAKEINTRESOURCEW(hoverId));
+    m_hPressed = LoadBitmapW(module, MAKEINTRESOURCEW(pressedId));
+    m_hCurrent = m_hNormal;
+    if (m_hNormal != nullptr) {
+        BITMAP info = {};
+        GetObjectW(m_hNormal, sizeof(info), &info);
+        m_nImageWidth = info.bmWidth;
+        m_nImageHeight = info.bmHeight;
+    }
+}
+
+void CVelButton::SetState(ButtonState state) {
+    if (state == m_state) return;
+    if (state != Refresh) m_state = state;
+    switch (m_state) {
+        case Hover:
+        case Released:
+            m_hCurrent = m_bChecked ? m_hAltHover : m_hHover;
+            break;
+        case Pressed:
+            m_hCurrent = m_bChecked ? m_hAltPressed : m_hPressed;
+            break;
+        default:
+            m_hCurrent = m_bChecked ? m_hAltNormal : m_hNormal;
+            break;
+    }
+    Redraw();
+}
+
+bool CVelButton::OnMouseMove(UINT, POINT point) {
+    const bool inside = point.x >= m_rect.left && point.x < m_rect.right && point.y >= m_rect.top &&
+                        point.y < m_rect.bottom;
+    SetState(inside ? Hover : Normal);
+    ShowCursor();
+    return false;
+}
+
+bool CVelButton::OnLButtonDown(UINT, POINT) {
+    SetState(Pressed);
+    ShowCursor();
+    return false;
+}
+
+bool CVelButton::OnLButtonUp(UINT, POINT) {
+    SetState(Released);
+    ShowCursor();
+    return false;
+}
+
+void CVelButton::PaintBitmap(HDC dc) {
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, m_hCurrent);
+    const int width = m_rect.right - m_rect.left;
+    const int height = m_rect.bottom - m_rect.top;
+    if (!m_bTransparent) {
+        BitBlt(dc, m_rect.left, m_rect.top, m_nImageWidth, m_nImageHeight, memory, 0, 0, SRCCOPY);
+    } else if (m_nSliceWidth > 0 && 2 * m_nSliceWidth < m_nImageWidth && 2 * m_nSliceWidth < width) {
+        // Fixed caps, stretched middle: a wide button keeps its rounded ends.
+        const int s = m_nSliceWidth;
+        TransparentBlt(dc, m_rect.left, m_rect.top, s, height, memory, 0, 0, s, m_nImageHeight, kKeyColour);
+        TransparentBlt(dc, m_rect.left + s, m_rect.top, width - 2 * s, height, memory, s, 0, m_nImageWidth - 2 * s,
+                       m_nImageHeight, kKeyColour);
+        TransparentBlt(dc, m_rect.right - s, m_rect.top, s, height, memory, m_nImageWidth - s, 0, s, m_nImageHeight,
+                       kKeyColour);
+    } else {
+        TransparentBlt(dc, m_rect.left, m_rect.top, width, height, memory, 0, 0, m_nImageWidth, m_nImageHeight,
+                       kKeyColour);
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+void CVelButton::Paint(HDC dc) {
+    if (m_hCurrent == nullptr) return;
+    PaintBitmap(dc);
+    if (GetText().empty()) return;
+    RECT area = {m_rect.left + m_nMarginLeft, m_rect.top + m_nMarginTop, m_rect.right - m_nMarginRight,
+                 m_rect.bottom - m_nMarginBottom};
+    DrawTextIn(dc, area, DT_CENTER, false);
+}
