@@ -140,3 +140,5 @@ BOOL AlphaBlend(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, 
     }
     return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, [constant](uint32_t& d, uint32_t v) { d = Constant(d, v, constant); });
 }
+
+BOOL GdiFlush(void) { return TRUE; }
