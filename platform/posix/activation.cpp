@@ -77,6 +77,13 @@ void ZemActivateOther(HWND leaving) {
                 break;
             }
         }
+        // Nothing below: the first window from the top that can take activation.
+        for (size_t i = 0; next == nullptr && i < Wm().zOrder.size(); ++i) {
+            HWND h = Wm().zOrder[i];
+            if (h == leaving) break;
+            CWindow* c = Wm().Find(h);
+            if (CanActivate(c) && c->thread == thread) next = h;
+        }
     }
     ZemActivate(next, WA_ACTIVE, next != nullptr);
 }

@@ -1,6 +1,7 @@
 // Pixel operations between device contexts. Stretching samples the nearest source pixel;
 // colour operations write the colour with alpha 0, copies move all 32 bits.
 #include <algorithm>
+#include <vector>
 
 #include "platform/posix/device_context.h"
 
@@ -23,17 +24,24 @@ bool Stretch(HDC dstDc, int x, int y, int cx, int cy, HDC srcDc, int x1, int y1,
     if (cx <= 0 || cy <= 0 || cx1 <= 0 || cy1 <= 0) return cx >= 0 && cy >= 0;
     int left = std::max<int>(dt.origin.x + x, dt.clip.left), right = std::min<int>(dt.origin.x + x + cx, dt.clip.right);
     int top = std::max<int>(dt.origin.y + y, dt.clip.top), bottom = std::min<int>(dt.origin.y + y + cy, dt.clip.bottom);
+    if (left >= right || top >= bottom) return true;
+    // Source column of every destination column, computed once per call.
+    thread_local std::vector<int> columns;
+    columns.resize(static_cast<size_t>(right - left));
+    for (int px = left; px < right; ++px) {
+        int i = px - (dt.origin.x + x);
+        int sx = st.origin.x + x1 + static_cast<int>(static_cast<long long>(i) * cx1 / cx);
+        columns[static_cast<size_t>(px - left)] = (sx < st.clip.left || sx >= st.clip.right) ? -1 : sx;
+    }
     for (int py = top; py < bottom; ++py) {
         int j = py - (dt.origin.y + y);
         int sy = st.origin.y + y1 + static_cast<int>(static_cast<long long>(j) * cy1 / cy);
         if (sy < st.clip.top || sy >= st.clip.bottom) continue;
-        uint32_t* drow = dt.surface->Row(py);
+        uint32_t* drow = dt.surface->Row(py) + left;
         const uint32_t* srow = st.surface->Row(sy);
-        for (int px = left; px < right; ++px) {
-            int i = px - (dt.origin.x + x);
-            int sx = st.origin.x + x1 + static_cast<int>(static_cast<long long>(i) * cx1 / cx);
-            if (sx < st.clip.left || sx >= st.clip.right) continue;
-            op(drow[px], srow[sx]);
+        const int* map = columns.data();
+        for (int n = 0, count = right - left; n < count; ++n) {
+            if (map[n] >= 0) op(drow[n], srow[map[n]]);
         }
     }
     return true;
@@ -140,3 +148,5 @@ BOOL AlphaBlend(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, 
     }
     return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, [constant](uint32_t& d, uint32_t v) { d = Constant(d, v, constant); });
 }
+
+BOOL GdiFlush(void) { return TRUE; }

@@ -216,6 +216,8 @@ BOOL TransparentBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int 
 BOOL AlphaBlend(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1,
                 BLENDFUNCTION blend);
 int DrawTextW(HDC hdc, LPCWSTR text, int length, LPRECT rect, UINT format);
+// Drawing is immediate in the subset; there is no batch to flush.
+BOOL GdiFlush(void);
 
 // Layered windows.
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags);
