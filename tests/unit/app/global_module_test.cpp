@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "app/run_modes.h"
 #include "settings/endpoints.h"
+#include "tests/unit/platform/test_desktop.h"
 
 namespace {
 
@@ -76,6 +77,24 @@ TEST_F(GlobalModuleTest, CloseOfTheLoginWindowQuitsWithoutAQuestion) {
     ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
     HWND login = global.m_formLogin.GetHwnd();
     EXPECT_EQ(0, SendMessageW(login, WM_CLOSE, 0, 0));
+    EXPECT_FALSE(IsWindow(login));
+    EXPECT_EQ(0, PumpUntilQuit());
+}
+
+TEST_F(GlobalModuleTest, ExitConfirmationAsksAndQuitsOnlyOnYes) {
+    TestDesktopInit();
+    ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
+    HWND login = global.m_formLogin.GetHwnd();
+
+    TestAnswerNextMessageBox(IDNO);
+    EXPECT_EQ(0, SendMessageW(login, WM_CONFIRMEXIT, 0, 0));
+    EXPECT_EQ(std::wstring(L"此操作将退出游戏，是否继续？"), TestLastMessageBox().text);
+    EXPECT_EQ(std::wstring(L"提示"), TestLastMessageBox().caption);
+    EXPECT_TRUE(IsWindow(login));
+    EXPECT_EQ(-1, PumpUntilQuit());
+
+    TestAnswerNextMessageBox(IDYES);
+    EXPECT_EQ(0, SendMessageW(login, WM_CONFIRMEXIT, 0, 0));
     EXPECT_FALSE(IsWindow(login));
     EXPECT_EQ(0, PumpUntilQuit());
 }
