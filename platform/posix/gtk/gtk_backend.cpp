@@ -1,5 +1,333 @@
+// The GTK display: one borderless GtkWindow per top-level window at its exact position, our
+// pixels drawn on "draw", GDK input fed to the input router, colour-key and alpha holes as
+// window shapes (visual and input; there may be no compositor), the window manager's move
+// for WM_SYSCOMMAND move loops when it offers one, and GtkMessageDialog for message boxes.
+#include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
 #include <memory>
+#include <string>
 
 #include "platform/posix/backend.h"
+#include "platform/posix/input_router.h"
+#include "platform/posix/message_queue.h"
+#include "platform/posix/text_utf8.h"
+#include "platform/posix/win32_shell.h"
+#include "platform/posix/window_manager.h"
+#include "platform/posix/window_ops.h"
 
-std::unique_ptr<CDisplayBackend> ZemMakeGtkBackend() { return nullptr; }
+namespace {
+
+struct CGtkWindow {
+    GtkWidget* window = nullptr;
+    HWND hwnd = nullptr;
+};
+
+CGtkWindow* Of(CWindow& w) { return static_cast<CGtkWindow*>(w.backendData); }
+
+UINT VirtualKey(guint keyval) {
+    if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return 'A' + (keyval - GDK_KEY_a);
+    if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return 'A' + (keyval - GDK_KEY_A);
+    if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return '0' + (keyval - GDK_KEY_0);
+    switch (keyval) {
+    case GDK_KEY_Return: case GDK_KEY_KP_Enter: return VK_RETURN;
+    case GDK_KEY_Escape: return VK_ESCAPE;
+    case GDK_KEY_Tab: return VK_TAB;
+    case GDK_KEY_BackSpace: return VK_BACK;
+    case GDK_KEY_Delete: return VK_DELETE;
+    case GDK_KEY_space: return VK_SPACE;
+    case GDK_KEY_Left: return VK_LEFT;
+    case GDK_KEY_Right: return VK_RIGHT;
+    case GDK_KEY_Up: return VK_UP;
+    case GDK_KEY_Down: return VK_DOWN;
+    case GDK_KEY_Shift_L: case GDK_KEY_Shift_R: return VK_SHIFT;
+    case GDK_KEY_Control_L: case GDK_KEY_Control_R: return VK_CONTROL;
+    case GDK_KEY_F5: return VK_F5;
+    }
+    return 0;
+}
+
+CMouseButton ButtonOf(guint button) {
+    return button == 3 ? CMouseButton::kRight : button == 2 ? CMouseButton::kMiddle : CMouseButton::kLeft;
+}
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+    auto* g = static_cast<CGtkWindow*>(data);
+    CWindow* w = CWindowManager::Get().Find(g->hwnd);
+    if (w == nullptr) return TRUE;
+    bool picture = w->layered == CLayeredMode::kUpdated;
+    CSurface& s = picture ? w->ulw : w->surface;
+    if (s.width <= 0 || s.height <= 0) return TRUE;
+    cairo_surface_t* img = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s.bits),
+                                                               picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                                               s.width, s.height, s.width * 4);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, img, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(img);
+    return TRUE;
+}
+
+gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer) {
+    if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
+    ZemInputMouseButton(ButtonOf(e->button), e->type == GDK_BUTTON_PRESS,
+                        POINT{static_cast<LONG>(e->x_root), static_cast<LONG>(e->y_root)});
+    return TRUE;
+}
+
+gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer) {
+    ZemInputMouseMove(POINT{static_cast<LONG>(e->x_root), static_cast<LONG>(e->y_root)});
+    return TRUE;
+}
+
+gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer) {
+    UINT vk = VirtualKey(e->keyval);
+    if (vk != 0) ZemInputKey(vk, e->type == GDK_KEY_PRESS);
+    return TRUE;
+}
+
+gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
+    auto* g = static_cast<CGtkWindow*>(data);
+    CWindow* w = CWindowManager::Get().Find(g->hwnd);
+    // A move made by the window manager (its move loop) becomes our move, with WM_MOVE.
+    if (w != nullptr && (w->style & WS_VISIBLE) && (e->x != w->rect.left || e->y != w->rect.top) &&
+        e->width == w->Width() && e->height == w->Height()) {
+        ZemSetWindowPos(g->hwnd, nullptr, e->x, e->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return FALSE;
+}
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+    PostMessageW(static_cast<CGtkWindow*>(data)->hwnd, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+class CGtkBackend : public CDisplayBackend {
+public:
+    CGtkBackend() : thread_(GetCurrentThreadId()) {
+        GdkDisplay* display = gdk_display_get_default();
+        GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+        if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+        if (monitor != nullptr) {
+            GdkRectangle r, work;
+            gdk_monitor_get_geometry(monitor, &r);
+            gdk_monitor_get_workarea(monitor, &work);
+            screen = RECT{r.x, r.y, r.x + r.width, r.y + r.height};
+            workArea = RECT{work.x, work.y, work.x + work.width, work.y + work.height};
+        }
+    }
+    ZemBackendKind Kind() const override { return ZEM_BACKEND_GTK; }
+
+    void PumpEvents() override {
+        if (GetCurrentThreadId() != thread_) return;
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+    }
+
+    void WaitForEvents(CMessageQueue& queue, int timeoutMs) override {
+        if (GetCurrentThreadId() != thread_) return CDisplayBackend::WaitForEvents(queue, timeoutMs);
+        if (queue.HasWork()) return;
+        guint timer = timeoutMs >= 0 ? g_timeout_add(static_cast<guint>(timeoutMs), [](gpointer) { return FALSE; }, nullptr) : 0;
+        g_main_context_iteration(nullptr, TRUE);
+        if (timer != 0) g_source_remove(timer);
+    }
+
+    void Wake() override { g_main_context_wakeup(nullptr); }
+
+    void WindowCreated(CWindow& w) override {
+        if (w.IsChild()) return;  // children are placeholders for widgets attached later
+        auto* g = new CGtkWindow;
+        g->hwnd = w.handle;
+        g->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        GtkWindow* win = GTK_WINDOW(g->window);
+        gtk_window_set_decorated(win, FALSE);
+        gtk_window_set_resizable(win, FALSE);
+        gtk_widget_set_app_paintable(g->window, TRUE);
+        gtk_widget_add_events(g->window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                             GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_STRUCTURE_MASK);
+        g_signal_connect(g->window, "draw", G_CALLBACK(OnDraw), g);
+        g_signal_connect(g->window, "button-press-event", G_CALLBACK(OnButton), g);
+        g_signal_connect(g->window, "button-release-event", G_CALLBACK(OnButton), g);
+        g_signal_connect(g->window, "motion-notify-event", G_CALLBACK(OnMotion), g);
+        g_signal_connect(g->window, "key-press-event", G_CALLBACK(OnKey), g);
+        g_signal_connect(g->window, "key-release-event", G_CALLBACK(OnKey), g);
+        g_signal_connect(g->window, "configure-event", G_CALLBACK(OnConfigure), g);
+        g_signal_connect(g->window, "delete-event", G_CALLBACK(OnDelete), g);
+        gtk_window_set_title(win, ZemToUtf8(w.text).c_str());
+        w.backendData = g;
+        Place(w);
+    }
+
+    void WindowDestroyed(CWindow& w) override {
+        CGtkWindow* g = Of(w);
+        if (g == nullptr) return;
+        gtk_widget_destroy(g->window);
+        delete g;
+        w.backendData = nullptr;
+    }
+
+    void WindowPlaced(CWindow& w) override {
+        if (Of(w) != nullptr) Place(w);
+    }
+
+    void ZOrderChanged() override {
+        CWindowManager& wm = CWindowManager::Get();
+        std::lock_guard<std::recursive_mutex> guard(wm.lock);
+        for (auto it = wm.zOrder.rbegin(); it != wm.zOrder.rend(); ++it) {
+            CWindow* w = wm.Find(*it);
+            CGtkWindow* g = w != nullptr ? Of(*w) : nullptr;
+            GdkWindow* gw = g != nullptr ? gtk_widget_get_window(g->window) : nullptr;
+            if (gw != nullptr) gdk_window_raise(gw);
+        }
+    }
+
+    void ContentChanged(CWindow& w, const RECT& r) override {
+        CGtkWindow* g = Of(w);
+        if (g == nullptr) return;
+        if (w.exStyle & WS_EX_LAYERED) Shape(w);
+        gtk_widget_queue_draw_area(g->window, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+
+    void CursorChanged(HCURSOR cursor) override {
+        const char* name = cursor == LoadCursorW(nullptr, IDC_HAND) ? "pointer" : "default";
+        GdkCursor* c = gdk_cursor_new_from_name(gdk_display_get_default(), name);
+        CWindowManager& wm = CWindowManager::Get();
+        std::lock_guard<std::recursive_mutex> guard(wm.lock);
+        for (HWND h : wm.zOrder) {
+            CWindow* w = wm.Find(h);
+            CGtkWindow* g = w != nullptr ? Of(*w) : nullptr;
+            GdkWindow* gw = g != nullptr ? gtk_widget_get_window(g->window) : nullptr;
+            if (gw != nullptr) gdk_window_set_cursor(gw, c);
+        }
+        if (c != nullptr) g_object_unref(c);
+    }
+
+    bool BeginMoveDrag(CWindow& w) override {
+        CGtkWindow* g = Of(w);
+        if (g == nullptr) return false;
+#ifdef GDK_WINDOWING_X11
+        GdkScreen* s = gtk_widget_get_screen(g->window);
+        if (!GDK_IS_X11_SCREEN(s) || !gdk_x11_screen_supports_net_wm_hint(s, gdk_atom_intern_static_string("_NET_WM_MOVERESIZE")))
+            return false;  // no window manager: the window manager's own loop follows the mouse
+#endif
+        POINT p;
+        GetCursorPos(&p);
+        gtk_window_begin_move_drag(GTK_WINDOW(g->window), 1, p.x, p.y, GDK_CURRENT_TIME);
+        return true;
+    }
+
+    int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override {
+        CWindow* o = CWindowManager::Get().Find(owner);
+        GtkWindow* parent = (o != nullptr && Of(*o) != nullptr) ? GTK_WINDOW(Of(*o)->window) : nullptr;
+        UINT kind = type & 0xF;
+        GtkButtonsType buttons = kind == MB_YESNO ? GTK_BUTTONS_YES_NO : kind == MB_OKCANCEL ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK;
+        GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, buttons, "%s", ZemToUtf8(text).c_str());
+        gtk_window_set_title(GTK_WINDOW(dialog), ZemToUtf8(caption).c_str());
+        bool second = (type & MB_DEFBUTTON2) != 0;
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog), kind == MB_YESNO ? (second ? GTK_RESPONSE_NO : GTK_RESPONSE_YES)
+                                                                            : (second ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK));
+        int response = GTK_RESPONSE_NONE;
+        g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, gint r, gpointer p) { *static_cast<int*>(p) = r; }), &response);
+        gtk_widget_show_all(dialog);
+        // The box's own loop keeps dispatching the thread's messages, as a modal loop does.
+        MSG msg;
+        while (response == GTK_RESPONSE_NONE) {
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    PostQuitMessage(static_cast<int>(msg.wParam));
+                    response = GTK_RESPONSE_DELETE_EVENT;
+                    break;
+                }
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            if (response == GTK_RESPONSE_NONE) g_main_context_iteration(nullptr, TRUE);
+        }
+        gtk_widget_destroy(dialog);
+        switch (response) {
+        case GTK_RESPONSE_YES: return IDYES;
+        case GTK_RESPONSE_NO: return IDNO;
+        case GTK_RESPONSE_OK: return IDOK;
+        case GTK_RESPONSE_CANCEL: return IDCANCEL;
+        }
+        return kind == MB_YESNO ? IDNO : kind == MB_OKCANCEL ? IDCANCEL : IDOK;
+    }
+
+    bool ShellOpen(const std::wstring& file, const std::wstring& parameters) override {
+        std::string f = ZemToUtf8(file);
+        bool address = f.find("://") != std::string::npos;
+        bool program = !address && g_file_test(f.c_str(), G_FILE_TEST_IS_EXECUTABLE) && !g_file_test(f.c_str(), G_FILE_TEST_IS_DIR);
+        if (!address && !program && !g_file_test(f.c_str(), G_FILE_TEST_EXISTS)) return false;
+        gchar** args = nullptr;
+        gint count = 0;
+        std::string p = ZemToUtf8(parameters);
+        if (program && !p.empty() && !g_shell_parse_argv(p.c_str(), &count, &args, nullptr)) args = nullptr;
+        GPtrArray* argv = g_ptr_array_new();
+        if (!program) g_ptr_array_add(argv, const_cast<char*>("xdg-open"));
+        g_ptr_array_add(argv, const_cast<char*>(f.c_str()));
+        for (gint i = 0; args != nullptr && i < count; ++i) g_ptr_array_add(argv, args[i]);
+        g_ptr_array_add(argv, nullptr);
+        // Arguments go to the program as a vector: nothing in them is run by a shell.
+        bool ok = g_spawn_async(nullptr, reinterpret_cast<gchar**>(argv->pdata), nullptr,
+                                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                                nullptr, nullptr, nullptr, nullptr);
+        g_ptr_array_free(argv, TRUE);
+        g_strfreev(args);
+        return ok;
+    }
+
+private:
+    void Place(CWindow& w) {
+        CGtkWindow* g = Of(w);
+        GtkWindow* win = GTK_WINDOW(g->window);
+        int width = std::max(w.Width(), 1), height = std::max(w.Height(), 1);
+        gtk_widget_set_size_request(g->window, width, height);
+        gtk_window_resize(win, width, height);
+        gtk_window_move(win, w.rect.left, w.rect.top);
+        gtk_window_set_skip_taskbar_hint(win, (w.exStyle & WS_EX_TOOLWINDOW) != 0);
+        gtk_window_set_keep_above(win, (w.exStyle & WS_EX_TOPMOST) != 0);
+        bool show = (w.style & WS_VISIBLE) && !((w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kNone);
+        if (show && !gtk_widget_get_visible(g->window)) {
+            gtk_widget_show(g->window);
+            ZOrderChanged();
+        } else if (!show && gtk_widget_get_visible(g->window)) {
+            gtk_widget_hide(g->window);
+        }
+        if (w.exStyle & WS_EX_LAYERED) Shape(w);
+    }
+
+    // Holes (key-coloured or fully transparent pixels) cut out of the window for the eye and
+    // the mouse alike.
+    void Shape(CWindow& w) {
+        CGtkWindow* g = Of(w);
+        CWindowManager& wm = CWindowManager::Get();
+        cairo_region_t* region = cairo_region_create();
+        for (int y = 0; y < w.Height(); ++y) {
+            int start = -1;
+            for (int x = 0; x <= w.Width(); ++x) {
+                bool solid = x < w.Width() && !wm.IsHole(&w, x, y);
+                if (solid && start < 0) start = x;
+                if (!solid && start >= 0) {
+                    cairo_rectangle_int_t r{start, y, x - start, 1};
+                    cairo_region_union_rectangle(region, &r);
+                    start = -1;
+                }
+            }
+        }
+        gtk_widget_shape_combine_region(g->window, region);
+        gtk_widget_input_shape_combine_region(g->window, region);
+        cairo_region_destroy(region);
+    }
+
+    DWORD thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<CDisplayBackend> ZemMakeGtkBackend() {
+    if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+    return std::make_unique<CGtkBackend>();
+}

@@ -1,0 +1,124 @@
+// Two windows on a real X display, the upper one colour-keyed: clicks on its key-coloured
+// pixels reach the lower window, clicks elsewhere the upper one, and the screen shows exactly
+// what the headless composition of the same scene shows.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/posix/headless/composer.h"
+#include "platform/win32.h"
+
+namespace {
+
+struct Logged {
+    HWND hwnd;
+    UINT msg;
+    LPARAM lParam;
+};
+std::vector<Logged> g_log;
+HWND g_upper = nullptr;
+
+LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_LBUTTONDOWN) g_log.push_back({hwnd, msg, lParam});
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255)), green = CreateSolidBrush(RGB(0, 200, 0)),
+               key = CreateSolidBrush(RGB(255, 128, 255));
+        if (hwnd == g_upper) {
+            RECT left{0, 0, client.right / 2, client.bottom}, right{client.right / 2, 0, client.right, client.bottom};
+            FillRect(dc, &left, key);
+            FillRect(dc, &right, green);
+        } else {
+            FillRect(dc, &client, blue);
+        }
+        DeleteObject(blue);
+        DeleteObject(green);
+        DeleteObject(key);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void Pump(int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    MSG msg;
+    while (std::chrono::steady_clock::now() < end) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void ClickAt(int x, int y) {
+    std::string cmd = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    Pump(300);
+}
+
+TEST(GtkBackend, ColourKeyHolesPassClicksAndTheScreenMatchesTheComposition) {
+    ASSERT_TRUE(ZemSelectBackend(ZEM_BACKEND_GTK));
+    ASSERT_EQ(ZemCurrentBackend(), ZEM_BACKEND_GTK);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = Proc;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"ZemE2e";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    HWND lower = CreateWindowExW(0, L"ZemE2e", L"lower", WS_POPUP, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    g_upper = CreateWindowExW(WS_EX_LAYERED, L"ZemE2e", L"upper", WS_POPUP, 150, 120, 200, 150, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(SetLayeredWindowAttributes(g_upper, RGB(255, 128, 255), 0, LWA_COLORKEY));
+    ShowWindow(lower, SW_SHOWNORMAL);
+    ShowWindow(g_upper, SW_SHOWNORMAL);
+    UpdateWindow(lower);
+    UpdateWindow(g_upper);
+    Pump(800);
+
+    // The screen against the composition, over the lower window's whole rectangle (the upper
+    // window and its hole lie inside it). The scene has no text, so every pixel must agree.
+    std::string shot = testing::TempDir() + "zem_gtk_e2e.png";
+    ASSERT_EQ(std::system(("import -window root " + shot).c_str()), 0);
+    cairo_surface_t* png = cairo_image_surface_create_from_png(shot.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    CSurface composed;
+    ZemComposeScreen(composed);
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    int stride = cairo_image_surface_get_stride(png);
+    int mismatches = 0;
+    for (int y = 100; y < 300; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 100; x < 400; ++x) {
+            if ((row[x] & 0xFFFFFF) != (composed.At(x, y) & 0xFFFFFF)) ++mismatches;
+        }
+    }
+    cairo_surface_destroy(png);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(composed.At(200, 200) & 0xFFFFFF, 0x0000FFu);  // the hole shows the blue window
+    EXPECT_EQ(composed.At(300, 200) & 0xFFFFFF, 0x00C800u);
+
+    ClickAt(300, 200);  // green: the upper window
+    ClickAt(200, 200);  // key colour: through to the lower window
+    ASSERT_EQ(g_log.size(), 2u);
+    EXPECT_EQ(g_log[0].hwnd, g_upper);
+    EXPECT_EQ(GET_X_LPARAM(g_log[0].lParam), 150);
+    EXPECT_EQ(GET_Y_LPARAM(g_log[0].lParam), 80);
+    EXPECT_EQ(g_log[1].hwnd, lower);
+    EXPECT_EQ(GET_X_LPARAM(g_log[1].lParam), 100);
+    EXPECT_EQ(GET_Y_LPARAM(g_log[1].lParam), 100);
+    DestroyWindow(g_upper);
+    DestroyWindow(lower);
+    Pump(100);
+}
+
+}  // namespace
