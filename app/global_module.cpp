@@ -45,6 +45,7 @@ BOOL CGlobalModule::PreTranslateMessage(MSG*) {
 LRESULT CGlobalModule::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // Window tests in a fixed order; a window belongs to at most one form.
     if (hwnd != nullptr && hwnd == m_formLogin.GetHwnd()) return m_formLogin.WindowProc(hwnd, msg, wParam, lParam);
+    if (hwnd != nullptr && hwnd == m_formBack.GetHwnd()) return m_formBack.WindowProc(hwnd, msg, wParam, lParam);
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/message_filter.h"
+#include "forms/form_back.h"
 #include "forms/form_login.h"
 #include "platform/win32.h"
 #include "settings/launcher_settings.h"
@@ -34,6 +35,7 @@ public:
     HINSTANCE m_hInstance = nullptr;
     wchar_t m_szTitle[100] = {};
     wchar_t m_szWindowClass[100] = {};
+    CFormBack m_formBack;
     CFormLogin m_formLogin;
     std::wstring m_strLatestVersion;
     std::wstring m_strUserName;  // from the page's "wd_username=" marker

@@ -1,0 +1,22 @@
+// The backdrop: the borderless per-pixel-alpha frame picture under the login window. It
+// carries the taskbar button, drags the pair of windows, keeps the login window glued to
+// itself and turns a close request into the login window's exit question.
+#pragma once
+
+#include "ui/vel_form.h"
+
+class CFormBack : public CVelForm {
+public:
+    CFormBack();
+    ~CFormBack() override;
+
+    LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Creates the window and gives it the frame picture.
+    virtual bool Init();
+};
+
+// Start-up placement before any page is loaded: shown, but outside the screen and without a
+// taskbar button.
+void ShowOffscreen(CVelForm& form);
+// Centred in the work area (or left where it is) with the taskbar button.
+void CenterAndShow(CVelForm& form, bool keepPosition);
