@@ -1,5 +1,6 @@
 // The transport over WinINet. Setting the stop flag closes the request handle from the
-// stopping thread, which makes a blocked WinINet call on it return at once.
+// stopping thread, which makes a blocked WinINet call on it return at once. (Wine's WinINet
+// does not cancel a blocked call that way; there the stall time-out bounds the wait.)
 #include "net/http_transport.h"
 
 #include <mutex>
@@ -99,6 +100,10 @@ bool CHttpTransport::OpenRequest(const std::wstring& verb, const CrackedUrl& url
     HINTERNET request = HttpOpenRequestW(impl_->connection, verb.c_str(), url.path.c_str(),
                                          nullptr, nullptr, nullptr, flags, 0);
     if (!request) return false;
+    // Also on the request itself: not every WinINet takes them over from the session.
+    DWORD stallMs = HttpStallTimeoutMs();
+    InternetSetOptionW(request, INTERNET_OPTION_SEND_TIMEOUT, &stallMs, sizeof(stallMs));
+    InternetSetOptionW(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &stallMs, sizeof(stallMs));
     std::lock_guard<std::mutex> guard(impl_->requestLock);
     impl_->request = request;
     return true;

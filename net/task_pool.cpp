@@ -42,6 +42,8 @@ void Notify(const DownloadTask& task, TaskEvent event, int result, std::uintptr_
 
 } // namespace
 
+CTaskPool::CTaskPool() = default;
+
 CTaskPool::~CTaskPool() { StopAll(); }
 
 bool CTaskPool::Start() {

@@ -13,7 +13,7 @@ class CTaskWorker;
 
 class CTaskPool {
 public:
-    CTaskPool() = default; // no thread yet
+    CTaskPool(); // no thread yet
     ~CTaskPool();          // stops the workers; tasks still queued are discarded
     CTaskPool(const CTaskPool&) = delete;
     CTaskPool& operator=(const CTaskPool&) = delete;

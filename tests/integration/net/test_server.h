@@ -15,3 +15,5 @@ std::wstring TestUrl(const std::string& path);
 std::wstring TestResetUrl(const std::string& path);
 // Every request the server saw so far whose target is exactly this one.
 std::vector<RecordedRequest> TestRequestsTo(const std::string& target);
+// True when the Windows build runs under Wine (whose WinINet differs in a few known ways).
+bool RunningUnderWine();

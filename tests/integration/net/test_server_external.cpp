@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/win32.h"
+
 namespace {
 
 struct ServerInfo {
@@ -47,4 +49,9 @@ std::vector<RecordedRequest> TestServerRequests() {
     std::stringstream text;
     text << in.rdbuf();
     return ParseRecords(text.str());
+}
+
+bool RunningUnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }

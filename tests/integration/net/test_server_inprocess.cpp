@@ -22,3 +22,5 @@ bool TestServerReady(std::string& why) {
 int TestServerPort() { return Server().Port(); }
 int TestServerResetPort() { return Server().ResetPort(); }
 std::vector<RecordedRequest> TestServerRequests() { return Server().Requests(); }
+
+bool RunningUnderWine() { return false; }
