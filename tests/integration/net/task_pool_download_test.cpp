@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,35 @@ TEST(TaskPoolDownload, FailedDownloadIsDeletedGoodOneKept) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "cut.bin"));
     ASSERT_TRUE(std::filesystem::exists(dir.Path() / "whole.bin"));
     EXPECT_EQ(std::filesystem::file_size(dir.Path() / "whole.bin"), 30000u);
+}
+
+TEST(TaskPoolDownload, StopAllAbortsTransfersTheServerNeverFinishes) {
+    std::string why;
+    ASSERT_TRUE(TestServerReady(why)) << why;
+    if (RunningUnderWine())
+        GTEST_SKIP() << "Wine's WinINet does not cancel a blocked call when another thread "
+                        "closes its handle; there the stall time-out bounds StopAll";
+    CTempDir dir;
+    Finish finish;
+    CTaskPool pool;
+    ASSERT_TRUE(pool.Start());
+    // One worker waits for an answer that never comes, the other in the middle of a body.
+    const std::wstring urls[] = {TestUrl("/stall?stopall"), TestUrl("/slow/1024000/3000?stopall")};
+    for (const std::wstring& url : urls) {
+        DownloadTask task;
+        task.url = url;
+        task.targetPath = dir.File(url.find(L"slow") != std::wstring::npos ? "slow.bin" : "stall.bin");
+        task.callback = &OnEvent;
+        task.userData = reinterpret_cast<std::uintptr_t>(&finish);
+        ASSERT_EQ(pool.AddTask(task), 1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto stopping = std::chrono::steady_clock::now();
+    pool.StopAll();
+    // Well inside the 5 s a stop may take, and far below the 30 s stall time-out.
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(5));
+    EXPECT_EQ(finish.finished, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "slow.bin"));
 }
 
 } // namespace
