@@ -1,0 +1,50 @@
+// The narrow platform seam under PerformRequest: one HTTP/1.1 exchange, step by step, in the
+// order the request logic drives it. One implementation per platform.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "net/stop_flag.h"
+
+enum class UrlScheme { Http, Https, Other };
+
+struct CrackedUrl {
+    UrlScheme scheme = UrlScheme::Other;
+    std::wstring host;
+    unsigned port = 0;
+    std::wstring user;
+    std::wstring password;
+    std::wstring path; // with the query
+};
+
+// Splits an absolute address. False when it cannot be split: malformed, or a part longer
+// than its limit (host 1023, user 255, password 255, path with query 1023 characters).
+bool CrackUrl(const std::wstring& url, CrackedUrl& parts);
+
+class CHttpTransport {
+public:
+    // Registers an abort action on the stop flag for as long as the transport lives, so
+    // that setting the flag ends a transfer that is waiting on the network.
+    explicit CHttpTransport(CStopFlag& stop);
+    ~CHttpTransport(); // closes the request, the connection and the session, in that order
+    CHttpTransport(const CHttpTransport&) = delete;
+    CHttpTransport& operator=(const CHttpTransport&) = delete;
+
+    bool Open(const std::wstring& agent);
+    bool Connect(const CrackedUrl& url);
+    bool OpenRequest(const std::wstring& verb, const CrackedUrl& url);
+    // One header line, ending with CR LF.
+    bool AddHeader(const std::wstring& header);
+    bool Send(const unsigned char* body, std::uint32_t length);
+    bool QueryStatus(std::uint32_t& status);
+    // False when the response announces no length (or one that does not fit 32 bits).
+    bool QueryContentLength(std::uint32_t& length);
+    // Fills up to size bytes, fewer only at the end of the body. False on a failed read.
+    bool Read(unsigned char* buffer, std::uint32_t size, std::uint32_t& bytesRead);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

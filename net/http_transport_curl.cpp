@@ -1,0 +1,262 @@
+// The transport over libcurl. libcurl performs a whole exchange at once, so its multi
+// interface is driven step by step here: Send runs the exchange until the final response
+// headers are in, Read runs it until the caller's block is full, pausing the transfer
+// whenever the small receive buffer is full so that the body is never held in memory.
+#include "net/http_transport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <curl/curl.h>
+
+#include "net/http_timeouts.h"
+#include "settings/helpers.h"
+
+namespace {
+
+constexpr long kReceiveChunk = 100 * 1024;
+constexpr std::size_t kBufferedLimit = 100 * 1024;
+constexpr int kPollMs = 100;
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    ToNarrow(text.c_str(), out);
+    return out;
+}
+
+bool StartsWithNoCase(const char* data, std::size_t size, const char* prefix) {
+    std::size_t n = std::strlen(prefix);
+    return size >= n && strncasecmp(data, prefix, n) == 0;
+}
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+} // namespace
+
+struct CHttpTransport::Impl {
+    explicit Impl(CStopFlag& s) : stop(s) {}
+
+    CStopFlag& stop;
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    bool added = false;
+
+    std::vector<unsigned char> buffered;
+    std::size_t bufferedPos = 0;
+    bool paused = false;
+    bool finalHeaders = false;
+    bool sawLocation = false;
+    bool done = false;
+    CURLcode doneCode = CURLE_OK;
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    static size_t OnBody(char* data, size_t size, size_t count, void* self);
+    static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+
+    // One round of libcurl's work; notes the end of the exchange. False once it is over.
+    bool Step();
+    // Waits briefly for the socket (or for the stop request's wake-up).
+    void Wait() { curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr); }
+    std::size_t Unread() const { return buffered.size() - bufferedPos; }
+};
+
+size_t CHttpTransport::Impl::OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    size_t n = size * count;
+    if (StartsWithNoCase(data, n, "HTTP/")) {
+        impl->sawLocation = false;
+    } else if (StartsWithNoCase(data, n, "location:")) {
+        impl->sawLocation = true;
+    } else if ((n == 2 && data[0] == '\r') || (n == 1 && data[0] == '\n')) {
+        // End of a header block: it is the final one unless it is an interim answer or a
+        // redirect that libcurl is about to follow.
+        long code = 0;
+        curl_easy_getinfo(impl->easy, CURLINFO_RESPONSE_CODE, &code);
+        bool redirect = code / 100 == 3 && impl->sawLocation;
+        if (code >= 200 && !redirect) impl->finalHeaders = true;
+    }
+    return n;
+}
+
+size_t CHttpTransport::Impl::OnBody(char* data, size_t size, size_t count, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    size_t n = size * count;
+    if (impl->Unread() >= kBufferedLimit) {
+        impl->paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    if (impl->bufferedPos == impl->buffered.size()) {
+        impl->buffered.clear();
+        impl->bufferedPos = 0;
+    }
+    impl->finalHeaders = true;
+    impl->buffered.insert(impl->buffered.end(), data, data + n);
+    return n;
+}
+
+int CHttpTransport::Impl::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Impl*>(self)->stop.IsSet() ? 1 : 0;
+}
+
+bool CHttpTransport::Impl::Step() {
+    if (done) return false;
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        done = true;
+        doneCode = CURLE_FAILED_INIT;
+        return false;
+    }
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
+            done = true;
+            doneCode = msg->data.result;
+        }
+    }
+    return !done;
+}
+
+CHttpTransport::CHttpTransport(CStopFlag& stop) : impl_(std::make_unique<Impl>(stop)) {
+    InitCurlOnce();
+    impl_->multi = curl_multi_init();
+    CURLM* multi = impl_->multi;
+    if (multi) stop.SetAbortAction([multi] { curl_multi_wakeup(multi); });
+}
+
+CHttpTransport::~CHttpTransport() {
+    impl_->stop.SetAbortAction(nullptr);
+    if (impl_->added) curl_multi_remove_handle(impl_->multi, impl_->easy);
+    if (impl_->easy) curl_easy_cleanup(impl_->easy);
+    if (impl_->headers) curl_slist_free_all(impl_->headers);
+    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+}
+
+bool CHttpTransport::Open(const std::wstring& agent) {
+    if (!impl_->multi) return false;
+    impl_->easy = curl_easy_init();
+    if (!impl_->easy) return false;
+    return curl_easy_setopt(impl_->easy, CURLOPT_USERAGENT, Narrow(agent).c_str()) == CURLE_OK;
+}
+
+bool CHttpTransport::Connect(const CrackedUrl& url) {
+    CURL* easy = impl_->easy;
+    std::string address = url.scheme == UrlScheme::Https ? "https://" : "http://";
+    address += Narrow(url.host) + ":" + std::to_string(url.port);
+    std::string path = Narrow(url.path);
+    if (path.empty() || path[0] != '/') path.insert(0, "/");
+    address += path;
+    bool ok = curl_easy_setopt(easy, CURLOPT_URL, address.c_str()) == CURLE_OK;
+    if (!url.user.empty())
+        ok = ok && curl_easy_setopt(easy, CURLOPT_USERNAME, Narrow(url.user).c_str()) == CURLE_OK;
+    if (!url.password.empty())
+        ok = ok && curl_easy_setopt(easy, CURLOPT_PASSWORD, Narrow(url.password).c_str()) == CURLE_OK;
+    return ok;
+}
+
+bool CHttpTransport::OpenRequest(const std::wstring& verb, const CrackedUrl&) {
+    if (verb == L"GET") return curl_easy_setopt(impl_->easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+    if (verb == L"POST") return curl_easy_setopt(impl_->easy, CURLOPT_POST, 1L) == CURLE_OK;
+    return curl_easy_setopt(impl_->easy, CURLOPT_CUSTOMREQUEST, Narrow(verb).c_str()) == CURLE_OK;
+}
+
+bool CHttpTransport::AddHeader(const std::wstring& header) {
+    std::string line = Narrow(header);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    curl_slist* list = curl_slist_append(impl_->headers, line.c_str());
+    if (!list) return false;
+    impl_->headers = list;
+    return true;
+}
+
+bool CHttpTransport::Send(const unsigned char* body, std::uint32_t length) {
+    Impl& d = *impl_;
+    CURL* easy = d.easy;
+    // Only the headers the request logic asked for: no Accept line, and the body goes out
+    // at once rather than after an Expect: 100-continue round trip.
+    for (const char* drop : {"Accept:", "Expect:"}) {
+        curl_slist* list = curl_slist_append(d.headers, drop);
+        if (!list) return false;
+        d.headers = list;
+    }
+    long stallSeconds = std::max<long>(1, long((HttpStallTimeoutMs() + 999) / 1000));
+    bool ok = curl_easy_setopt(easy, CURLOPT_HTTPHEADER, d.headers) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(HttpConnectTimeoutMs())) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveChunk) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_HEADERDATA, &d) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_WRITEDATA, &d) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &d) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    if (ok && body) {
+        static const char kEmpty[] = "";
+        ok = curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, long(length)) == CURLE_OK &&
+             curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                              length ? reinterpret_cast<const char*>(body) : kEmpty) == CURLE_OK;
+    }
+    if (!ok || curl_multi_add_handle(d.multi, easy) != CURLM_OK) return false;
+    d.added = true;
+    while (!d.finalHeaders && d.Step())
+        if (!d.finalHeaders) d.Wait();
+    return d.finalHeaders || (d.done && d.doneCode == CURLE_OK);
+}
+
+bool CHttpTransport::QueryStatus(std::uint32_t& status) {
+    long code = 0;
+    if (curl_easy_getinfo(impl_->easy, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code <= 0)
+        return false;
+    status = static_cast<std::uint32_t>(code);
+    return true;
+}
+
+bool CHttpTransport::QueryContentLength(std::uint32_t& length) {
+    curl_off_t value = -1;
+    if (curl_easy_getinfo(impl_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &value) != CURLE_OK ||
+        value < 0 || value > curl_off_t(0xFFFFFFFFu))
+        return false;
+    length = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+bool CHttpTransport::Read(unsigned char* buffer, std::uint32_t size, std::uint32_t& bytesRead) {
+    Impl& d = *impl_;
+    bytesRead = 0;
+    while (bytesRead < size) {
+        std::size_t n = std::min<std::size_t>(size - bytesRead, d.Unread());
+        if (n) {
+            std::memcpy(buffer + bytesRead, d.buffered.data() + d.bufferedPos, n);
+            d.bufferedPos += n;
+            bytesRead += static_cast<std::uint32_t>(n);
+            continue;
+        }
+        if (d.paused) {
+            d.paused = false;
+            curl_easy_pause(d.easy, CURLPAUSE_CONT); // may hand over held data at once
+            continue;
+        }
+        if (d.done) {
+            if (d.doneCode != CURLE_OK && bytesRead == 0) return false;
+            break;
+        }
+        if (d.Step() && d.Unread() == 0 && !d.paused) d.Wait();
+    }
+    return true;
+}

@@ -1,0 +1,10 @@
+// How the tests reach the server; one implementation per build.
+#pragma once
+
+#include <vector>
+
+#include "request_record.h"
+
+int TestServerPort();
+int TestServerResetPort();
+std::vector<RecordedRequest> TestServerRequests();
