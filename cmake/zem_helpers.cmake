@@ -38,14 +38,16 @@ function(zem_add_library name)
   endif()
 endfunction()
 
-# zem_add_gtest(NAME LABEL unit|integration|e2e SOURCES ... [DEPS ...] [TIMEOUT s])
+# zem_add_gtest(NAME LABEL unit|integration|e2e SOURCES ... [DEPS ...] [TIMEOUT s] [SERIAL])
+# SERIAL: the suite drives the real mouse or keyboard of the shared test display, so it runs
+# alone.
 # One GoogleTest executable = one ctest entry. Results are also written as XML so that the
 # test script can count individual test cases over every build.
 function(zem_add_gtest name)
   if(NOT ZEM_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
@@ -63,4 +65,7 @@ function(zem_add_gtest name)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${results})
   set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
+  if(A_SERIAL)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endfunction()

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -72,3 +74,5 @@ LPWSTR GetCommandLineW() {
     static std::wstring line = ReadCommandLine();
     return line.data();
 }
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }

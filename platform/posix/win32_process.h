@@ -8,3 +8,6 @@
 // in double quotes, as Windows presents a command line. Computed once; the text lives for the
 // process.
 LPWSTR GetCommandLineW();
+
+// The process id, as getpid gives it.
+DWORD GetCurrentProcessId();

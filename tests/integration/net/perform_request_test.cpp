@@ -196,9 +196,10 @@ TEST_F(PerformRequestTest, HttpsIsNeverSentAsPlainHttp) {
 TEST_F(PerformRequestTest, ConnectionResetIsARequestFailure) {
     DownloadTask task = Task(TestResetUrl("/bytes/10"), dir_.File("reset.bin"));
     HttpResult result = Run(task);
-    // Wine's WinINet reports the send as done and then has no status to give.
+    // Wine's WinINet sees the reset either while sending or, when the send has already been
+    // reported done, as a missing status: which one depends on timing.
     if (RunningUnderWine())
-        EXPECT_EQ(result, HttpResult::StatusFailed);
+        EXPECT_TRUE(result == HttpResult::StatusFailed || result == HttpResult::RequestFailed) << int(result);
     else
         EXPECT_EQ(result, HttpResult::RequestFailed);
     EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "reset.bin"));

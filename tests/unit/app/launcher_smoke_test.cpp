@@ -20,7 +20,10 @@ TEST(LauncherSmoke, StartsRunsItsLoopAndExitsWithZeroWhenItsWindowIsClosed) {
     std::thread closer([&closed] {
         for (int i = 0; i < 500 && !closed; ++i) {
             HWND hwnd = FindWindowW(L"quarneDaskel", nullptr);
-            if (hwnd != nullptr) {
+            DWORD process = 0;
+            // Other test programs may have launcher windows of their own on the same desktop.
+            if (hwnd != nullptr) GetWindowThreadProcessId(hwnd, &process);
+            if (hwnd != nullptr && process == GetCurrentProcessId()) {
                 PostMessageW(hwnd, WM_CLOSE, 0, 0);
                 closed = true;
             }
