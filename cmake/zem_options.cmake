@@ -12,10 +12,29 @@ set(ZEM_ACCOUNT_HOST "${ZEM_DEMO_HOST}" CACHE STRING "Platform account pages hos
 set(ZEM_INSTALLER_PUBLISHER "Zemrath Demo Publisher" CACHE STRING
     "Signer name the installer's code signature must carry")
 # Ed25519 public key (64 hex digits) that update installers are checked against on Linux.
-# The default is the demo platform's key (its private half lives with the demo platform).
-file(READ ${CMAKE_CURRENT_LIST_DIR}/../tools/demo-platform/keys/update_ed25519.pub.hex _zem_demo_pub)
-string(STRIP "${_zem_demo_pub}" _zem_demo_pub)
-set(ZEM_UPDATE_PUBLIC_KEY "${_zem_demo_pub}" CACHE STRING "Ed25519 public key for update installers (hex)")
+# A release build sets it to the publisher's key. Otherwise each build tree makes a demo key
+# pair of its own (the demo platform signs its installer with the private half, which never
+# leaves the build tree), so no private key is ever part of the sources.
+set(ZEM_DEMO_KEY_DIR ${CMAKE_BINARY_DIR}/demo-keys)
+if(NOT ZEM_UPDATE_PUBLIC_KEY)
+  file(MAKE_DIRECTORY ${ZEM_DEMO_KEY_DIR})
+  if(NOT EXISTS ${ZEM_DEMO_KEY_DIR}/update_ed25519.pem)
+    execute_process(COMMAND openssl genpkey -algorithm ed25519 -out ${ZEM_DEMO_KEY_DIR}/update_ed25519.pem
+                    RESULT_VARIABLE key_result OUTPUT_QUIET ERROR_QUIET)
+    if(NOT key_result EQUAL 0)
+      message(FATAL_ERROR "openssl could not make the demo update key")
+    endif()
+  endif()
+  execute_process(COMMAND openssl pkey -in ${ZEM_DEMO_KEY_DIR}/update_ed25519.pem -pubout -outform DER
+                  OUTPUT_FILE ${ZEM_DEMO_KEY_DIR}/update_ed25519.pub.der RESULT_VARIABLE pub_result)
+  file(READ ${ZEM_DEMO_KEY_DIR}/update_ed25519.pub.der pub_der HEX)
+  # The raw key is the last 32 bytes of the DER public key.
+  string(LENGTH "${pub_der}" pub_length)
+  math(EXPR key_start "${pub_length} - 64")
+  string(SUBSTRING "${pub_der}" ${key_start} 64 demo_key)
+  set(ZEM_UPDATE_PUBLIC_KEY "${demo_key}" CACHE STRING "Ed25519 public key for update installers (hex)")
+  set(ZEM_UPDATE_KEY_IS_DEMO ON CACHE INTERNAL "")
+endif()
 
 option(ZEM_BUILD_TESTS "Build the test suites" ON)
 option(ZEM_BUILD_BENCH "Build the benchmarks" ON)
