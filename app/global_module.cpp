@@ -37,10 +37,18 @@ CGlobalModule::CGlobalModule() : m_previous(g_current) {
 
 CGlobalModule::~CGlobalModule() { g_current = m_previous; }
 
-BOOL CGlobalModule::PreTranslateMessage(MSG*) {
-    // Only forms that host a browser take input first; none of the current forms does.
+BOOL CGlobalModule::PreTranslateMessage(MSG* pMsg) {
+    // Only the foreground form's browser sees input first; the backdrop is never asked.
+    HWND foreground = GetForegroundWindow();
+    HWND login = m_formLogin.GetHwnd();
+    if (login != nullptr && IsWindowVisible(login) && login == foreground && m_formLogin.PreTranslateMessage(pMsg))
+        return TRUE;
     return FALSE;
 }
+
+void CGlobalModule::OnLoginPageShown() {}
+
+void CGlobalModule::OnLoginDocumentComplete() {}
 
 LRESULT CGlobalModule::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // Window tests in a fixed order; a window belongs to at most one form.

@@ -32,6 +32,11 @@ public:
     std::wstring BuildPayUrl() const;
     std::wstring BuildServiceUrl() const;
 
+    // The login page reports: its first page is on screen (the version check starts), a
+    // document finished loading (the activation is reported once per process).
+    void OnLoginPageShown();
+    void OnLoginDocumentComplete();
+
     HINSTANCE m_hInstance = nullptr;
     wchar_t m_szTitle[100] = {};
     wchar_t m_szWindowClass[100] = {};

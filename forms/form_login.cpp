@@ -2,10 +2,94 @@
 
 #include "app/global_module.h"
 #include "app/messages.h"
+#include "forms/form_back.h"
+#include "forms/form_links.h"
+#include "res/resource.h"
+#include "settings/endpoints.h"
+#include "settings/helpers.h"
+#include "settings/ini_store.h"
+
+namespace {
+
+bool KeepOnTop() { return GlobalModule().m_nTopMost == 1; }
+
+bool Contains(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
+
+// The client size of the login window, and where the browser sits once a page is shown.
+constexpr RECT kViewHidden = {-100, -100, -50, -50};
+constexpr int kViewX = 147, kViewY = 147, kViewWidth = 975, kViewHeight = 579;
+
+struct ButtonLayout {
+    CVelButton CFormLogin::*button;
+    int normal, hover;
+    RECT rect;
+};
+
+// In the order they are added, which is also their paint order.
+const ButtonLayout kButtons[] = {
+    {&CFormLogin::m_btnMin, IDB_LOGIN_MIN, IDB_LOGIN_MIN_HOVER, {1087, 80, 1115, 107}},
+    {&CFormLogin::m_btnClose, IDB_LOGIN_CLOSE, IDB_LOGIN_CLOSE_HOVER, {1115, 57, 1148, 89}},
+    {&CFormLogin::m_btnHome, IDB_LOGIN_HOME, IDB_LOGIN_HOME_HOVER, {556, 99, 684, 139}},
+    {&CFormLogin::m_btnPay, IDB_LOGIN_PAY, IDB_LOGIN_PAY_HOVER, {685, 99, 813, 139}},
+    {&CFormLogin::m_btnService, IDB_LOGIN_SERVICE, IDB_LOGIN_SERVICE_HOVER, {943, 99, 1071, 139}},
+    {&CFormLogin::m_btnForum, IDB_LOGIN_FORUM, IDB_LOGIN_FORUM_HOVER, {814, 99, 942, 139}},
+};
+
+}  // namespace
 
 CFormLogin::CFormLogin() = default;
 
 CFormLogin::~CFormLogin() = default;
+
+bool CFormLogin::Init() {
+    CGlobalModule& g = GlobalModule();
+    Create(g.m_szWindowClass, g.m_szTitle, g.m_hInstance);
+    LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
+    SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0x7F30FF7F) | 0x000A0000);
+    LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
+    SetWindowLongW(m_hWnd, GWL_EXSTYLE, (ex & ~0x181) | WS_EX_LAYERED | (KeepOnTop() ? WS_EX_TOPMOST : 0));
+    // Every pixel in the key colour is a hole, to the eye and to the mouse: the backdrop
+    // underneath shows and takes the clicks there.
+    SetLayeredWindowAttributes(m_hWnd, kKeyColour, 0, LWA_COLORKEY);
+
+    m_imgBack.LoadFromResource(IDB_LOGIN_BACK, g.m_hInstance);
+    m_imgBack.SetRect(RECT{0, 0, 1266, 814});
+    AddControl(&m_imgBack);
+    HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+    for (const ButtonLayout& b : kButtons) {
+        CVelButton& button = this->*b.button;
+        button.LoadImages(b.normal, b.hover, b.hover, g.m_hInstance);
+        button.SetRect(b.rect);
+        button.SetCursor(hand);
+        button.m_bTransparent = true;
+        AddControl(&button);
+    }
+
+    m_view.Create(L"about:blank", kViewHidden, m_hWnd);
+    m_view.notifications.Subscribe(this, &CFormLogin::OnWebNotify);
+    m_view.blockNewWindows = true;
+    m_view.Navigate(g.GetLoginUrl(), std::string());
+    m_view.FocusDocument();
+
+    m_lblStatus.SetParentWnd(m_hWnd);
+    m_lblStatus.SetRect(RECT{474, 423, 794, 449});
+    m_lblStatus.SetTextColor(RGB(255, 255, 0), false);
+    m_lblStatus.SetUnderline(1, false);
+    m_lblStatus.SetFontSize(26, true);
+    m_lblStatus.SetCursor(hand);
+    AddControl(&m_lblStatus);
+    return true;
+}
+
+bool CFormLogin::CreateHiddenWindow() {
+    CGlobalModule& g = GlobalModule();
+    if (!Create(g.m_szWindowClass, g.m_szTitle, g.m_hInstance)) return false;
+    LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
+    SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0x7F30FF7F) | 0x000A0000);
+    LONG exStyle = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
+    SetWindowLongW(m_hWnd, GWL_EXSTYLE, (exStyle & ~0x40101) | WS_EX_TOOLWINDOW);
+    return true;
+}
 
 LRESULT CFormLogin::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // Alt+F4 (WM_CLOSE) is handled here by the form machinery: it destroys the window
@@ -28,12 +112,155 @@ LRESULT CFormLogin::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     }
 }
 
-bool CFormLogin::CreateHiddenWindow() {
+bool CFormLogin::OnLButtonDown(UINT flags, POINT point) {
+    CVelBaseControl* hit = HitTest(point);
+    if (hit == nullptr) return false;
+    if (hit == &m_imgBack) {
+        // Dragging the page background moves the window; the backdrop follows through the
+        // filter's button-down handling.
+        SendMessageW(m_hWnd, WM_SYSCOMMAND, 0xF011, 0);
+        return true;
+    }
+    return hit->OnLButtonDown(flags, point);
+}
+
+bool CFormLogin::OnLButtonUp(UINT flags, POINT point) {
+    CVelBaseControl* hit = HitTest(point);
+    if (hit == nullptr) return false;
+    hit->OnLButtonUp(flags, point);
     CGlobalModule& g = GlobalModule();
-    if (!Create(g.m_szWindowClass, g.m_szTitle, g.m_hInstance)) return false;
-    LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
-    SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0x7F30FF7F) | 0x000A0000);
-    LONG exStyle = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
-    SetWindowLongW(m_hWnd, GWL_EXSTYLE, (exStyle & ~0x40101) | WS_EX_TOOLWINDOW);
-    return true;
+    if (hit == &m_btnMin) {
+        ShowWindow(g.m_formBack.GetHwnd(), SW_MINIMIZE);
+        return true;
+    }
+    if (hit == &m_btnClose) {
+        if (MessageBoxW(m_hWnd, kExitQuestion, kQuestionCaption, MB_YESNO | MB_DEFBUTTON2) != IDYES) return false;
+        Destroy();
+        return true;
+    }
+    if (hit == &m_btnService) {
+        OpenUrl(g.BuildServiceUrl());
+        return true;
+    }
+    if (hit == &m_btnPay) {
+        OpenUrl(g.BuildPayUrl());
+        return true;
+    }
+    if (hit == &m_btnHome) {
+        OpenUrl(HomePageUrl());
+        return true;
+    }
+    if (hit == &m_btnForum) {
+        OpenUrl(ForumUrl());
+        return true;
+    }
+    if (hit == &m_lblStatus) {
+        OnStatusClicked();
+        return true;
+    }
+    return false;
+}
+
+void CFormLogin::OnStatusClicked() {
+    // Only an error text makes the label a retry link.
+    if (!Contains(m_lblStatus.GetText(), L"异常")) return;
+    m_bRetrying = true;
+    m_view.Navigate(GlobalModule().GetLoginUrl(), std::string());
+    m_lblStatus.SetText(L"正在检测您的网络环境，请稍后...", true);
+    m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+}
+
+BOOL CFormLogin::PreTranslateMessage(MSG* pMsg) {
+    const UINT msg = pMsg->message;
+    if (msg >= WM_KEYFIRST && msg <= 0x109) {
+        const WPARAM key = pMsg->wParam;
+        const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        const bool editing = control && (key == 'C' || key == 'V' || key == 'X' || key == 'Z');
+        const bool special = key == VK_TAB || key == VK_RETURN || key == VK_DELETE;
+        // The page gets the keys it needs first (editing shortcuts, field navigation); the
+        // rest is dispatched normally.
+        if (msg == WM_KEYUP || editing || special) return m_view.PreTranslateMessage(pMsg) != 0;
+        return FALSE;
+    }
+    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) {
+        POINT origin = {0, 0};
+        ClientToScreen(m_hWnd, &origin);
+        SetWindowPos(GlobalModule().m_formBack.GetHwnd(), nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE);
+    }
+    return FALSE;
+}
+
+void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
+    switch (code) {
+        case WN_BEFORE_NAVIGATE:
+            OnBeforeNavigate();
+            break;
+        case WN_NAVIGATE_BLOCKED:
+            OnNavigateBlocked();
+            break;
+        case WN_NAVIGATE_COMPLETE:
+            if (m_bReturnedFromGame) break;
+            OnPageShown();
+            CenterAndShow(GlobalModule().m_formBack, m_bRetrying);
+            GlobalModule().OnLoginPageShown();
+            break;
+        case WN_NAVIGATE_ERROR:
+            // The only record the launcher keeps of a failure.
+            if (!m_bReturnedFromGame) WriteIniString(L"Error", L"ErrorUrl", m_view.GetUrl(), L"");
+            break;
+        case WN_DOCUMENT_COMPLETE:
+            GlobalModule().OnLoginDocumentComplete();
+            break;
+        default:
+            break;
+    }
+}
+
+void CFormLogin::OnBeforeNavigate() {
+    CGlobalModule& g = GlobalModule();
+    const std::wstring address = m_view.GetUrl();
+    // Everything after the marker, to the end of the address: the page puts the name last.
+    const size_t name = address.find(L"wd_username=");
+    if (name != std::wstring::npos) g.m_strUserName = address.substr(name + wcslen(L"wd_username="));
+    g.m_strServerId.clear();
+    if (!Contains(address, L"wd_entergame=1")) return;
+    const std::wstring server = GetUrlParam(L"wd_server", address);
+    if (!server.empty()) g.m_strServerId = server;
+    // The login page stays where it is; the game opens in its own window.
+    m_view.cancelNavigation = true;
+    m_strGameUrl = address;
+    PostMessageW(m_hWnd, WM_OPENGAME, 0, 0);
+}
+
+void CFormLogin::OnNavigateBlocked() {
+    const std::wstring address = m_view.GetUrl();
+    const std::wstring qqConnect = std::wstring(L"http://") + kQQConnectHost + L"/qqconn/oauth/redirect_to_login.php";
+    if (Contains(address, qqConnect.c_str())) {
+        m_view.cancelNavigation = true;
+        m_strQQLoginUrl = address;
+        PostMessageW(m_hWnd, WM_OPENQQLOGIN, 0, 0);
+        return;
+    }
+    OpenUrl(address);
+}
+
+void CFormLogin::OnPageShown() {
+    LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
+    // The backdrop carries the taskbar button; the login window gets none.
+    SetWindowLongW(m_hWnd, GWL_EXSTYLE, (ex & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW | (KeepOnTop() ? WS_EX_TOPMOST : 0));
+    MoveWindow(m_view.GetHwnd(), kViewX, kViewY, kViewWidth, kViewHeight, FALSE);
+    if (!m_bRetrying) ShowWindow(m_hWnd, SW_HIDE);
+    RECT work = {}, client = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    GetClientRect(m_hWnd, &client);
+    const int x = (work.right - (client.right - client.left)) / 2;
+    const int y = (work.bottom - (client.bottom - client.top)) / 2;
+    SetWindowPos(m_hWnd, KeepOnTop() ? HWND_TOPMOST : HWND_TOP, x, y, 0, 0,
+                 SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW | (m_bRetrying ? SWP_NOMOVE : 0));
+    ShowWindow(m_hWnd, SW_SHOWNORMAL);
+}
+
+void CFormLogin::ReturnFromGame() {
+    m_bReturnedFromGame = true;
+    m_view.Navigate(GlobalModule().GetLoginUrl(), std::string());
 }
