@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "app/messages.h"
 #include "settings/endpoints.h"
 
 namespace {
@@ -40,8 +41,13 @@ CGlobalModule::~CGlobalModule() { g_current = m_previous; }
 BOOL CGlobalModule::PreTranslateMessage(MSG* pMsg) {
     // Only the foreground form's browser sees input first; the backdrop is never asked.
     HWND foreground = GetForegroundWindow();
+    if (foreground == nullptr) return FALSE;
+    if (m_pFormQQLogin != nullptr && m_pFormQQLogin->GetHwnd() == foreground &&
+        m_pFormQQLogin->PreTranslateMessage(pMsg))
+        return TRUE;
     HWND login = m_formLogin.GetHwnd();
-    if (login != nullptr && IsWindowVisible(login) && login == foreground && m_formLogin.PreTranslateMessage(pMsg))
+    if (IsWindowVisible(login) && login == foreground && m_formLogin.PreTranslateMessage(pMsg)) return TRUE;
+    if (m_pFormGame != nullptr && m_pFormGame->GetHwnd() == foreground && m_pFormGame->PreTranslateMessage(pMsg))
         return TRUE;
     return FALSE;
 }
@@ -51,10 +57,67 @@ void CGlobalModule::OnLoginPageShown() {}
 void CGlobalModule::OnLoginDocumentComplete() {}
 
 LRESULT CGlobalModule::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    // The game-start message opens the game whatever window it was posted to, and goes to no
+    // form; the QQ message opens its window and is then delivered as usual.
+    if (msg == WM_OPENGAME) {
+        OpenGameWindow();
+        return 0;
+    }
+    if (msg == WM_OPENQQLOGIN) OpenQQLoginWindow();
+    if (hwnd == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
     // Window tests in a fixed order; a window belongs to at most one form.
-    if (hwnd != nullptr && hwnd == m_formLogin.GetHwnd()) return m_formLogin.WindowProc(hwnd, msg, wParam, lParam);
-    if (hwnd != nullptr && hwnd == m_formBack.GetHwnd()) return m_formBack.WindowProc(hwnd, msg, wParam, lParam);
+    if (m_pFormQQLogin != nullptr && hwnd == m_pFormQQLogin->GetHwnd())
+        return m_pFormQQLogin->WindowProc(hwnd, msg, wParam, lParam);
+    if (hwnd == m_formLogin.GetHwnd()) return m_formLogin.WindowProc(hwnd, msg, wParam, lParam);
+    if (hwnd == m_formBack.GetHwnd()) return m_formBack.WindowProc(hwnd, msg, wParam, lParam);
+    if (m_pFormGame != nullptr && hwnd == m_pFormGame->GetHwnd()) {
+        if (msg != WM_DESTROY) return m_pFormGame->WindowProc(hwnd, msg, wParam, lParam);
+        OnGameWindowDestroyed();
+        return 0;
+    }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void CGlobalModule::OpenGameWindow() {
+    // Forms whose windows are gone can go now; the current one (if any) stays alive.
+    std::erase_if(m_gameForms, [this](const std::unique_ptr<CFormGame>& f) {
+        return f.get() != m_pFormGame && !IsWindow(f->GetHwnd());
+    });
+    m_gameForms.push_back(std::make_unique<CFormGame>());
+    m_pFormGame = m_gameForms.back().get();
+    m_pFormGame->SetRect(RECT{0, 0, 1250, 700});
+    m_pFormGame->Init(m_formLogin.m_strGameUrl);
+    m_pFormGame->Maximize();
+    ShowWindow(m_formLogin.GetHwnd(), SW_HIDE);
+    ShowWindow(m_formBack.GetHwnd(), SW_HIDE);
+}
+
+void CGlobalModule::OpenQQLoginWindow() {
+    std::erase_if(m_qqForms, [this](const std::unique_ptr<CFormQQLogin>& f) {
+        return f.get() != m_pFormQQLogin && !IsWindow(f->GetHwnd());
+    });
+    m_qqForms.push_back(std::make_unique<CFormQQLogin>());
+    m_pFormQQLogin = m_qqForms.back().get();
+    m_pFormQQLogin->SetRect(RECT{0, 0, 800, 500});
+    m_pFormQQLogin->Init(m_formLogin.m_strQQLoginUrl);
+    m_pFormQQLogin->ShowCentered();
+}
+
+void CGlobalModule::OnGameWindowDestroyed() {
+    CFormGame* game = m_pFormGame;
+    m_pFormGame = nullptr;
+    game->RemoveTrayIcon();
+    m_formLogin.ReturnFromGame();
+    HWND back = m_formBack.GetHwnd();
+    HWND login = m_formLogin.GetHwnd();
+    SetWindowPos(back, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+    // Shown again without being activated by the show itself; the login window then takes
+    // the foreground.
+    ShowWindow(back, SW_SHOWNA);
+    ShowWindow(login, SW_SHOWNA);
+    SetForegroundWindow(login);
+    RECT area = m_formLogin.GetRect();
+    RedrawWindow(login, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 std::wstring CGlobalModule::BuildPayUrl() const {

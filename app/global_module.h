@@ -4,11 +4,15 @@
 // through its router.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/message_filter.h"
 #include "forms/form_back.h"
+#include "forms/form_game.h"
 #include "forms/form_login.h"
+#include "forms/form_qqlogin.h"
 #include "platform/win32.h"
 #include "settings/launcher_settings.h"
 
@@ -42,12 +46,25 @@ public:
     wchar_t m_szWindowClass[100] = {};
     CFormBack m_formBack;
     CFormLogin m_formLogin;
+    // The most recent QQ login form (not reset when its window goes) and the current game
+    // form (null when no game window exists).
+    CFormQQLogin* m_pFormQQLogin = nullptr;
+    CFormGame* m_pFormGame = nullptr;
     std::wstring m_strLatestVersion;
     std::wstring m_strUserName;  // from the page's "wd_username=" marker
     std::wstring m_strServerId;  // from the page's "wd_server" parameter
 
 private:
+    void OpenGameWindow();
+    void OpenQQLoginWindow();
+    void OnGameWindowDestroyed();
+
     CGlobalModule* m_previous;  // the module that was current before this one
+    // The forms opened on demand. A form must outlive its window, and a window is destroyed
+    // from inside its own messages, so a form is released only when the next one of its kind
+    // opens (its window long gone by then) or with the module.
+    std::vector<std::unique_ptr<CFormGame>> m_gameForms;
+    std::vector<std::unique_ptr<CFormQQLogin>> m_qqForms;
 };
 
 // The current application object: the launcher's one static instance, or the one a test

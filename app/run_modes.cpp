@@ -1,6 +1,9 @@
 #include "app/run_modes.h"
 
 #include "app/messages.h"
+#include "forms/form_back.h"
+#include "settings/data_dir.h"
+#include "settings/file_system.h"
 
 bool HasSetupSuccessSwitch(const std::wstring& commandLine) {
     return commandLine.find(L"/setupsucc") != std::wstring::npos;
@@ -21,6 +24,12 @@ RunMode ChooseRunMode(const std::wstring& commandLine) {
     return RunMode::Normal;
 }
 
+void StartAnimation() {
+    // A companion program the launcher only starts, when it is installed beside the settings.
+    const std::wstring path = GetDataDir() + L"voduVivazar.exe";
+    if (PathExists(path)) ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
 int RunLauncher(CGlobalModule& global, CAppModule& module) {
     const wchar_t* commandLine = GetCommandLineW();
     switch (ChooseRunMode(commandLine != nullptr ? commandLine : L"")) {
@@ -37,8 +46,14 @@ int RunLauncher(CGlobalModule& global, CAppModule& module) {
             PostMessageW(global.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
             break;
         case RunMode::Normal:
-            // The window that owns the quit path; closing it ends the launcher.
-            global.m_formLogin.CreateHiddenWindow();
+            // Both windows wait off-screen until the login page has been shown once.
+            global.m_formLogin.SetRect(RECT{0, 0, 1266, 814});
+            global.m_formLogin.Init();
+            ShowOffscreen(global.m_formLogin);
+            global.m_formBack.SetRect(RECT{0, 0, 1266, 814});
+            global.m_formBack.Init();
+            ShowOffscreen(global.m_formBack);
+            StartAnimation();
             break;
     }
     return RunMessageLoop(module, &global);

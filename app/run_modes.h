@@ -21,6 +21,9 @@ RunMode ChooseRunMode(const std::wstring& commandLine);
 // returns the loop's quit code.
 int RunLauncher(CGlobalModule& global, CAppModule& module);
 
+// Starts the companion program of the data folder when it is there.
+void StartAnimation();
+
 // Minimises or restores every window on the desktop through the shell; does nothing where
 // the shell offers no such service.
 void ShowDesktopToggle();

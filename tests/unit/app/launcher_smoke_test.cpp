@@ -16,15 +16,12 @@ TEST(LauncherSmoke, StartsRunsItsLoopAndExitsWithZeroWhenItsWindowIsClosed) {
     CGlobalModule global;
     CAppModule module;
     std::atomic<bool> closed{false};
-    // The window is looked up from another thread as an outside program would, by class.
-    std::thread closer([&closed] {
+    // Closing the login window (as Alt+F4 does) ends the launcher without a question.
+    std::thread closer([&closed, &global] {
         for (int i = 0; i < 500 && !closed; ++i) {
-            HWND hwnd = FindWindowW(L"quarneDaskel", nullptr);
-            DWORD process = 0;
-            // Other test programs may have launcher windows of their own on the same desktop.
-            if (hwnd != nullptr) GetWindowThreadProcessId(hwnd, &process);
-            if (hwnd != nullptr && process == GetCurrentProcessId()) {
-                PostMessageW(hwnd, WM_CLOSE, 0, 0);
+            HWND login = global.m_formLogin.GetHwnd();
+            if (login != nullptr && IsWindow(login)) {
+                PostMessageW(login, WM_CLOSE, 0, 0);
                 closed = true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

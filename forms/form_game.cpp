@@ -1,0 +1,256 @@
+#include "forms/form_game.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "app/global_module.h"
+#include "app/messages.h"
+#include "forms/form_links.h"
+#include "forms/form_login.h"
+#include "res/resource.h"
+#include "settings/helpers.h"
+
+namespace {
+
+constexpr int kStripHeight = 27;
+
+struct ButtonBitmaps {
+    CVelButton CFormGame::*button;
+    int normal, hover;
+};
+
+// In the order they are added.
+const ButtonBitmaps kButtons[] = {
+    {&CFormGame::m_btnMin, IDB_GAME_MIN, IDB_GAME_MIN_HOVER},
+    {&CFormGame::m_btnClose, IDB_GAME_CLOSE, IDB_GAME_CLOSE_HOVER},
+    {&CFormGame::m_btnMaxRestore, IDB_GAME_MAX, IDB_GAME_MAX_HOVER},
+    {&CFormGame::m_btnTray, IDB_GAME_TRAY, IDB_GAME_TRAY_HOVER},
+    {&CFormGame::m_btnSettings, IDB_GAME_SETTINGS, IDB_GAME_SETTINGS_HOVER},
+    {&CFormGame::m_btnForum, IDB_GAME_FORUM, IDB_GAME_FORUM_HOVER},
+    {&CFormGame::m_btnHome, IDB_GAME_HOME, IDB_GAME_HOME_HOVER},
+    {&CFormGame::m_btnPay, IDB_GAME_PAY, IDB_GAME_PAY_HOVER},
+    {&CFormGame::m_btnService, IDB_GAME_SERVICE, IDB_GAME_SERVICE_HOVER},
+};
+
+bool Confirmed(HWND owner, const wchar_t* question) {
+    return MessageBoxW(owner, question, kQuestionCaption, MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
+RECT WorkArea() {
+    RECT work = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+}  // namespace
+
+CFormGame::CFormGame() {
+    std::memset(&m_nid, 0, sizeof(m_nid));
+    m_nid.cbSize = sizeof(NOTIFYICONDATAW);
+}
+
+CFormGame::~CFormGame() = default;
+
+bool CFormGame::Init(const std::wstring& address) {
+    CGlobalModule& g = GlobalModule();
+    Create(g.m_szWindowClass, g.m_szTitle, g.m_hInstance);
+    // Keeps WS_POPUP, drops caption, sizing frame and maximise box: the strip is the caption.
+    LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
+    SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0xFF3AFFFF) | 0x000A0000);
+
+    m_imgBack.LoadFromResource(IDB_TITLE_STRIP, g.m_hInstance);
+    m_imgBack.m_bTransparent = true;
+    AddControl(&m_imgBack);
+    HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+    for (const ButtonBitmaps& b : kButtons) {
+        CVelButton& button = this->*b.button;
+        button.LoadImages(b.normal, b.hover, b.hover, g.m_hInstance);
+        button.SetCursor(hand);
+        button.m_bTransparent = true;
+        if (&button == &m_btnMaxRestore) {
+            button.m_hAltNormal = LoadBitmapW(g.m_hInstance, MAKEINTRESOURCEW(IDB_GAME_RESTORE));
+            button.m_hAltHover = LoadBitmapW(g.m_hInstance, MAKEINTRESOURCEW(IDB_GAME_RESTORE_HOVER));
+            button.m_hAltPressed = LoadBitmapW(g.m_hInstance, MAKEINTRESOURCEW(IDB_GAME_RESTORE_HOVER));
+            if (button.m_bChecked) {
+                button.m_bChecked = false;
+                button.SetState(Refresh);
+            }
+        }
+        AddControl(&button);
+    }
+    m_imgLogo.LoadFromResource(IDB_GAME_LOGO, g.m_hInstance);
+    m_imgLogo.m_bTransparent = true;
+    AddControl(&m_imgLogo);
+
+    m_lblTitle.SetParentWnd(m_hWnd);
+    m_lblTitle.SetText(L"Zemrath", true);
+    m_lblTitle.SetTextColor(RGB(255, 255, 0), true);
+    AddControl(&m_lblTitle);
+
+    m_view.Create(L"about:blank", RECT{308, 170, 910, 547}, m_hWnd);
+    m_view.notifications.Subscribe(this, &CFormGame::OnWebNotify);
+    m_view.blockNewWindows = true;
+    m_view.Navigate(address, std::string());
+    return true;
+}
+
+bool CFormGame::Maximize() {
+    if (m_hWnd == nullptr) return false;
+    const RECT work = WorkArea();
+    // From the screen origin to the work area's right and bottom edges.
+    SetWindowPos(m_hWnd, nullptr, 0, 0, work.right, work.bottom, SWP_SHOWWINDOW);
+    LayoutControls();
+    ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    UpdateWindow(m_hWnd);
+    m_bMaximized = true;
+    return true;
+}
+
+bool CFormGame::Restore() {
+    if (m_hWnd == nullptr) return false;
+    const RECT work = WorkArea();
+    const int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
+    SetWindowPos(m_hWnd, nullptr, (work.right - w) / 2, (work.bottom - h) / 2, w, h, SWP_SHOWWINDOW);
+    LayoutControls();
+    ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    UpdateWindow(m_hWnd);
+    m_bMaximized = false;
+    return true;
+}
+
+void CFormGame::LayoutControls() {
+    RECT client = {};
+    GetClientRect(m_hWnd, &client);
+    const int width = client.right;
+    m_imgBack.SetRect(RECT{0, 0, width, kStripHeight});
+    // Right to left: close, maximise/restore, minimise, tray, a gap, settings, then the links.
+    int x = width;
+    for (CVelButton* b : {&m_btnClose, &m_btnMaxRestore, &m_btnMin, &m_btnTray}) {
+        x -= b->GetImageWidth();
+        b->SetRect(RECT{x, 0, x + b->GetImageWidth(), b->GetImageHeight()});
+    }
+    x -= m_btnSettings.GetImageWidth() + 20;
+    m_btnSettings.SetRect(RECT{x, 4, x + m_btnSettings.GetImageWidth(), 4 + m_btnSettings.GetImageHeight()});
+    for (CVelButton* b : {&m_btnService, &m_btnForum, &m_btnHome, &m_btnPay}) {
+        x -= b->GetImageWidth() + 5;
+        b->SetRect(RECT{x, 4, x + b->GetImageWidth(), 4 + b->GetImageHeight()});
+    }
+    const int logoRight = 5 + m_imgLogo.GetImageWidth();
+    m_imgLogo.SetRect(RECT{5, 3, logoRight, m_imgLogo.GetImageHeight() + 1});
+    m_lblTitle.SetRect(RECT{logoRight + 10, 3, logoRight + 310, 23});
+    SetWindowPos(m_view.GetHwnd(), nullptr, 0, kStripHeight, client.right, client.bottom - kStripHeight,
+                 SWP_SHOWWINDOW);
+}
+
+bool CFormGame::OnLButtonDown(UINT flags, POINT point) {
+    CVelBaseControl* hit = HitTest(point);
+    if (hit == nullptr) return false;
+    if (hit == &m_imgBack || hit == &m_lblTitle) {
+        // A window that covers the work area is not dragged.
+        if (!m_bMaximized) SendMessageW(m_hWnd, WM_SYSCOMMAND, 0xF011, 0);
+        return true;
+    }
+    return hit->OnLButtonDown(flags, point);
+}
+
+bool CFormGame::OnLButtonDblClk(UINT, POINT point) {
+    CVelBaseControl* hit = HitTest(point);
+    if (hit != &m_imgBack && hit != &m_lblTitle) return false;
+    if (m_bMaximized)
+        Restore();
+    else
+        Maximize();
+    return true;
+}
+
+bool CFormGame::OnLButtonUp(UINT flags, POINT point) {
+    CVelBaseControl* hit = HitTest(point);
+    if (hit == nullptr) return false;
+    hit->OnLButtonUp(flags, point);
+    CGlobalModule& g = GlobalModule();
+    if (hit == &m_btnMin) {
+        ShowWindow(m_hWnd, SW_MINIMIZE);
+        return true;
+    }
+    if (hit == &m_btnMaxRestore) {
+        // The picture is brought in line with the state first (a double click on the strip
+        // toggles without touching the button), then the window toggles.
+        if (m_btnMaxRestore.m_bChecked != m_bMaximized) {
+            m_btnMaxRestore.m_bChecked = m_bMaximized;
+            m_btnMaxRestore.SetState(Refresh);
+        }
+        if (m_bMaximized)
+            Restore();
+        else
+            Maximize();
+        return true;
+    }
+    if (hit == &m_btnClose) {
+        if (!Confirmed(m_hWnd, kGameExitQuestion)) return false;
+        Destroy();
+        return true;
+    }
+    if (hit == &m_btnService) {
+        OpenUrl(g.BuildServiceUrl());
+        return true;
+    }
+    if (hit == &m_btnPay) {
+        OpenUrl(g.BuildPayUrl());
+        return true;
+    }
+    if (hit == &m_btnHome) {
+        OpenUrl(HomePageUrl());
+        return true;
+    }
+    if (hit == &m_btnForum) {
+        OpenUrl(ForumUrl());
+        return true;
+    }
+    if (hit == &m_btnSettings) return ShowSettingsMenu();
+    if (hit == &m_btnTray) {
+        HideToTray();
+        return false;
+    }
+    return false;
+}
+
+bool CFormGame::CanClose() { return Confirmed(m_hWnd, kGameExitQuestion); }
+
+LRESULT CFormGame::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (CVelForm::WindowProc(hwnd, msg, wParam, lParam) == 0) return 0;
+    switch (msg) {
+        case WM_LBUTTONDBLCLK:
+            OnLButtonDblClk(static_cast<UINT>(wParam), MousePointFromLParam(lParam));
+            return 0;
+        case WM_TRAYNOTIFY:
+            OnTrayNotify(lParam);
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+BOOL CFormGame::PreTranslateMessage(MSG* pMsg) {
+    const UINT msg = pMsg->message;
+    // The game gets every key and mouse message of its window first, accelerators included.
+    if ((msg >= WM_KEYFIRST && msg <= 0x109) || (msg >= WM_MOUSEFIRST && msg <= 0x20E))
+        return m_view.PreTranslateMessage(pMsg) != 0;
+    return FALSE;
+}
+
+void CFormGame::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
+    switch (code) {
+        case WN_BEFORE_NAVIGATE:
+            // The game page's way back to the login window; the navigation itself goes on.
+            if (m_view.GetUrl().find(L"wd_returnlogin=1") != std::wstring::npos) Destroy();
+            break;
+        case WN_TITLE_CHANGE:
+            m_lblTitle.SetText(reinterpret_cast<const wchar_t*>(lParam), true);
+            break;
+        case WN_NAVIGATE_BLOCKED:
+            OpenUrl(m_view.GetUrl());
+            break;
+        default:
+            break;
+    }
+}

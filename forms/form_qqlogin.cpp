@@ -1,0 +1,144 @@
+#include "forms/form_qqlogin.h"
+
+#include "app/global_module.h"
+#include "res/resource.h"
+#include "settings/endpoints.h"
+#include "settings/helpers.h"
+
+namespace {
+
+constexpr int kStripHeight = 27;
+
+bool KeyboardForPage(const MSG* msg) {
+    const UINT m = msg->message;
+    if (m < WM_KEYFIRST || m > 0x109) return false;
+    const WPARAM key = msg->wParam;
+    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    return m == WM_KEYUP || (control && (key == 'C' || key == 'V' || key == 'X' || key == 'Z')) || key == VK_TAB ||
+           key == VK_RETURN || key == VK_DELETE;
+}
+
+}  // namespace
+
+CFormQQLogin::CFormQQLogin() = default;
+
+CFormQQLogin::~CFormQQLogin() = default;
+
+bool CFormQQLogin::Init(const std::wstring& address) {
+    CGlobalModule& g = GlobalModule();
+    Create(g.m_szWindowClass, g.m_szTitle, g.m_hInstance);
+    LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
+    SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0xFF3AFFFF) | 0x000A0000);
+    if (g.m_nTopMost == 1) {
+        LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
+        SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_TOPMOST);
+    }
+    struct Border {
+        CVelImage* image;
+        int id;
+        RECT rect;
+        bool placed;
+    } borders[] = {
+        {&m_imgBack, IDB_TITLE_STRIP, {}, false},
+        {&m_imgLeft, IDB_QQ_BORDER_SIDE, {0, 27, 3, 500}, true},
+        {&m_imgRight, IDB_QQ_BORDER_SIDE, {797, 27, 800, 500}, true},
+        {&m_imgBottom, IDB_QQ_BORDER_BOTTOM, {0, 496, 800, 500}, true},
+    };
+    for (Border& b : borders) {
+        b.image->LoadFromResource(b.id, g.m_hInstance);
+        b.image->m_bTransparent = true;
+        if (b.placed) b.image->SetRect(b.rect);
+        AddControl(b.image);
+    }
+    m_btnClose.LoadImages(IDB_GAME_CLOSE, IDB_GAME_CLOSE_HOVER, IDB_GAME_CLOSE_HOVER, g.m_hInstance);
+    m_btnClose.SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    m_btnClose.m_bTransparent = true;
+    AddControl(&m_btnClose);
+
+    m_lblTitle.SetParentWnd(m_hWnd);
+    m_lblTitle.SetText(L"Zemrath", true);
+    m_lblTitle.SetTextColor(RGB(255, 255, 0), true);
+    AddControl(&m_lblTitle);
+
+    m_view.Create(L"about:blank", RECT{308, 170, 910, 547}, m_hWnd);
+    m_view.notifications.Subscribe(this, &CFormQQLogin::OnWebNotify);
+    m_view.blockNewWindows = true;
+    m_view.Navigate(address, std::string());
+    return true;
+}
+
+bool CFormQQLogin::ShowCentered() {
+    if (m_hWnd == nullptr) return false;
+    RECT work = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
+    SetWindowPos(m_hWnd, nullptr, (work.right - w) / 2, (work.bottom - h) / 2, w, h, SWP_SHOWWINDOW);
+    LayoutControls();
+    ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    UpdateWindow(m_hWnd);
+    return true;
+}
+
+void CFormQQLogin::LayoutControls() {
+    RECT client = {};
+    GetClientRect(m_hWnd, &client);
+    const int w = client.right, h = client.bottom;
+    m_imgBack.SetRect(RECT{0, 0, w, kStripHeight});
+    m_btnClose.SetRect(RECT{w - m_btnClose.GetImageWidth(), 0, w, m_btnClose.GetImageHeight()});
+    m_lblTitle.SetRect(RECT{5, 2, 205, 22});
+    // The side and bottom borders stay visible around the page.
+    SetWindowPos(m_view.GetHwnd(), nullptr, 3, kStripHeight, w - 6, h - kStripHeight - 4, SWP_SHOWWINDOW);
+}
+
+LRESULT CFormQQLogin::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (CVelForm::WindowProc(hwnd, msg, wParam, lParam) == 0) return 0;
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+bool CFormQQLogin::OnLButtonDown(UINT flags, POINT point) {
+    CVelBaseControl* hit = HitTest(point);
+    if (hit == nullptr) return false;
+    if (hit == &m_imgBack || hit == &m_lblTitle) {
+        SendMessageW(m_hWnd, WM_SYSCOMMAND, 0xF011, 0);
+        return true;
+    }
+    return hit->OnLButtonDown(flags, point);
+}
+
+bool CFormQQLogin::OnLButtonUp(UINT flags, POINT point) {
+    CVelBaseControl* hit = HitTest(point);
+    if (hit == nullptr) return false;
+    hit->OnLButtonUp(flags, point);
+    if (hit != &m_btnClose) return false;
+    Destroy();
+    return true;
+}
+
+BOOL CFormQQLogin::PreTranslateMessage(MSG* pMsg) {
+    return KeyboardForPage(pMsg) && m_view.PreTranslateMessage(pMsg) != 0;
+}
+
+void CFormQQLogin::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
+    const std::wstring address = m_view.GetUrl();
+    switch (code) {
+        case WN_BEFORE_NAVIGATE: {
+            const std::wstring completion = std::wstring(L"http://") + kAccountHost + L"/login?go";
+            if (address.find(completion) != std::wstring::npos) {
+                // The login window's browser completes the login from here.
+                GlobalModule().m_formLogin.m_view.Navigate(address, std::string());
+                Destroy();
+            }
+            // A second destroy of a window already gone does nothing.
+            if (address.find(L"wd_returnlogin=1") != std::wstring::npos) Destroy();
+            break;
+        }
+        case WN_TITLE_CHANGE:
+            m_lblTitle.SetText(reinterpret_cast<const wchar_t*>(lParam), true);
+            break;
+        case WN_NAVIGATE_BLOCKED:
+            OpenUrl(address);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,4 @@
+// Clearing the browser's cache.
+#pragma once
+
+void ClearInternetCache();

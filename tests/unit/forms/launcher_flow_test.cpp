@@ -1,0 +1,197 @@
+// The launcher's windows through a whole session, with the page played by the scripted
+// browser engine: the first page places the pair, the start marker opens the game window,
+// the return marker brings the pair back, the QQ page hands its completion to the login page.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/global_module.h"
+#include "app/launcher_main.h"
+#include "browser/engine_choice.h"
+#include "browser/engine_scripted.h"
+#include "forms/form_back.h"
+#include "settings/endpoints.h"
+#include "settings/ini_store.h"
+#include "tests/unit/platform/test_desktop.h"
+
+namespace {
+
+std::wstring Web(const std::wstring& host, const std::wstring& path) { return L"http://" + host + path; }
+
+class LauncherFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestDesktopInit();
+        UseScriptedBrowserEngineForTesting(true);
+        global.m_hInstance = GetModuleHandleW(nullptr);
+        wcscpy(global.m_szTitle, L"Zemrath");
+        wcscpy(global.m_szWindowClass, L"quarneDaskel");
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof(wc);
+        if (!GetClassInfoExW(global.m_hInstance, global.m_szWindowClass, &wc)) {
+            ASSERT_NE(0, RegisterLauncherClass(global.m_hInstance, global.m_szWindowClass));
+        }
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        // As a normal start prepares them.
+        global.m_formLogin.SetRect(RECT{0, 0, 1266, 814});
+        ASSERT_TRUE(global.m_formLogin.Init());
+        ShowOffscreen(global.m_formLogin);
+        global.m_formBack.SetRect(RECT{0, 0, 1266, 814});
+        ASSERT_TRUE(global.m_formBack.Init());
+        ShowOffscreen(global.m_formBack);
+        page = ScriptedEngineOf(global.m_formLogin.m_view);
+        ASSERT_NE(nullptr, page);
+    }
+    void TearDown() override {
+        for (HWND hwnd : {global.m_formBack.GetHwnd(), global.m_formLogin.GetHwnd()})
+            if (IsWindow(hwnd)) DestroyWindow(hwnd);
+        Drain();
+        UseScriptedBrowserEngineForTesting(false);
+    }
+    // Dispatches what is queued, as the main loop would (the filter first).
+    void Pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            if (!global.PreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+    }
+    void Drain() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    static RECT WindowRect(HWND hwnd) {
+        RECT r = {};
+        GetWindowRect(hwnd, &r);
+        return r;
+    }
+    void ShowLoginPage() {
+        ASSERT_TRUE(page->PlayLastNavigation());
+        Pump();
+    }
+    CGlobalModule global;
+    RECT work = {};
+    CScriptedEngine* page = nullptr;
+};
+
+TEST_F(LauncherFlowTest, TheFirstPagePlacesThePairCentredAndShowsTheBrowser) {
+    HWND login = global.m_formLogin.GetHwnd();
+    HWND back = global.m_formBack.GetHwnd();
+    EXPECT_EQ(-2000, WindowRect(login).left);
+    ASSERT_EQ(1u, page->navigations.size());
+    EXPECT_EQ(global.GetLoginUrl(), page->navigations[0].url);
+    EXPECT_TRUE(page->navigations[0].body.empty());
+
+    ShowLoginPage();
+    const int x = (work.right - 1266) / 2, y = (work.bottom - 814) / 2;
+    EXPECT_EQ(x, WindowRect(login).left);
+    EXPECT_EQ(y, WindowRect(login).top);
+    EXPECT_EQ(x, WindowRect(back).left);
+    EXPECT_EQ(y, WindowRect(back).top);
+    EXPECT_TRUE(IsWindowVisible(login));
+    EXPECT_TRUE(IsWindowVisible(back));
+    // The taskbar button moves to the backdrop.
+    EXPECT_TRUE((GetWindowLongW(back, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0);
+    EXPECT_TRUE((GetWindowLongW(login, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0);
+    RECT view = WindowRect(global.m_formLogin.m_view.GetHwnd());
+    EXPECT_EQ(x + 147, view.left);
+    EXPECT_EQ(y + 147, view.top);
+    EXPECT_EQ(975, view.right - view.left);
+    EXPECT_EQ(579, view.bottom - view.top);
+}
+
+TEST_F(LauncherFlowTest, MarkersGiveUserAndServerAndTheStartSignalOpensTheGame) {
+    ShowLoginPage();
+    const std::wstring start = Web(kPlatformWebHost, L"/zem/wd/start.html?wd_username=alice&wd_server=s1&wd_entergame=1");
+    EXPECT_TRUE(page->BeforeNavigate(CScriptedEngine::Top(), start));  // cancelled: the page stays
+    EXPECT_EQ(L"alice&wd_server=s1&wd_entergame=1", global.m_strUserName);
+    EXPECT_EQ(L"s1", global.m_strServerId);
+    EXPECT_EQ(start, global.m_formLogin.m_strGameUrl);
+    EXPECT_EQ(nullptr, global.m_pFormGame);
+    Pump();  // the posted start message opens the game window
+
+    ASSERT_NE(nullptr, global.m_pFormGame);
+    HWND game = global.m_pFormGame->GetHwnd();
+    EXPECT_TRUE(IsWindowVisible(game));
+    EXPECT_TRUE(global.m_pFormGame->IsMaximized());
+    RECT r = WindowRect(game);
+    EXPECT_EQ(0, r.left);
+    EXPECT_EQ(0, r.top);
+    EXPECT_EQ(work.right, r.right);
+    EXPECT_EQ(work.bottom, r.bottom);
+    EXPECT_FALSE(IsWindowVisible(global.m_formLogin.GetHwnd()));
+    EXPECT_FALSE(IsWindowVisible(global.m_formBack.GetHwnd()));
+    CScriptedEngine* gamePage = ScriptedEngineOf(global.m_pFormGame->m_view);
+    ASSERT_NE(nullptr, gamePage);
+    EXPECT_EQ(start, gamePage->navigations.back().url);
+
+    // A navigation without the start marker empties the server but keeps the user.
+    EXPECT_FALSE(page->BeforeNavigate(CScriptedEngine::Top(), Web(kPlatformWebHost, L"/zem/wd/other.html")));
+    EXPECT_EQ(L"", global.m_strServerId);
+    EXPECT_EQ(L"alice&wd_server=s1&wd_entergame=1", global.m_strUserName);
+}
+
+TEST_F(LauncherFlowTest, TheReturnMarkerClosesTheGameAndBringsThePairBack) {
+    ShowLoginPage();
+    page->BeforeNavigate(CScriptedEngine::Top(), Web(kPlatformWebHost, L"/s?wd_entergame=1"));
+    Pump();
+    ASSERT_NE(nullptr, global.m_pFormGame);
+    EXPECT_EQ(L"", global.m_strServerId);  // no server parameter: empty
+    HWND game = global.m_pFormGame->GetHwnd();
+    CScriptedEngine* gamePage = ScriptedEngineOf(global.m_pFormGame->m_view);
+    const size_t loginLoads = page->navigations.size();
+
+    EXPECT_FALSE(gamePage->BeforeNavigate(CScriptedEngine::Top(), Web(kPlatformWebHost, L"/b?wd_returnlogin=1")));
+    Pump();
+    EXPECT_FALSE(IsWindow(game));
+    EXPECT_EQ(nullptr, global.m_pFormGame);
+    EXPECT_TRUE(IsWindowVisible(global.m_formLogin.GetHwnd()));
+    EXPECT_TRUE(IsWindowVisible(global.m_formBack.GetHwnd()));
+    ASSERT_EQ(loginLoads + 1, page->navigations.size());  // the login page is loaded again
+    EXPECT_EQ(global.GetLoginUrl(), page->navigations.back().url);
+
+    // After the game, a failing reload is not recorded and the window is not moved again.
+    SetWindowPos(global.m_formBack.GetHwnd(), nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    WriteIniString(L"Error", L"ErrorUrl", L"", L"");
+    page->FailPage(global.GetLoginUrl(), static_cast<HRESULT>(0x800C0005));
+    page->LoadPage(global.GetLoginUrl());
+    Pump();
+    EXPECT_EQ(L"", GetIniString(L"Error", L"ErrorUrl", L"", L""));
+    EXPECT_EQ(30, WindowRect(global.m_formBack.GetHwnd()).left);
+}
+
+TEST_F(LauncherFlowTest, AFailingLoginPageIsRecorded) {
+    const std::wstring url = global.GetLoginUrl();
+    EXPECT_TRUE(page->FailPage(url, static_cast<HRESULT>(0x800C0005)));
+    EXPECT_EQ(url, GetIniString(L"Error", L"ErrorUrl", L"", L""));
+    EXPECT_EQ(-2000, WindowRect(global.m_formLogin.GetHwnd()).left);  // still waiting off-screen
+}
+
+TEST_F(LauncherFlowTest, TheQQPageOpensItsWindowAndHandsTheCompletionToTheLoginPage) {
+    ShowLoginPage();
+    const std::wstring qq = Web(kQQConnectHost, L"/qqconn/oauth/redirect_to_login.php?state=1");
+    page->OpenNewWindow(qq);
+    EXPECT_EQ(qq, global.m_formLogin.m_strQQLoginUrl);
+    Pump();
+    ASSERT_NE(nullptr, global.m_pFormQQLogin);
+    HWND qqWindow = global.m_pFormQQLogin->GetHwnd();
+    RECT r = WindowRect(qqWindow);
+    EXPECT_EQ((work.right - 800) / 2, r.left);
+    EXPECT_EQ((work.bottom - 500) / 2, r.top);
+    EXPECT_EQ(800, r.right - r.left);
+    CScriptedEngine* qqPage = ScriptedEngineOf(global.m_pFormQQLogin->m_view);
+    ASSERT_NE(nullptr, qqPage);
+    EXPECT_EQ(qq, qqPage->navigations.back().url);
+
+    const std::wstring done = Web(kAccountHost, L"/login?go=abc&wd_returnlogin=1");
+    qqPage->BeforeNavigate(CScriptedEngine::Top(), done);
+    Pump();
+    EXPECT_FALSE(IsWindow(qqWindow));
+    EXPECT_EQ(done, page->navigations.back().url);
+}
+
+}  // namespace
