@@ -1,6 +1,7 @@
 #include "app/global_module.h"
 
 #include <cwchar>
+#include <new>
 
 #include "settings/endpoints.h"
 
@@ -33,9 +34,19 @@ CGlobalModule::CGlobalModule() : m_previous(g_current) {
     // Settings are read, the start counted and the login address built before any window or
     // worker thread exists.
     LoadLauncherSettings(*this);
+    // Its threads start with the first task.
+    m_pTaskPool = new (std::nothrow) CTaskPool();
 }
 
-CGlobalModule::~CGlobalModule() { g_current = m_previous; }
+CGlobalModule::~CGlobalModule() {
+    // First, so that no worker's completion still reaches this object.
+    if (m_pTaskPool != nullptr) {
+        m_pTaskPool->StopAll();
+        delete m_pTaskPool;
+        m_pTaskPool = nullptr;
+    }
+    g_current = m_previous;
+}
 
 BOOL CGlobalModule::PreTranslateMessage(MSG*) {
     // Only forms that host a browser take input first; none of the current forms does.

@@ -9,8 +9,10 @@
 #include "app/message_filter.h"
 #include "forms/form_back.h"
 #include "forms/form_login.h"
+#include "net/task_pool.h"
 #include "platform/win32.h"
 #include "settings/launcher_settings.h"
+#include "telemetry/usage_stats.h"
 
 // The settings read at start-up (m_strLoginUrl, m_nTopMost, ...) are its members through
 // LauncherSettings.
@@ -37,6 +39,10 @@ public:
     wchar_t m_szWindowClass[100] = {};
     CFormBack m_formBack;
     CFormLogin m_formLogin;
+    // Background downloads; null when it could not be allocated, and then nothing is queued.
+    CTaskPool* m_pTaskPool = nullptr;
+    CUsageStats m_stats;
+    // "currentversion" of the last version file read; touched on worker threads only.
     std::wstring m_strLatestVersion;
     std::wstring m_strUserName;  // from the page's "wd_username=" marker
     std::wstring m_strServerId;  // from the page's "wd_server" parameter
