@@ -1,8 +1,11 @@
 #include "app/global_module.h"
 
 #include <cwchar>
+#include <new>
 
 #include "app/messages.h"
+#include "net/launcher_tasks.h"
+#include "telemetry/active_count.h"
 #include "settings/endpoints.h"
 
 namespace {
@@ -34,9 +37,19 @@ CGlobalModule::CGlobalModule() : m_previous(g_current) {
     // Settings are read, the start counted and the login address built before any window or
     // worker thread exists.
     LoadLauncherSettings(*this);
+    // Its threads start with the first task.
+    m_pTaskPool = new (std::nothrow) CTaskPool();
 }
 
-CGlobalModule::~CGlobalModule() { g_current = m_previous; }
+CGlobalModule::~CGlobalModule() {
+    // First, so that no worker's completion still reaches this object.
+    if (m_pTaskPool != nullptr) {
+        m_pTaskPool->StopAll();
+        delete m_pTaskPool;
+        m_pTaskPool = nullptr;
+    }
+    g_current = m_previous;
+}
 
 BOOL CGlobalModule::PreTranslateMessage(MSG* pMsg) {
     // Only the foreground form's browser sees input first; the backdrop is never asked.
@@ -52,9 +65,12 @@ BOOL CGlobalModule::PreTranslateMessage(MSG* pMsg) {
     return FALSE;
 }
 
-void CGlobalModule::OnLoginPageShown() {}
+void CGlobalModule::OnLoginPageShown() { StartVersionCheck(); }
 
-void CGlobalModule::OnLoginDocumentComplete() {}
+void CGlobalModule::OnLoginDocumentComplete() {
+    m_stats.SendActiveReport();  // queued once per process
+    if (!IsActiveCounted()) SetActiveCounted();
+}
 
 LRESULT CGlobalModule::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // The game-start message opens the game whatever window it was posted to, and goes to no

@@ -13,8 +13,10 @@
 #include "forms/form_game.h"
 #include "forms/form_login.h"
 #include "forms/form_qqlogin.h"
+#include "net/task_pool.h"
 #include "platform/win32.h"
 #include "settings/launcher_settings.h"
+#include "telemetry/usage_stats.h"
 
 // The settings read at start-up (m_strLoginUrl, m_nTopMost, ...) are its members through
 // LauncherSettings.
@@ -50,6 +52,10 @@ public:
     // form (null when no game window exists).
     CFormQQLogin* m_pFormQQLogin = nullptr;
     CFormGame* m_pFormGame = nullptr;
+    // Background downloads; null when it could not be allocated, and then nothing is queued.
+    CTaskPool* m_pTaskPool = nullptr;
+    CUsageStats m_stats;
+    // "currentversion" of the last version file read; touched on worker threads only.
     std::wstring m_strLatestVersion;
     std::wstring m_strUserName;  // from the page's "wd_username=" marker
     std::wstring m_strServerId;  // from the page's "wd_server" parameter

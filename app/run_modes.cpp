@@ -32,14 +32,19 @@ void StartAnimation() {
 
 int RunLauncher(CGlobalModule& global, CAppModule& module) {
     const wchar_t* commandLine = GetCommandLineW();
-    switch (ChooseRunMode(commandLine != nullptr ? commandLine : L"")) {
+    const RunMode mode = ChooseRunMode(commandLine != nullptr ? commandLine : L"");
+    switch (mode) {
         case RunMode::InstallerCallback:
-        case RunMode::UninstallerCallback:
-            // The callback modes end when their report has been sent; with no report queued
-            // there is nothing to wait for, so the launcher quits straight away.
+        case RunMode::UninstallerCallback: {
+            // The window that receives the quit comes first: a report that fails at once
+            // must find it. The finished report task posts the quit; with no task queued
+            // nothing would, so the launcher quits straight away.
             global.m_formLogin.CreateHiddenWindow();
-            PostMessageW(global.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
+            const bool queued = mode == RunMode::InstallerCallback ? global.m_stats.SendInstallReport()
+                                                                   : global.m_stats.SendUninstallReport();
+            if (!queued) PostMessageW(global.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
             break;
+        }
         case RunMode::ShowDesktop:
             global.m_formLogin.CreateHiddenWindow();
             ShowDesktopToggle();

@@ -1,0 +1,54 @@
+#include "net/launcher_tasks.h"
+
+#include <atomic>
+
+#include "app/global_module.h"
+#include "net/download_task.h"
+#include "net/task_finished.h"
+#include "net/task_pool.h"
+#include "settings/data_dir.h"
+
+namespace {
+
+// Set once the version file has been queued in this run.
+std::atomic<bool> g_bVersionCheckQueued{false};
+
+// Every launcher task: one attempt, a GET, reported through OnTaskEvent, its file removed
+// when the request fails.
+bool QueueTask(CGlobalModule& app, const std::wstring& url, const std::wstring& target,
+               bool nameFromUrl, TaskKind kind) {
+    CTaskPool* pool = app.m_pTaskPool;
+    if (pool == nullptr) return false;
+    // A pool without a running worker would keep the task forever.
+    if (!pool->IsStarted() && !pool->Start()) return false;
+    DownloadTask task;
+    task.url = url;
+    task.targetPath = target;
+    task.nameFromUrl = nameFromUrl;
+    task.kind = static_cast<int>(kind);
+    task.retries = 0;
+    task.callback = &OnTaskEvent;
+    task.userData = reinterpret_cast<std::uintptr_t>(&app);
+    task.uniqueName = false;
+    task.deleteOnFailure = true;
+    return pool->AddTask(task) == 1;
+}
+
+}  // namespace
+
+void StartVersionCheck() {
+    if (g_bVersionCheckQueued.exchange(true)) return;
+    CGlobalModule& app = GlobalModule();
+    QueueTask(app, app.m_strVersionCheckUrl, GetUpgradeDir(), true, TaskKind::VersionFile);
+}
+
+bool StartUpgraderDownload(CGlobalModule& app) {
+    // Saved under the upgrader's own file name, whatever the server calls it.
+    return QueueTask(app, app.m_strVersionDownloadUrl, GetUpgraderPath(), false, TaskKind::Upgrader);
+}
+
+bool QueueTempDownload(std::wstring url, TaskKind kind, std::wstring name) {
+    return QueueTask(GlobalModule(), url, GetTempDir() + name, name.empty(), kind);
+}
+
+void ResetVersionCheckForTesting() { g_bVersionCheckQueued = false; }

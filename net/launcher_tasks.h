@@ -1,0 +1,22 @@
+// The launcher's background downloads: the version file, the installer of a newer version
+// and the usage reports. All of them report through OnTaskEvent.
+#pragma once
+
+#include <string>
+
+#include "net/task_kind.h"
+
+class CGlobalModule;
+
+// Queues the version file's download into the upgrade folder; only the first call of a run
+// has an effect, whether that download then succeeds or not.
+void StartVersionCheck();
+// Queues the installer's download to the upgrader path. True when the task was queued.
+bool StartUpgraderDownload(CGlobalModule& app);
+// Queues a GET of url whose response is saved in the temporary folder under name (an empty
+// name: the last segment of the address). True when the task was queued; false when the
+// application object has no task pool or the pool cannot run.
+bool QueueTempDownload(std::wstring url, TaskKind kind, std::wstring name);
+
+// Tests only: the next StartVersionCheck queues again.
+void ResetVersionCheckForTesting();

@@ -1,0 +1,78 @@
+#include "net/task_finished.h"
+
+#include <string>
+
+#include "app/global_module.h"
+#include "app/messages.h"
+#include "net/download_file.h"
+#include "net/installer_process.h"
+#include "net/installer_signature.h"
+#include "net/launcher_tasks.h"
+#include "net/task_kind.h"
+#include "net/version_file.h"
+#include "platform/win32.h"
+#include "settings/data_dir.h"
+#include "settings/ini_store.h"
+
+namespace {
+
+// The version text goes in as a value, never as a format: it comes from the network.
+std::wstring UpgradePromptText(const std::wstring& version) {
+    std::wstring text = kUpgradePrompt;
+    const size_t at = text.find(L"%s");
+    text.replace(at, 2, version);
+    return text;
+}
+
+void OnVersionFile(CGlobalModule& app, const DownloadTask& task) {
+    const std::wstring current = GetIniString(L"version", L"currentversion", L"", task.targetPath);
+    const std::wstring range = GetIniString(L"version", L"upgraderange", L"", task.targetPath);
+    const std::wstring last = GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+    app.m_strLatestVersion = current;
+    if (!ShouldOfferUpgrade(current, range, last)) return;
+    HWND login = app.m_formLogin.GetHwnd();
+    // Blocks this worker until the user has read it; the other worker goes on serving.
+    MessageBoxW(login, UpgradePromptText(app.m_strLatestVersion).c_str(), kUpgradeCaption, MB_OK);
+    ShowWindow(login, SW_HIDE);
+    StartUpgraderDownload(app);
+}
+
+void OnUpgrader(CGlobalModule& app, const DownloadTask& task) {
+    // Nothing downloaded is run unless it carries the publisher's signature.
+    if (!VerifyInstallerSignature(task.url, task.targetPath)) {
+        DeleteDownloadedFile(task.targetPath);
+        return;
+    }
+    if (!StartInstaller(task.targetPath)) return;
+    // Recorded only once the installer runs, so a failed attempt is offered again next time.
+    WriteIniString(L"version", L"lastUpgradeVer", app.m_strLatestVersion, GetLastUpgradeIniPath());
+    PostMessageW(app.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
+}
+
+}  // namespace
+
+void OnTaskEvent(std::uintptr_t userData, int kind, int event, int result, std::uintptr_t extra) {
+    if (event != static_cast<int>(TaskEvent::Finished) || userData == 0 || extra == 0) return;
+    OnTaskFinished(result, *reinterpret_cast<CGlobalModule*>(userData), kind,
+                   *reinterpret_cast<DownloadTask*>(extra));
+}
+
+void OnTaskFinished(int result, CGlobalModule& app, int kind, DownloadTask& task) {
+    const bool ok = result == static_cast<int>(HttpResult::Ok);
+    switch (static_cast<TaskKind>(kind)) {
+        case TaskKind::VersionFile:
+            if (ok) OnVersionFile(app, task);
+            break;
+        case TaskKind::Upgrader:
+            if (ok) OnUpgrader(app, task);
+            break;
+        case TaskKind::InstallReport:
+        case TaskKind::UninstallReport:
+            // The installer's and uninstaller's success runs end here, whatever the result.
+            PostMessageW(app.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
+            break;
+        case TaskKind::ActiveReport:
+        default:
+            break;
+    }
+}

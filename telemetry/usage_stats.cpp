@@ -1,0 +1,106 @@
+#include "telemetry/usage_stats.h"
+
+#include <ctime>
+#include <mutex>
+
+#include "net/launcher_tasks.h"
+#include "platform/win32.h"
+#include "settings/endpoints.h"
+#include "settings/helpers.h"
+#include "settings/ini_store.h"
+#include "settings/launcher_settings.h"
+#include "telemetry/machine_id.h"
+#include "telemetry/netbar_detect.h"
+
+namespace {
+
+struct CStatsOverrides {
+    std::mutex mutex;
+    std::wstring host;
+    std::wstring commandLine;
+};
+
+CStatsOverrides& Overrides() {
+    static CStatsOverrides overrides;
+    return overrides;
+}
+
+std::wstring StatsHost() {
+    std::lock_guard<std::mutex> lock(Overrides().mutex);
+    return Overrides().host.empty() ? std::wstring(kStatsHost) : Overrides().host;
+}
+
+std::wstring ProcessCommandLine() {
+    {
+        std::lock_guard<std::mutex> lock(Overrides().mutex);
+        if (!Overrides().commandLine.empty()) return Overrides().commandLine;
+    }
+    const wchar_t* line = GetCommandLineW();
+    return line != nullptr ? line : L"";
+}
+
+}  // namespace
+
+void CUsageStats::LoadInstallInfo() {
+    if (m_bLoaded) return;
+    m_bLoaded = true;
+    // Both are made once, by the first run that finds them empty, and then kept as stored,
+    // whatever their form.
+    m_strGuid = GetIniString(L"Install", L"GUID", L"", L"");
+    if (m_strGuid.empty()) {
+        m_strGuid = RemoveAll(NewGuidString(), L"-");
+        WriteIniString(L"Install", L"GUID", m_strGuid, L"");
+    }
+    m_strInstallTime = GetIniString(L"Install", L"InstallTime", L"", L"");
+    if (m_strInstallTime.empty()) {
+        m_strInstallTime = FormatLocalTime(L"%Y-%m-%d %H:%M:%S", std::time(nullptr));
+        WriteIniString(L"Install", L"InstallTime", m_strInstallTime, L"");
+    }
+    m_nInstallType = GetIniInt(L"Install", L"InstallType", 0, L"");
+    m_bAutoRun = ProcessCommandLine().find(L"/autorun") != std::wstring::npos;
+    // Any café product counts, the first one in the table (code 0) included.
+    m_bNetbar = DetectNetbar() >= 0;
+    m_strMachineId = GetMachineId();
+}
+
+std::wstring CUsageStats::ReportUrl(int e7, int at) const {
+    // Values go in exactly as held, without escaping: the endpoint reads them that way.
+    std::wstring url = L"http://" + StatsHost() + L"/ps.gif?id=2&gid=" + kStatsGameId +
+                       L"&e1=wd&e2=" + GetRefer() + L"&e3=" + GetUid() + L"&e4=" + m_strGuid +
+                       L"&e5=" + m_strMachineId + L"&e6=" + std::to_wstring(m_bNetbar ? 1 : 2);
+    if (e7 >= 0) url += L"&e7=" + std::to_wstring(e7);
+    url += L"&e8=" + std::to_wstring(kClientVersion) + L"&e9=" + m_strInstallTime +
+           L"&at=" + std::to_wstring(at);
+    return url;
+}
+
+bool CUsageStats::SendInstallReport() {
+    LoadInstallInfo();
+    const int at = m_nInstallType == 1 ? 3 : 2;
+    return QueueTempDownload(ReportUrl(-1, at), TaskKind::InstallReport, L"InstallStat.tmp");
+}
+
+bool CUsageStats::SendUninstallReport() {
+    LoadInstallInfo();
+    // 1: removed on the calendar day it was installed.
+    const std::wstring today = FormatLocalTime(L"%Y-%m-%d", std::time(nullptr));
+    const int e7 = !today.empty() && m_strInstallTime.find(today) != std::wstring::npos ? 1 : 2;
+    return QueueTempDownload(ReportUrl(e7, 6), TaskKind::UninstallReport, L"UninstallStat.tmp");
+}
+
+void CUsageStats::SendActiveReport() {
+    if (m_bActiveSent) return;
+    LoadInstallInfo();
+    m_bActiveSent = true;
+    QueueTempDownload(ReportUrl(-1, m_bAutoRun ? 4 : 5), TaskKind::ActiveReport, L"ActiveStat.tmp");
+}
+
+void SetStatsHostForTesting(const std::wstring& host) {
+    std::lock_guard<std::mutex> lock(Overrides().mutex);
+    Overrides().host = host;
+}
+
+void SetStatsCommandLineForTesting(const std::wstring& commandLine) {
+    std::lock_guard<std::mutex> lock(Overrides().mutex);
+    Overrides().commandLine = commandLine;
+}
