@@ -7,6 +7,8 @@
 #include <chrono>
 #include <memory>
 
+#include <wrl/client.h>
+
 #include "browser/engine_webbrowser_win32.h"
 #include "browser/webbrowser_event_sink_win32.h"
 #include "tests/unit/webbrowser/loopback_http_server.h"
@@ -149,6 +151,27 @@ TEST_F(WebBrowserEngineTest, CreatesAChildWindowWithTheControlAtTheRectangle)
     GetWindowRect(inner, &ir);
     EXPECT_EQ(ir.right - ir.left, 200);
     EXPECT_EQ(ir.bottom - ir.top, 100);
+}
+
+// (Wine's control keeps no drop-target property, so SetDropTarget cannot be observed here.)
+TEST_F(WebBrowserEngineTest, SilenceComesWithNavigationAndStaysAsTheViewSetIt)
+{
+    ASSERT_NE(CreateSettled(), nullptr);
+    Microsoft::WRL::ComPtr<IWebBrowser2> browser;
+    ASSERT_EQ(static_cast<IDispatch*>(const_cast<void*>(engine->TopFrame()))->QueryInterface(IID_PPV_ARGS(&browser)),
+              S_OK);
+    VARIANT_BOOL value = VARIANT_FALSE;
+    ASSERT_EQ(browser->get_Silent(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_TRUE);
+    // A view that lets the browser speak keeps it so across navigations.
+    engine->SetSilent(false);
+    events.cancelBeforeNavigate = true;
+    engine->Navigate(kUnreachable, {}, L"");
+    browser->get_Silent(&value);
+    EXPECT_EQ(value, VARIANT_FALSE);
+    engine->SetSilent(true);
+    browser->get_Silent(&value);
+    EXPECT_EQ(value, VARIANT_TRUE);
 }
 
 TEST_F(WebBrowserEngineTest, CreateStartsLoadingTheUrlThroughTheEvents)
