@@ -52,6 +52,8 @@ HWND CWebBrowserEngine::Create(HWND parent, const RECT& rect, const std::wstring
     if (!m_oleInitialized)
         m_oleInitialized = SUCCEEDED(OleInitialize(nullptr));
     HWND hwnd = m_host.Create(parent, rect, url, m_sink);
+    // Files dropped on the page must not be opened by the browser until the view says so.
+    SetDropTarget(false);
     if (hwnd && HasControl() && !url.empty()) {
         const std::shared_ptr<bool> alive = m_alive;
         Navigate(url, std::vector<uint8_t>(), std::wstring());

@@ -7,7 +7,11 @@
 #include <chrono>
 #include <memory>
 
+#include <wrl/client.h>
+
 #include "browser/engine_webbrowser_win32.h"
+#include "browser/webbrowser_event_sink_win32.h"
+#include "tests/unit/webbrowser/loopback_http_server.h"
 #include "tests/unit/webbrowser/recording_events.h"
 
 namespace {
@@ -149,6 +153,27 @@ TEST_F(WebBrowserEngineTest, CreatesAChildWindowWithTheControlAtTheRectangle)
     EXPECT_EQ(ir.bottom - ir.top, 100);
 }
 
+// (Wine's control keeps no drop-target property, so SetDropTarget cannot be observed here.)
+TEST_F(WebBrowserEngineTest, SilenceComesWithNavigationAndStaysAsTheViewSetIt)
+{
+    ASSERT_NE(CreateSettled(), nullptr);
+    Microsoft::WRL::ComPtr<IWebBrowser2> browser;
+    ASSERT_EQ(static_cast<IDispatch*>(const_cast<void*>(engine->TopFrame()))->QueryInterface(IID_PPV_ARGS(&browser)),
+              S_OK);
+    VARIANT_BOOL value = VARIANT_FALSE;
+    ASSERT_EQ(browser->get_Silent(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_TRUE);
+    // A view that lets the browser speak keeps it so across navigations.
+    engine->SetSilent(false);
+    events.cancelBeforeNavigate = true;
+    engine->Navigate(kUnreachable, {}, L"");
+    browser->get_Silent(&value);
+    EXPECT_EQ(value, VARIANT_FALSE);
+    engine->SetSilent(true);
+    browser->get_Silent(&value);
+    EXPECT_EQ(value, VARIANT_TRUE);
+}
+
 TEST_F(WebBrowserEngineTest, CreateStartsLoadingTheUrlThroughTheEvents)
 {
     ASSERT_NE(CreateEngine(*engine, kUnreachable), nullptr);
@@ -210,6 +235,37 @@ TEST_F(WebBrowserEngineTest, PostCarriesExactlyTheBytesAndTheHeaders)
     ASSERT_TRUE(WaitFor(RecordedEvent::BeforeNavigate));
     EXPECT_TRUE(engine->LastPostData().empty());
     EXPECT_TRUE(engine->LastHeaders().empty());
+}
+
+TEST_F(WebBrowserEngineTest, PostSendsExactlyTheBytesAndTheHeadersOnTheWire)
+{
+    CLoopbackHttpServer server;
+    ASSERT_NE(server.Port(), 0);
+    ASSERT_NE(CreateSettled(), nullptr);
+    static const char raw[] = "user=a%20b&pass=\x01\x00\xFF&x=1";
+    const std::string body(raw, sizeof(raw) - 1);  // the zero byte is part of the body
+    const std::vector<uint8_t> bytes(body.begin(), body.end());
+    const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/login";
+    EXPECT_TRUE(engine->Navigate(url, bytes, L"Content-Type: application/x-www-form-urlencoded\r\n"));
+    ASSERT_TRUE(PumpUntil([&] { return server.HasRequest(); }));
+    const std::string head = server.Head();
+    EXPECT_EQ(head.rfind("POST /login ", 0), 0u) << head;
+    EXPECT_NE(head.find("\r\nContent-Type: application/x-www-form-urlencoded\r\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("\r\nContent-Length: 23\r\n"), std::string::npos) << head;
+    EXPECT_EQ(server.Body(), body);
+}
+
+TEST_F(WebBrowserEngineTest, GetSendsAPlainRequestWithoutABody)
+{
+    CLoopbackHttpServer server;
+    ASSERT_NE(server.Port(), 0);
+    ASSERT_NE(CreateSettled(), nullptr);
+    const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/page?q=1";
+    EXPECT_TRUE(engine->Navigate(url, {}, L""));
+    ASSERT_TRUE(PumpUntil([&] { return server.HasRequest(); }));
+    EXPECT_EQ(server.Head().rfind("GET /page?q=1 ", 0), 0u) << server.Head();
+    EXPECT_EQ(server.Head().find("Content-Type:"), std::string::npos) << server.Head();
+    EXPECT_EQ(server.Body(), "");
 }
 
 TEST_F(WebBrowserEngineTest, NavigateErrorCancelIsAcceptedAndNothingFollows)
@@ -293,6 +349,29 @@ TEST_F(WebBrowserEngineTest, DestroyingTheParentDisconnectsTheEngine)
     engine->FocusDocument();
     engine->HideScrollBars(nullptr);
     EXPECT_EQ(engine->TranslateAccelerator(nullptr), 0);
+}
+
+TEST_F(WebBrowserEngineTest, TheControlLetsGoOfTheSinkWhenTheWindowGoes)
+{
+    CRecordingEvents hostEvents;
+    CWebBrowserEventSink* sink = new CWebBrowserEventSink(&hostEvents);
+    {
+        CWebBrowserHostWindow host;
+        const RECT rect = {0, 0, 200, 100};
+        ASSERT_NE(host.Create(top, rect, L"", sink), nullptr);
+        ASSERT_NE(host.Browser(), nullptr);
+        EXPECT_GT(sink->AddRef(), 2u);  // the connection holds it
+        sink->Release();
+        DestroyWindow(top);
+        top = nullptr;
+        EXPECT_EQ(host.Window(), nullptr);
+        EXPECT_EQ(host.Browser(), nullptr);
+    }
+    PumpFor(200);
+    EXPECT_EQ(sink->AddRef(), 2u);  // only ours again
+    sink->Release();
+    sink->Detach();
+    EXPECT_EQ(sink->Release(), 0u);
 }
 
 TEST_F(WebBrowserEngineTest, DestroyingTheEngineFirstRemovesItsWindow)
