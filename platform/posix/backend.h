@@ -36,6 +36,9 @@ public:
     // Starts a system move of the window with the pressed mouse button; false when the
     // window manager should run its own move loop.
     virtual bool BeginMoveDrag(CWindow&) { return false; }
+    // Hosts a toolkit widget in a child window's rectangle (zem_widget_host.h); false when
+    // the backend has no toolkit.
+    virtual bool AttachWidget(CWindow& /*child*/, void* /*widget*/) { return false; }
     virtual int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
                            UINT type) = 0;
     // Opens a document or address, or starts a program; false when there is nothing to open.

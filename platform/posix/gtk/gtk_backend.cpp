@@ -1,14 +1,19 @@
 // The GTK display: one borderless GtkWindow per top-level window at its exact position, our
 // pixels drawn on "draw", GDK input fed to the input router, colour-key and alpha holes as
 // window shapes (visual and input; there may be no compositor), the window manager's move
-// for WM_SYSCOMMAND move loops when it offers one, and GtkMessageDialog for message boxes.
+// for WM_SYSCOMMAND move loops when it offers one, GtkMessageDialog for message boxes, and
+// toolkit widgets (embedded web views) placed at the rectangles of the child windows that
+// hold them.
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/posix/backend.h"
 #include "platform/posix/input_router.h"
@@ -23,6 +28,10 @@ namespace {
 struct CGtkWindow {
     GtkWidget* window = nullptr;
     HWND hwnd = nullptr;
+    // Made on the first hosted widget: a GtkFixed over the whole window, drawn above our
+    // pixels, holding each child window's widget at the child's place.
+    GtkWidget* fixed = nullptr;
+    std::vector<std::pair<HWND, GtkWidget*>> widgets;
 };
 
 CGtkWindow* Of(CWindow& w) { return static_cast<CGtkWindow*>(w.backendData); }
@@ -68,6 +77,7 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_set_source_surface(cr, img, 0, 0);
     cairo_paint(cr);
     cairo_surface_destroy(img);
+    if (g->fixed != nullptr) gtk_container_propagate_draw(GTK_CONTAINER(g->window), g->fixed, cr);
     return TRUE;
 }
 
@@ -83,7 +93,17 @@ gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer) {
     return TRUE;
 }
 
-gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer) {
+bool InHostedWidget(const CGtkWindow* g, GtkWidget* widget) {
+    if (widget == nullptr) return false;
+    for (const auto& hosted : g->widgets) {
+        if (widget == hosted.second || gtk_widget_is_ancestor(widget, hosted.second)) return true;
+    }
+    return false;
+}
+
+gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer data) {
+    // A hosted widget with the focus (a page) takes its keys from the toolkit itself.
+    if (InHostedWidget(static_cast<CGtkWindow*>(data), gtk_window_get_focus(GTK_WINDOW(window)))) return FALSE;
     UINT vk = VirtualKey(e->keyval);
     if (vk != 0) ZemInputKey(vk, e->type == GDK_KEY_PRESS);
     return TRUE;
@@ -162,6 +182,7 @@ public:
     }
 
     void WindowDestroyed(CWindow& w) override {
+        if (w.IsChild()) return ReleaseWidget(w);
         CGtkWindow* g = Of(w);
         if (g == nullptr) return;
         gtk_widget_destroy(g->window);
@@ -171,6 +192,27 @@ public:
 
     void WindowPlaced(CWindow& w) override {
         if (Of(w) != nullptr) Place(w);
+        // A child moving, resizing, showing or hiding moves every widget inside it; the
+        // top-level showing or hiding shows or hides them.
+        if (CGtkWindow* g = HostOf(w)) PlaceWidgets(*g);
+    }
+
+    bool AttachWidget(CWindow& child, void* widget) override {
+        CGtkWindow* g = HostOf(child);
+        if (g == nullptr) return false;
+        for (const auto& hosted : g->widgets) {
+            if (hosted.first == child.handle) return false;
+        }
+        if (g->fixed == nullptr) {
+            g->fixed = gtk_fixed_new();
+            gtk_container_add(GTK_CONTAINER(g->window), g->fixed);
+            gtk_widget_show(g->fixed);
+        }
+        GtkWidget* w = GTK_WIDGET(widget);
+        gtk_fixed_put(GTK_FIXED(g->fixed), w, 0, 0);
+        g->widgets.emplace_back(child.handle, w);
+        PlaceWidgets(*g);
+        return true;
     }
 
     void ZOrderChanged() override {
@@ -280,6 +322,45 @@ public:
     }
 
 private:
+    // The GTK window of the top-level window that w is or lies in.
+    CGtkWindow* HostOf(CWindow& w) {
+        CWindow* top = CWindowManager::Get().TopLevelOf(&w);
+        return top != nullptr ? Of(*top) : nullptr;
+    }
+
+    // Each hosted widget at its child window's place, clipped to the top-level window as
+    // Windows clips children, visible while the child and all its parents are.
+    void PlaceWidgets(CGtkWindow& g) {
+        CWindowManager& wm = CWindowManager::Get();
+        CWindow* top = wm.Find(g.hwnd);
+        if (top == nullptr) return;
+        POINT topOrigin = wm.ScreenOrigin(top);
+        for (const auto& [hwnd, widget] : g.widgets) {
+            CWindow* c = wm.Find(hwnd);
+            if (c == nullptr) continue;
+            POINT origin = wm.ScreenOrigin(c);
+            int x0 = std::max<int>(origin.x - topOrigin.x, 0), y0 = std::max<int>(origin.y - topOrigin.y, 0);
+            int x1 = std::min<int>(origin.x - topOrigin.x + c->Width(), top->Width());
+            int y1 = std::min<int>(origin.y - topOrigin.y + c->Height(), top->Height());
+            int width = x1 - x0, height = y1 - y0;
+            bool show = wm.IsVisible(c) && width > 0 && height > 0;
+            gtk_fixed_move(GTK_FIXED(g.fixed), widget, x0, y0);
+            gtk_widget_set_size_request(widget, std::max(width, 1), std::max(height, 1));
+            if (show && !gtk_widget_get_visible(widget)) gtk_widget_show(widget);
+            if (!show && gtk_widget_get_visible(widget)) gtk_widget_hide(widget);
+        }
+    }
+
+    void ReleaseWidget(CWindow& child) {
+        CGtkWindow* g = HostOf(child);
+        if (g == nullptr) return;
+        auto it = std::find_if(g->widgets.begin(), g->widgets.end(), [&](const auto& hosted) { return hosted.first == child.handle; });
+        if (it == g->widgets.end()) return;
+        GtkWidget* widget = it->second;
+        g->widgets.erase(it);
+        gtk_widget_destroy(widget);
+    }
+
     void Place(CWindow& w) {
         CGtkWindow* g = Of(w);
         GtkWindow* win = GTK_WINDOW(g->window);

@@ -1,0 +1,284 @@
+#include "browser/engine_webkitgtk.h"
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "browser/engine_window.h"
+#include "browser/form_post_page.h"
+#include "browser/webkit_context.h"
+#include "platform/posix/text_utf8.h"
+#include "platform/posix/zem_widget_host.h"
+
+namespace {
+
+// The launcher's own scripts run in a world of their own: the page can neither see nor fake
+// the frame reports.
+constexpr const char* kWorld = "zem";
+constexpr const char* kFrameChannel = "zemFrame";
+constexpr const char* kHideReply = "hide";
+
+constexpr const char* kHideScrollBarsScript =
+    "(function () {\n"
+    "  var all = [document.documentElement, document.body];\n"
+    "  for (var i = 0; i < all.length; ++i)\n"
+    "    if (all[i]) all[i].style.setProperty(\"overflow\", \"hidden\", \"important\");\n"
+    "})();\n";
+
+// Every frame (not the page itself, whose loads the engine follows directly) reports its
+// finished document; the answer says whether its scroll bars go.
+constexpr const char* kFrameReportScript =
+    "(function () {\n"
+    "  if (window === window.top) return;\n"
+    "  window.addEventListener(\"load\", function () {\n"
+    "    var channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zemFrame;\n"
+    "    if (!channel) return;\n"
+    "    channel.postMessage(String(location.href)).then(function (answer) {\n"
+    "      if (answer !== \"hide\") return;\n"
+    "      var all = [document.documentElement, document.body];\n"
+    "      for (var i = 0; i < all.length; ++i)\n"
+    "        if (all[i]) all[i].style.setProperty(\"overflow\", \"hidden\", \"important\");\n"
+    "    });\n"
+    "  });\n"
+    "})();\n";
+
+// Status of a failed navigation as the system control reports it: the HTTP status itself,
+// E_ABORT for a load that was stopped, otherwise a download failure.
+constexpr HRESULT kDownloadFailure = static_cast<HRESULT>(0x800C0008);
+
+HRESULT StatusOf(const GError* error) {
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+        return E_ABORT;
+    }
+    return kDownloadFailure;
+}
+
+std::wstring Wide(const char* utf8) { return utf8 != nullptr ? ZemFromUtf8(utf8) : std::wstring(); }
+
+class CWebKitGtkEngine : public IBrowserEngine, private IEngineWindowOwner {
+public:
+    explicit CWebKitGtkEngine(IBrowserEngineEvents* events) : m_events(events) {}
+
+    ~CWebKitGtkEngine() override {
+        Disconnect();
+        DetachEngineWindow(m_hwnd);
+    }
+
+    HWND Create(HWND parent, const RECT& rect, const std::wstring& url) override {
+        m_hwnd = CreateEngineWindow(parent, rect, url, this);
+        if (m_hwnd == nullptr) return nullptr;
+        m_content = webkit_user_content_manager_new();
+        webkit_user_content_manager_register_script_message_handler_with_reply(m_content, kFrameChannel, kWorld);
+        WebKitUserScript* script = webkit_user_script_new_for_world(kFrameReportScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld,
+                                                                    nullptr, nullptr);
+        webkit_user_content_manager_add_script(m_content, script);
+        webkit_user_script_unref(script);
+
+        WebKitSettings* settings = webkit_settings_new();
+        // Scripts that open windows must reach the policy instead of a silent pop-up blocker.
+        webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        webkit_settings_set_enable_developer_extras(settings, FALSE);
+        GtkWidget* widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebKitContext(),
+                                                    "user-content-manager", m_content, "settings", settings, nullptr));
+        g_object_unref(settings);
+        if (!ZemAttachWidget(m_hwnd, widget)) {
+            g_object_ref_sink(widget);
+            g_object_unref(widget);
+            g_object_unref(m_content);
+            m_content = nullptr;
+            return m_hwnd;
+        }
+        m_view = WEBKIT_WEB_VIEW(widget);
+        g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+        g_signal_connect(m_view, "create", G_CALLBACK(OnCreate), this);
+        g_signal_connect(m_view, "load-changed", G_CALLBACK(OnLoadChanged), this);
+        g_signal_connect(m_view, "load-failed", G_CALLBACK(OnLoadFailed), this);
+        g_signal_connect(m_view, "notify::title", G_CALLBACK(OnTitle), this);
+        g_signal_connect(m_view, "script-dialog", G_CALLBACK(OnScriptDialog), this);
+        g_signal_connect(m_view, "context-menu", G_CALLBACK(OnContextMenu), this);
+        g_signal_connect(m_content, "script-message-with-reply-received::zemFrame", G_CALLBACK(OnFrameReport), this);
+        webkit_web_view_load_uri(m_view, ZemToUtf8(url).c_str());
+        return m_hwnd;
+    }
+
+    bool HasControl() const override { return m_view != nullptr; }
+
+    bool Navigate(const std::wstring& url, const std::vector<uint8_t>& postData, const std::wstring&) override {
+        if (m_view == nullptr) return false;
+        if (postData.empty()) {
+            webkit_web_view_load_uri(m_view, ZemToUtf8(url).c_str());
+        } else {
+            // No request body can be given to a load: a blank page submits the form instead.
+            webkit_web_view_load_html(m_view, BuildFormPostPage(ZemToUtf8(url), postData).c_str(), "about:blank");
+        }
+        return true;
+    }
+
+    void Refresh() override {
+        if (m_view != nullptr) webkit_web_view_reload(m_view);
+    }
+
+    void SetSilent(bool silent) override { m_silent = silent; }
+
+    void SetDropTarget(bool enabled) override {
+        if (m_view != nullptr && !enabled) gtk_drag_dest_unset(GTK_WIDGET(m_view));
+    }
+
+    void FocusDocument() override {
+        if (m_view != nullptr) gtk_widget_grab_focus(GTK_WIDGET(m_view));
+    }
+
+    void HideScrollBars(BrowserFrameId frame) override {
+        if (frame == FrameReport()) {
+            m_hideReportedFrame = true;
+        } else if (frame == Top() && m_view != nullptr) {
+            webkit_web_view_evaluate_javascript(m_view, kHideScrollBarsScript, -1, kWorld, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+
+    void SetHostLook(const BrowserHostLook& look) override { m_look = look; }
+
+    // The web view takes its keys and clicks from the toolkit directly.
+    LRESULT TranslateAccelerator(MSG*) override { return 0; }
+
+private:
+    BrowserFrameId Top() const { return &m_topToken; }
+    // Frames are told apart from the page only; one identity stands for the frame whose
+    // report is being handled.
+    BrowserFrameId FrameReport() const { return &m_frameToken; }
+
+    void OnEngineWindowFocus() override { FocusDocument(); }
+    void OnEngineWindowDestroy() override { Disconnect(); }
+
+    void Disconnect() {
+        if (m_view != nullptr) g_signal_handlers_disconnect_by_data(m_view, this);
+        if (m_content != nullptr) {
+            g_signal_handlers_disconnect_by_data(m_content, this);
+            g_object_unref(m_content);
+        }
+        m_view = nullptr;
+        m_content = nullptr;
+    }
+
+    std::wstring CurrentUri() const { return Wide(webkit_web_view_get_uri(m_view)); }
+
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self) {
+        return static_cast<CWebKitGtkEngine*>(self)->Decide(decision, type);
+    }
+
+    gboolean Decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+            auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+            if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+            guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
+            if (status < 400) return FALSE;
+            bool cancel = false;
+            std::wstring url = Wide(webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response)));
+            m_events->OnNavigateError(Top(), url, static_cast<HRESULT>(status), &cancel);
+            if (!cancel) return FALSE;
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        std::wstring url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+        bool cancel = false;
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            // The engine never opens windows of its own: whatever the answer, the request
+            // ends here once the policy has seen it.
+            m_events->OnNewWindow(url, true, &cancel);
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        m_events->OnBeforeNavigate(Top(), url, &cancel);
+        if (cancel) {
+            webkit_policy_decision_ignore(decision);
+        } else {
+            webkit_policy_decision_use(decision);
+        }
+        return TRUE;
+    }
+
+    static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
+        auto* engine = static_cast<CWebKitGtkEngine*>(self);
+        bool cancel = false;
+        engine->m_events->OnNewWindow(Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))), true,
+                                      &cancel);
+        return nullptr;
+    }
+
+    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+        auto* engine = static_cast<CWebKitGtkEngine*>(self);
+        if (event == WEBKIT_LOAD_STARTED) {
+            engine->m_failed = false;
+        } else if (event == WEBKIT_LOAD_COMMITTED) {
+            engine->m_committed = true;
+            engine->m_events->OnNavigateComplete(engine->Top(), engine->CurrentUri());
+        } else if (event == WEBKIT_LOAD_FINISHED && !engine->m_failed) {
+            engine->m_events->OnDocumentComplete(engine->Top(), engine->CurrentUri());
+        }
+    }
+
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
+        auto* engine = static_cast<CWebKitGtkEngine*>(self);
+        engine->m_failed = true;
+        bool cancel = false;
+        engine->m_events->OnNavigateError(engine->Top(), Wide(uri), StatusOf(error), &cancel);
+        return cancel ? TRUE : FALSE;
+    }
+
+    static void OnTitle(WebKitWebView* view, GParamSpec*, gpointer self) {
+        const char* title = webkit_web_view_get_title(view);
+        if (title != nullptr) static_cast<CWebKitGtkEngine*>(self)->m_events->OnTitleChange(Wide(title));
+    }
+
+    static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+        if (!static_cast<CWebKitGtkEngine*>(self)->m_silent) return FALSE;
+        // Answered without being shown: questions get "no", leaving a page is allowed.
+        WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+        if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM) webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+        if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+        return TRUE;
+    }
+
+    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self) {
+        // Until a document of a navigation is there, the host's own (empty) menu stands;
+        // documents get the standard one.
+        return static_cast<CWebKitGtkEngine*>(self)->m_committed ? FALSE : TRUE;
+    }
+
+    static gboolean OnFrameReport(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                  gpointer self) {
+        auto* engine = static_cast<CWebKitGtkEngine*>(self);
+        char* url = jsc_value_to_string(value);
+        engine->m_hideReportedFrame = false;
+        engine->m_events->OnDocumentComplete(engine->FrameReport(), Wide(url));
+        g_free(url);
+        JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), engine->m_hideReportedFrame ? kHideReply : "");
+        webkit_script_message_reply_return_value(reply, answer);
+        g_object_unref(answer);
+        return TRUE;
+    }
+
+    IBrowserEngineEvents* m_events;
+    HWND m_hwnd = nullptr;
+    WebKitWebView* m_view = nullptr;          // owned by the window's widget slot
+    WebKitUserContentManager* m_content = nullptr;
+    BrowserHostLook m_look;
+    bool m_silent = false;
+    bool m_failed = false;                    // the current load failed: no completion follows
+    bool m_committed = false;
+    bool m_hideReportedFrame = false;
+    char m_topToken = 0;
+    char m_frameToken = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IBrowserEngine> CreateWebKitGtkEngine(IBrowserEngineEvents* events) {
+    return std::make_unique<CWebKitGtkEngine>(events);
+}
