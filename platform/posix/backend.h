@@ -3,7 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/posix/menu_record.h"
+#include "platform/posix/tray_icons.h"
 #include "platform/posix/window_record.h"
 #include "platform/posix/zem_backend.h"
 
@@ -43,6 +46,12 @@ public:
                            UINT type) = 0;
     // Opens a document or address, or starts a program; false when there is nothing to open.
     virtual bool ShellOpen(const std::wstring& file, const std::wstring& parameters) = 0;
+    // Shows a popup menu at the screen point, modal on the calling thread, and returns the
+    // chosen command (0 when dismissed).
+    virtual UINT TrackPopupMenu(HWND owner, const std::vector<CMenuEntry>& items, POINT point, UINT flags) = 0;
+    // A notification-area icon was added or changed, or removed.
+    virtual void TrayIconChanged(const CTrayIcon&) {}
+    virtual void TrayIconRemoved(HWND, UINT) {}
 };
 
 // The installed backend; the headless one when nothing was selected.

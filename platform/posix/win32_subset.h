@@ -9,4 +9,6 @@
 #include "platform/posix/win32_message.h"
 #include "platform/posix/win32_gdi.h"
 #include "platform/posix/win32_shell.h"
+#include "platform/posix/win32_menu.h"
+#include "platform/posix/win32_tray.h"
 #include "platform/posix/zem_backend.h"

@@ -10,6 +10,7 @@
 #include "platform/posix/paint_state.h"
 #include "platform/posix/win32_gdi.h"
 #include "platform/posix/win32_message.h"
+#include "platform/posix/tray_icons.h"
 #include "platform/posix/window_manager.h"
 #include "platform/posix/window_ops.h"
 
@@ -34,6 +35,7 @@ void FinalDestroy(HWND hwnd) {
     std::vector<HWND> children = w->children;
     for (HWND c : children) FinalDestroy(c);
     ZemSend(hwnd, WM_NCDESTROY, 0, 0);
+    ZemTrayIconsWindowGone(hwnd);
     Backend().WindowDestroyed(*w);
     std::lock_guard<std::recursive_mutex> guard(Wm().lock);
     w->destroyed = true;

@@ -3,7 +3,7 @@
 // window shapes (visual and input; there may be no compositor), the window manager's move
 // for WM_SYSCOMMAND move loops when it offers one, GtkMessageDialog for message boxes, and
 // toolkit widgets (embedded web views) placed at the rectangles of the child windows that
-// hold them.
+// hold them, and GtkMenu and GtkStatusIcon for popup menus and tray icons (gtk_shell.h).
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/posix/backend.h"
+#include "platform/posix/gtk/gtk_shell.h"
 #include "platform/posix/input_router.h"
 #include "platform/posix/message_queue.h"
 #include "platform/posix/text_utf8.h"
@@ -319,6 +320,36 @@ public:
         g_ptr_array_free(argv, TRUE);
         g_strfreev(args);
         return ok;
+    }
+
+    UINT TrackPopupMenu(HWND, const std::vector<CMenuEntry>& items, POINT point, UINT flags) override {
+        if (GetCurrentThreadId() != thread_) return 0;  // GTK is driven from its own thread only
+        return ZemGtkTrackPopupMenu(items, point, flags);
+    }
+
+    // Icons may be changed from any thread; GTK is touched on its own thread only.
+    void TrayIconChanged(const CTrayIcon& icon) override {
+        if (GetCurrentThreadId() == thread_) return ZemGtkTrayIconChanged(icon);
+        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT,
+                                   [](gpointer p) -> gboolean {
+                                       ZemGtkTrayIconChanged(*static_cast<CTrayIcon*>(p));
+                                       return G_SOURCE_REMOVE;
+                                   },
+                                   new CTrayIcon(icon), [](gpointer p) { delete static_cast<CTrayIcon*>(p); });
+    }
+
+    void TrayIconRemoved(HWND hwnd, UINT id) override {
+        if (GetCurrentThreadId() == thread_) return ZemGtkTrayIconRemoved(hwnd, id);
+        auto* gone = new CTrayIcon;
+        gone->hwnd = hwnd;
+        gone->id = id;
+        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT,
+                                   [](gpointer p) -> gboolean {
+                                       auto* i = static_cast<CTrayIcon*>(p);
+                                       ZemGtkTrayIconRemoved(i->hwnd, i->id);
+                                       return G_SOURCE_REMOVE;
+                                   },
+                                   gone, [](gpointer p) { delete static_cast<CTrayIcon*>(p); });
     }
 
 private:

@@ -27,6 +27,8 @@ struct CHeadlessScript {
     std::function<int(const CRecordedMessageBox&)> handler;
     std::vector<CRecordedMessageBox> boxes;
     std::vector<std::wstring> opens;
+    std::deque<UINT> menuAnswers;
+    std::vector<CRecordedMenu> menus;
 };
 
 CHeadlessScript& Script() {
@@ -67,6 +69,22 @@ public:
         // not found, as on a machine without it.
         return file.find(L"://") != std::wstring::npos || file.find(L'/') != std::wstring::npos;
     }
+
+    UINT TrackPopupMenu(HWND owner, const std::vector<CMenuEntry>& items, POINT point, UINT flags) override {
+        CRecordedMenu menu;
+        menu.owner = owner;
+        menu.point = point;
+        menu.flags = flags;
+        menu.items = items;
+        std::lock_guard<std::mutex> guard(Script().lock);
+        if (!Script().menuAnswers.empty()) {
+            UINT answer = Script().menuAnswers.front();
+            Script().menuAnswers.pop_front();
+            menu.answer = ZemMenuOffersCommand(items, answer) ? answer : 0;
+        }
+        Script().menus.push_back(menu);
+        return menu.answer;
+    }
 };
 
 }  // namespace
@@ -79,6 +97,8 @@ void ZemHeadlessResetScript() {
     Script().handler = nullptr;
     Script().boxes.clear();
     Script().opens.clear();
+    Script().menuAnswers.clear();
+    Script().menus.clear();
 }
 
 void CHeadlessDriver::AnswerNextMessageBox(int answer) {
@@ -99,4 +119,19 @@ std::vector<CRecordedMessageBox> CHeadlessDriver::MessageBoxes() {
 std::vector<std::wstring> CHeadlessDriver::ShellOpens() {
     std::lock_guard<std::mutex> guard(Script().lock);
     return Script().opens;
+}
+
+void CHeadlessDriver::AnswerNextMenu(UINT commandId) {
+    std::lock_guard<std::mutex> guard(Script().lock);
+    Script().menuAnswers.push_back(commandId);
+}
+
+std::vector<CRecordedMenu> CHeadlessDriver::Menus() {
+    std::lock_guard<std::mutex> guard(Script().lock);
+    return Script().menus;
+}
+
+CRecordedMenu CHeadlessDriver::LastMenu() {
+    std::lock_guard<std::mutex> guard(Script().lock);
+    return Script().menus.empty() ? CRecordedMenu{} : Script().menus.back();
 }

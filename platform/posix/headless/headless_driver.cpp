@@ -30,6 +30,26 @@ void CHeadlessDriver::Click(int x, int y, CMouseButton button) {
     MouseDown(x, y, button);
     MouseUp(x, y, button);
 }
+std::vector<CTrayIcon> CHeadlessDriver::TrayIcons() { return ZemTrayIcons(); }
+
+bool CHeadlessDriver::ClickTrayIcon(HWND hwnd, UINT id, CMouseButton button, bool doubleClick) {
+    for (const CTrayIcon& icon : ZemTrayIcons()) {
+        if (icon.hwnd != hwnd || icon.id != id) continue;
+        if (icon.callbackMessage == 0) return false;
+        MoveMouse(icon.point.x, icon.point.y);
+        UINT down = button == CMouseButton::kRight ? WM_RBUTTONDOWN : button == CMouseButton::kMiddle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+        // Down, up and double click follow each other in the message numbers.
+        ZemTrayIconMouse(hwnd, id, down);
+        ZemTrayIconMouse(hwnd, id, down + 1);
+        if (doubleClick) {
+            ZemTrayIconMouse(hwnd, id, down + 2);
+            ZemTrayIconMouse(hwnd, id, down + 1);
+        }
+        return true;
+    }
+    return false;
+}
+
 void CHeadlessDriver::Key(UINT vk, bool down) { ZemInputKey(vk, down); }
 void CHeadlessDriver::PressKey(UINT vk) {
     Key(vk, true);

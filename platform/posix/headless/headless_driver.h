@@ -1,6 +1,8 @@
 // The test driver of the headless backend: a screen of settable size, scripted mouse and
 // keyboard at screen points, scripted answers to message boxes (with a record of each box),
-// pumping until the queues are idle, and the composed screen as pixels or a PNG.
+// scripted answers to popup menus (with a record of each menu), the notification-area icons
+// and clicks on them, pumping until the queues are idle, and the composed screen as pixels or
+// a PNG.
 // Call from the user-interface thread (the thread that called Install).
 #pragma once
 
@@ -9,7 +11,9 @@
 #include <vector>
 
 #include "platform/posix/input_router.h"
+#include "platform/posix/menu_record.h"
 #include "platform/posix/surface.h"
+#include "platform/posix/tray_icons.h"
 #include "platform/posix/win32_window.h"
 
 struct CRecordedMessageBox {
@@ -18,6 +22,14 @@ struct CRecordedMessageBox {
     std::wstring caption;
     UINT type = 0;
     int answer = 0;
+};
+
+struct CRecordedMenu {
+    HWND owner = nullptr;
+    POINT point{0, 0};  // the screen point it was asked to open at
+    UINT flags = 0;
+    std::vector<CMenuEntry> items;  // texts, commands and check marks as shown
+    UINT answer = 0;                // the command chosen, 0 when dismissed
 };
 
 class CHeadlessDriver {
@@ -40,6 +52,21 @@ public:
     static void SetMessageBoxHandler(std::function<int(const CRecordedMessageBox&)> handler);
     static std::vector<CRecordedMessageBox> MessageBoxes();
     static std::vector<std::wstring> ShellOpens();
+
+    // Popup menus take the queued answers in order (a command id; 0 dismisses the menu); with
+    // none queued a menu is dismissed. An answer the menu does not offer as an enabled item
+    // dismisses it too.
+    static void AnswerNextMenu(UINT commandId);
+    static std::vector<CRecordedMenu> Menus();
+    // The last menu shown; an empty record when none was.
+    static CRecordedMenu LastMenu();
+
+    // The notification-area icons, and a click on one: the mouse moves to the icon and the
+    // icon's window is posted the callback messages the shell posts (wParam the icon's id,
+    // lParam WM_xBUTTONDOWN, WM_xBUTTONUP; a double click adds WM_xBUTTONDBLCLK and a second
+    // WM_xBUTTONUP). False when there is no such icon or it asked for no callback.
+    static std::vector<CTrayIcon> TrayIcons();
+    static bool ClickTrayIcon(HWND hwnd, UINT id, CMouseButton button = CMouseButton::kLeft, bool doubleClick = false);
 
     // Dispatches queued, sent and paint messages until none is left; returns how many.
     static int PumpUntilIdle();

@@ -1,0 +1,115 @@
+// Notification-area icons as GtkStatusIcons: the only tray icon GTK 3 itself offers (shown by
+// panels that host an X11 system tray). Clicks become the shell's callback messages, after the
+// cursor position is moved to the click so that a menu opened in answer appears there.
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/posix/embedded_resources.h"
+#include "platform/posix/gtk/gtk_shell.h"
+#include "platform/posix/input_router.h"
+#include "platform/posix/text_utf8.h"
+#include "platform/posix/win32_message.h"
+#include "platform/posix/win32_resources.h"
+
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+
+namespace {
+
+struct CIconKey {
+    HWND hwnd;
+    UINT id;
+};
+
+std::map<std::pair<HWND, UINT>, GtkStatusIcon*>& Icons() {
+    static auto* icons = new std::map<std::pair<HWND, UINT>, GtkStatusIcon*>;
+    return *icons;
+}
+
+UINT Base(guint button) { return button == 3 ? WM_RBUTTONDOWN : button == 2 ? WM_MBUTTONDOWN : WM_LBUTTONDOWN; }
+
+gboolean OnButton(GtkStatusIcon*, GdkEventButton* e, gpointer data) {
+    auto* key = static_cast<CIconKey*>(data);
+    UINT down = Base(e->button);
+    UINT message = e->type == GDK_BUTTON_RELEASE ? down + 1 : e->type == GDK_2BUTTON_PRESS ? down + 2 : e->type == GDK_BUTTON_PRESS ? down : 0;
+    if (message == 0) return TRUE;
+    ZemInputMouseMove(POINT{static_cast<LONG>(e->x_root), static_cast<LONG>(e->y_root)});
+    ZemTrayIconMouse(key->hwnd, key->id, message);
+    return TRUE;
+}
+
+// The icon group as an .ico file (the group's entries point at RT_ICON resources by id), for
+// gdk-pixbuf's ico loader.
+GdkPixbuf* PixbufOf(HICON icon) {
+    const EmbeddedResource* group = nullptr;
+    for (std::size_t i = 0; i < kEmbeddedResourceCount; ++i)
+        if (kEmbeddedResources[i].typeId == 14 && kEmbeddedResources[i].data == reinterpret_cast<const unsigned char*>(icon))
+            group = &kEmbeddedResources[i];
+    if (group == nullptr || group->size < 6) return nullptr;
+    const unsigned char* g = group->data;
+    unsigned count = g[4] | (g[5] << 8);
+    if (group->size < 6 + 14 * static_cast<std::size_t>(count)) return nullptr;
+    std::string header(reinterpret_cast<const char*>(g), 6), images;
+    std::size_t offset = 6 + 16 * static_cast<std::size_t>(count);
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned char* e = g + 6 + 14 * i;
+        int id = e[12] | (e[13] << 8);
+        HRSRC r = FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_ICON);
+        if (r == nullptr) return nullptr;
+        DWORD size = SizeofResource(nullptr, r);
+        std::string entry(reinterpret_cast<const char*>(e), 8);  // size, colours, planes, bits
+        std::uint32_t fields[2] = {size, static_cast<std::uint32_t>(offset + images.size())};
+        unsigned char le[8];
+        for (int k = 0; k < 8; ++k) le[k] = static_cast<unsigned char>(fields[k / 4] >> (8 * (k % 4)));
+        entry.append(reinterpret_cast<const char*>(le), 8);
+        header += entry;
+        images.append(static_cast<const char*>(LockResource(LoadResource(nullptr, r))), size);
+    }
+    std::string file = header + images;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("ico", nullptr);
+    if (loader == nullptr) return nullptr;
+    GdkPixbuf* pixbuf = nullptr;
+    if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(file.data()), file.size(), nullptr) &&
+        gdk_pixbuf_loader_close(loader, nullptr)) {
+        pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+        if (pixbuf != nullptr) g_object_ref(pixbuf);
+    } else {
+        gdk_pixbuf_loader_close(loader, nullptr);
+    }
+    g_object_unref(loader);
+    return pixbuf;
+}
+
+}  // namespace
+
+void ZemGtkTrayIconChanged(const CTrayIcon& icon) {
+    GtkStatusIcon*& s = Icons()[{icon.hwnd, icon.id}];
+    if (s == nullptr) {
+        s = gtk_status_icon_new();
+        auto* key = new CIconKey{icon.hwnd, icon.id};
+        g_signal_connect_data(s, "button-press-event", G_CALLBACK(OnButton), key, nullptr, GConnectFlags(0));
+        g_signal_connect_data(s, "button-release-event", G_CALLBACK(OnButton), key,
+                              [](gpointer p, GClosure*) { delete static_cast<CIconKey*>(p); }, GConnectFlags(0));
+    }
+    GdkPixbuf* pixbuf = icon.icon != nullptr && !IS_INTRESOURCE(icon.icon) ? PixbufOf(icon.icon) : nullptr;
+    if (pixbuf != nullptr) {
+        gtk_status_icon_set_from_pixbuf(s, pixbuf);
+        g_object_unref(pixbuf);
+    } else {
+        gtk_status_icon_set_from_icon_name(s, "application-x-executable");
+    }
+    gtk_status_icon_set_tooltip_text(s, ZemToUtf8(icon.tip).c_str());
+    gtk_status_icon_set_title(s, ZemToUtf8(icon.tip).c_str());
+    gtk_status_icon_set_visible(s, TRUE);
+}
+
+void ZemGtkTrayIconRemoved(HWND hwnd, UINT id) {
+    auto it = Icons().find({hwnd, id});
+    if (it == Icons().end()) return;
+    gtk_status_icon_set_visible(it->second, FALSE);
+    g_object_unref(it->second);
+    Icons().erase(it);
+}
+
+G_GNUC_END_IGNORE_DEPRECATIONS
