@@ -76,3 +76,15 @@ LPWSTR GetCommandLineW() {
 }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
+DWORD GetModuleFileNameW(HMODULE, LPWSTR buffer, DWORD size) {
+    if (buffer == nullptr || size == 0) return 0;
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) return 0;
+    const std::wstring wide = WideFromUtf8(std::string(path, static_cast<std::size_t>(length)));
+    const DWORD copied = wide.size() < size ? static_cast<DWORD>(wide.size()) : size - 1;
+    wide.copy(buffer, copied);
+    buffer[copied] = L'\0';
+    return copied;
+}

@@ -11,3 +11,7 @@ LPWSTR GetCommandLineW();
 
 // The process id, as getpid gives it.
 DWORD GetCurrentProcessId();
+
+// The running executable's path (/proc/self/exe), cut to size - 1 characters and terminated
+// when the buffer is too small, as Windows does. Returns the characters copied; 0 on failure.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
