@@ -1,9 +1,10 @@
 // The WinINet URL cache of the current user, emptied entry by entry.
+#include "platform/win32.h"
+
 #include <wininet.h>
 
 #include "forms/internet_cache.h"
 #include "forms/url_cache_sweep.h"
-#include "platform/win32.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 // included; an empty cache ends the clean-up at once.
 #include <gtest/gtest.h>
 
+#include "platform/win32.h"
+
 #include <wininet.h>
 
 #include <string>
 #include <vector>
 
 #include "forms/internet_cache.h"
-#include "platform/win32.h"
 
 namespace {
 
