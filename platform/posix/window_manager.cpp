@@ -106,6 +106,14 @@ bool CWindowManager::IsHole(CWindow* top, int x, int y) {
         return !top->ulw.Contains(x, y) || (top->ulw.At(x, y) >> 24) == 0;
     case CLayeredMode::kAttributes:
         if (top->colorKeyed && top->surface.Contains(x, y)) {
+            // The key applies to the window as composed with its children: a visible child
+            // (an embedded page) covers the parent's key-coloured pixels with its own.
+            for (HWND c : top->children) {
+                CWindow* child = Find(c);
+                if (child != nullptr && (child->style & WS_VISIBLE) && x >= child->rect.left && x < child->rect.right &&
+                    y >= child->rect.top && y < child->rect.bottom)
+                    return false;
+            }
             return (top->surface.At(x, y) & 0xFFFFFF) == PixelFromColor(top->colorKey);
         }
         return false;

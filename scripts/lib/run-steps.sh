@@ -1,10 +1,32 @@
 # The steps scripts/run takes on a machine without a display; each leaves a screenshot.
-# They grow with the launcher: each step looks for what it needs and says when it is absent.
+# Screen points follow from the launcher's fixed layout on the 1600 x 900 private display:
+# the 1266 x 814 pair is centred in the work area, the page sits at (147, 147) inside it.
+
+# zem_wait_for_window NAME SECONDS: waits until a visible window has that name.
+zem_wait_for_window() {
+    local name=$1 seconds=$2 i
+    for ((i = 0; i < seconds * 10; i++)); do
+        xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 zem_run_steps() {
-    sleep 3
-    shot 01-start
-    if ! xdotool search --name '^Zemrath$' >/dev/null 2>&1; then
-        zem_log "the launcher shows no window yet; the screenshot shows the empty screen"
-        return 0
+    if ! zem_wait_for_window '^Zemrath$' 15; then
+        shot 01-no-window
+        zem_log "the launcher showed no window within 15 s"
+        return 1
     fi
+    sleep 3  # the login page renders
+    shot 01-login
+    # The page's start button: the launcher opens the game window with its address.
+    local page_x=$(((1600 - 1266) / 2 + 147)) page_y=$(((860 - 814) / 2 + 147))
+    xdotool mousemove $((page_x + 258)) $((page_y + 298)) click 1
+    sleep 3
+    shot 02-game
+    # The game page's return link brings the login window back.
+    xdotool mousemove $(((1600 - 632) / 2 + 94)) $((27 + 225)) click 1
+    sleep 3
+    shot 03-back-to-login
 }

@@ -14,7 +14,7 @@ body{margin:0;background:#15100c;color:#e8d9b0;font-family:"WenQuanYi Micro Hei"
 border:1px solid #8a6a32;border-radius:8px;box-shadow:0 0 24px #000}
 h1{margin:0 0 18px;font-size:26px;color:#f3c86a;letter-spacing:2px}
 label{display:block;margin:12px 0 4px}
-input,select{width:100%;box-sizing:border-box;padding:8px;background:#0f0b08;color:#f0e2bd;border:1px solid #6b522a;border-radius:4px}
+input,select{-webkit-appearance:none;appearance:none;width:100%;box-sizing:border-box;padding:8px;background:#0f0b08;color:#f0e2bd;border:1px solid #6b522a;border-radius:4px}
 .btn{display:inline-block;margin-top:20px;padding:10px 26px;background:linear-gradient(#d9a441,#9c6b1e);color:#1b1209;
 font-weight:bold;border:0;border-radius:4px;text-decoration:none;cursor:pointer}
 a{color:#f3c86a}.note{margin-top:16px;font-size:13px;color:#a99068}

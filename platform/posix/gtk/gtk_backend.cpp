@@ -380,6 +380,8 @@ private:
             if (show && !gtk_widget_get_visible(widget)) gtk_widget_show(widget);
             if (!show && gtk_widget_get_visible(widget)) gtk_widget_hide(widget);
         }
+        // A colour-keyed window keeps its widgets' areas: they are not holes.
+        if (top->exStyle & WS_EX_LAYERED) Shape(*top);
     }
 
     void ReleaseWidget(CWindow& child) {
