@@ -181,3 +181,25 @@ TEST(HeadlessDriver, ShellRequestsAreRecordedNotRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour key applies to a window as composed with its children: an embedded child over
+// key-coloured pixels is solid for the mouse, the key-coloured pixels around it are holes.
+TEST(HeadlessDriver, ChildrenOfAColourKeyedWindowAreNotHoles) {
+    TestWindows t;
+    t.paintColor = RGB(255, 128, 255);  // the whole parent in the key colour
+    HWND below = t.Create(0, 0, 200, 200);
+    HWND keyed = t.Create(0, 0, 200, 200, WS_POPUP, WS_EX_LAYERED);
+    SetLayeredWindowAttributes(keyed, RGB(255, 128, 255), 0, LWA_COLORKEY);
+    ShowWindow(below, SW_SHOWNA);
+    ShowWindow(keyed, SW_SHOWNA);
+    HWND child = t.Create(50, 50, 60, 40, WS_CHILD | WS_VISIBLE, 0, keyed);
+    CHeadlessDriver::PumpUntilIdle();
+    EXPECT_EQ(child, WindowFromPoint(POINT{60, 60}));
+    EXPECT_EQ(below, WindowFromPoint(POINT{20, 20}));
+    ShowWindow(child, SW_HIDE);
+    EXPECT_EQ(below, WindowFromPoint(POINT{60, 60}));
+}
+
+}  // namespace
