@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "browser/browser_storage.h"
+
 #include "platform/posix/text_utf8.h"
 #include "settings/data_dir.h"
 
@@ -16,10 +18,12 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) { 
 WebKitWebContext* SharedWebKitContext() {
     static WebKitWebContext* context = nullptr;
     if (context != nullptr) return context;
-    const std::wstring root = GetDataDir() + L"WebKit/";
+    const std::wstring root = BrowserDataDir();
     EnsureDirectory(root + L"data/");
-    EnsureDirectory(root + L"cache/");
-    const std::string data = ZemToUtf8(root + L"data"), cache = ZemToUtf8(root + L"cache");
+    EnsureDirectory(BrowserCacheDir());
+    std::string cache = ZemToUtf8(BrowserCacheDir());
+    cache.pop_back();  // without the trailing separator
+    const std::string data = ZemToUtf8(root + L"data");
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
                                                                         "base-cache-directory", cache.c_str(), nullptr);
     webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),

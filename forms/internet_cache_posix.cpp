@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/internet_cache.h"
+#include "browser/browser_storage.h"
 #include "settings/data_dir.h"
 #include "settings/helpers.h"
 #include "settings/utf8.h"
@@ -46,8 +47,6 @@ void ClearFolder(int folder, int depth) {
 }
 
 }  // namespace
-
-std::wstring BrowserCacheDir() { return GetDataDir() + L"browser-cache" + kPathSeparator; }
 
 void ClearInternetCache() {
     std::string path = EncodeUtf8(BrowserCacheDir());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "browser/browser_storage.h"
 #include "forms/internet_cache.h"
 #include "settings/data_dir.h"
 
@@ -35,7 +36,7 @@ protected:
 };
 
 TEST_F(InternetCachePosix, CacheFolderIsTheDataFoldersBrowserCache) {
-    EXPECT_EQ(BrowserCacheDir(), GetDataDir() + L"browser-cache/");
+    EXPECT_EQ(BrowserCacheDir(), GetDataDir() + L"WebKit/cache/");
 }
 
 TEST_F(InternetCachePosix, EmptiesTheFolderWithoutFollowingLinks) {
