@@ -1,0 +1,131 @@
+// The game window: its strip layout, the maximise/restore toggle and its picture, the close
+// question, and hiding to the notification area.
+#include <gtest/gtest.h>
+
+#include "app/global_module.h"
+#include "app/launcher_main.h"
+#include "app/messages.h"
+#include "browser/engine_choice.h"
+#include "res/resource.h"
+#include "settings/endpoints.h"
+#include "tests/unit/platform/test_desktop.h"
+
+namespace {
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestDesktopInit();
+        UseScriptedBrowserEngineForTesting(true);
+        global.m_hInstance = GetModuleHandleW(nullptr);
+        wcscpy(global.m_szTitle, L"Zemrath");
+        wcscpy(global.m_szWindowClass, L"quarneDaskel");
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof(wc);
+        if (!GetClassInfoExW(global.m_hInstance, global.m_szWindowClass, &wc)) {
+            ASSERT_NE(0, RegisterLauncherClass(global.m_hInstance, global.m_szWindowClass));
+        }
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
+        global.m_formLogin.m_strGameUrl = L"http://" + std::wstring(kPlatformWebHost) + L"/s?wd_entergame=1";
+        SendMessageW(global.m_formLogin.GetHwnd(), WM_OPENGAME, 0, 0);
+        game = global.m_pFormGame;
+        ASSERT_NE(nullptr, game);
+    }
+    void TearDown() override {
+        if (global.m_pFormGame != nullptr && IsWindow(global.m_pFormGame->GetHwnd()))
+            DestroyWindow(global.m_pFormGame->GetHwnd());
+        if (IsWindow(global.m_formLogin.GetHwnd())) DestroyWindow(global.m_formLogin.GetHwnd());
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        UseScriptedBrowserEngineForTesting(false);
+    }
+    static POINT Inside(CVelBaseControl& c) {
+        RECT r = c.GetRect();
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    static RECT WindowRect(HWND hwnd) {
+        RECT r = {};
+        GetWindowRect(hwnd, &r);
+        return r;
+    }
+    CGlobalModule global;
+    CFormGame* game = nullptr;
+    RECT work = {};
+};
+
+TEST_F(GameWindowTest, TheStripReadsRightToLeftAndThePageFillsTheRest) {
+    const int w = work.right;
+    struct Case {
+        CVelBaseControl* control;
+        RECT rect;
+    } cases[] = {
+        {&game->m_imgBack, {0, 0, w, 27}},
+        {&game->m_btnClose, {w - 28, 0, w, 27}},
+        {&game->m_btnMaxRestore, {w - 55, 0, w - 28, 27}},
+        {&game->m_btnMin, {w - 83, 0, w - 55, 27}},
+        {&game->m_btnTray, {w - 110, 0, w - 83, 27}},
+        {&game->m_btnSettings, {w - 168, 4, w - 130, 22}},
+        {&game->m_btnService, {w - 211, 4, w - 173, 22}},
+        {&game->m_btnForum, {w - 254, 4, w - 216, 22}},
+        {&game->m_btnHome, {w - 297, 4, w - 259, 22}},
+        {&game->m_btnPay, {w - 340, 4, w - 302, 22}},
+        {&game->m_imgLogo, {5, 3, 29, 25}},
+    };
+    for (const Case& c : cases) {
+        const RECT r = c.control->GetRect();
+        SCOPED_TRACE(testing::Message() << r.left << "," << r.top << "," << r.right << "," << r.bottom);
+        EXPECT_EQ(c.rect.left, r.left);
+        EXPECT_EQ(c.rect.top, r.top);
+        EXPECT_EQ(c.rect.right, r.right);
+        EXPECT_EQ(c.rect.bottom, r.bottom);
+    }
+    // The title starts beside the logo; its right edge follows its text once painted.
+    EXPECT_EQ(39, game->m_lblTitle.GetRect().left);
+    EXPECT_EQ(3, game->m_lblTitle.GetRect().top);
+    RECT page = {};
+    GetClientRect(game->m_view.GetHwnd(), &page);
+    EXPECT_EQ(w, page.right);
+    EXPECT_EQ(work.bottom - 27, page.bottom);
+}
+
+TEST_F(GameWindowTest, TheToggleBringsItsPictureInLineThenToggles) {
+    HWND hwnd = game->GetHwnd();
+    CVelButton& toggle = game->m_btnMaxRestore;
+    EXPECT_FALSE(toggle.m_bChecked);
+    game->OnLButtonUp(0, Inside(toggle));
+    EXPECT_FALSE(game->IsMaximized());
+    EXPECT_TRUE(toggle.m_bChecked);  // the restore picture while not maximised
+    RECT r = WindowRect(hwnd);
+    EXPECT_EQ((work.right - 1250) / 2, r.left);
+    EXPECT_EQ((work.bottom - 700) / 2, r.top);
+    EXPECT_EQ(1250, r.right - r.left);
+
+    // A double click on the strip toggles without touching the button's picture.
+    game->OnLButtonDblClk(0, POINT{400, 10});
+    EXPECT_TRUE(game->IsMaximized());
+    EXPECT_TRUE(toggle.m_bChecked);
+    game->OnLButtonUp(0, Inside(toggle));
+    EXPECT_FALSE(game->IsMaximized());
+    EXPECT_TRUE(toggle.m_bChecked);
+    EXPECT_FALSE(game->OnLButtonDblClk(0, Inside(game->m_btnPay)));  // only the strip and title
+}
+
+TEST_F(GameWindowTest, ClosingAsksAndOnlyYesBringsTheLoginBack) {
+    HWND hwnd = game->GetHwnd();
+    TestAnswerNextMessageBox(IDNO);
+    EXPECT_EQ(0, SendMessageW(hwnd, WM_CLOSE, 0, 0));
+    EXPECT_EQ(std::wstring(L"正在游戏中，确认退出？"), TestLastMessageBox().text);
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_EQ(game, global.m_pFormGame);
+
+    TestAnswerNextMessageBox(IDYES);
+    game->OnLButtonUp(0, Inside(game->m_btnClose));
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(nullptr, global.m_pFormGame);
+    EXPECT_TRUE(global.m_formLogin.m_bReturnedFromGame);
+    EXPECT_TRUE(IsWindowVisible(global.m_formLogin.GetHwnd()));
+}
+
+}  // namespace
