@@ -1,6 +1,10 @@
-// demo-platform [--port N] [--stats-log FILE]
+// demo-platform [--port N] [--stats-log FILE] [--offer-upgrade VERSION] [--upgrade-range R]
+//               [--download-dir DIR] [--signing-key PEM]
 // Serves the demo platform on 127.0.0.1. With port 0 (the default) a free port is chosen;
 // the port in use is printed on the first line of standard output either way.
+// The version file offers no upgrade unless --offer-upgrade names a version (3.0.0.1 is one
+// above the client). The installer and its signature come from the build tree's demo
+// download folder and demo key unless other ones are named.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +22,31 @@ void OnSignal(int) {
 
 int main(int argc, char** argv) {
     DemoPlatformOptions options;
+#ifdef ZEM_DEMO_DOWNLOAD_DIR
+    options.downloadDir = ZEM_DEMO_DOWNLOAD_DIR;
+#endif
+#ifdef ZEM_DEMO_SIGNING_KEY
+    options.signingKeyPath = ZEM_DEMO_SIGNING_KEY;
+#endif
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
             options.port = std::atoi(argv[++i]);
         } else if (arg == "--stats-log" && i + 1 < argc) {
             options.statsLogPath = argv[++i];
+        } else if (arg == "--offer-upgrade" && i + 1 < argc) {
+            options.offerVersion = argv[++i];
+        } else if (arg == "--upgrade-range" && i + 1 < argc) {
+            options.upgradeRange = argv[++i];
+        } else if (arg == "--download-dir" && i + 1 < argc) {
+            options.downloadDir = argv[++i];
+        } else if (arg == "--signing-key" && i + 1 < argc) {
+            options.signingKeyPath = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--port N] [--stats-log FILE]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--port N] [--stats-log FILE] [--offer-upgrade VERSION] [--upgrade-range R]"
+                         " [--download-dir DIR] [--signing-key PEM]\n",
+                         argv[0]);
             return 2;
         }
     }
