@@ -5,7 +5,7 @@
 # zem_demo_certificate(TARGET COMMON_NAME PREFIX): PREFIX.pem (certificate) and PREFIX.key.
 function(zem_demo_certificate target common_name prefix)
   add_custom_command(OUTPUT ${prefix}.pem ${prefix}.key
-    COMMAND openssl req -quiet -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=${common_name}"
+    COMMAND openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=${common_name}"
             -addext "extendedKeyUsage=codeSigning" -addext "keyUsage=digitalSignature"
             -keyout ${prefix}.key -out ${prefix}.pem
     COMMENT "Demo code-signing certificate for ${common_name}" VERBATIM)

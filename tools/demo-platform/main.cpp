@@ -5,6 +5,8 @@
 // The version file offers no upgrade unless --offer-upgrade names a version (3.0.0.1 is one
 // above the client). The installer and its signature come from the build tree's demo
 // download folder and demo key unless other ones are named.
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +15,6 @@
 
 #include "demo_platform.h"
 
-namespace {
-DemoPlatform* g_platform = nullptr;
-void OnSignal(int) {
-    if (g_platform) g_platform->Stop();
-}
-}  // namespace
 
 int main(int argc, char** argv) {
     DemoPlatformOptions options;
@@ -50,10 +46,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The stop signals are taken by the main thread below, never by a handler that would
+    // have to stop and join the server from inside a signal.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // before any thread starts
     DemoPlatform platform(options);
-    g_platform = &platform;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     int port = platform.Start();
     if (port < 0) {
         std::fprintf(stderr, "demo-platform: cannot listen on %s:%d\n", options.bindAddress.c_str(), options.port);
@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%d\n", port);
     std::fflush(stdout);
-    platform.Listen();
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    platform.Stop();
     return 0;
 }
