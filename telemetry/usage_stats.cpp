@@ -1,6 +1,7 @@
 #include "telemetry/usage_stats.h"
 
 #include <ctime>
+#include <cwchar>
 #include <mutex>
 
 #include "net/launcher_tasks.h"
@@ -39,6 +40,26 @@ std::wstring ProcessCommandLine() {
     return line != nullptr ? line : L"";
 }
 
+// A value as it goes into the query: unchanged, except for the few characters that cannot
+// stand in an HTTP request line at all (a blank or control character ends or breaks the line,
+// "#" would cut the query short). Those are percent-encoded, which a server decodes back to
+// the same text; "&" and "=" stay as they are.
+std::wstring QueryValue(const std::wstring& text) {
+    static const wchar_t kHex[] = L"0123456789ABCDEF";
+    std::wstring out;
+    for (wchar_t c : text) {
+        const bool breaks = c <= 0x20 || c == 0x7F || (c < 0x80 && std::wcschr(L"#\"<>\\^`{|}", c) != nullptr);
+        if (!breaks) {
+            out += c;
+            continue;
+        }
+        out += L'%';
+        out += kHex[(c >> 4) & 0xF];
+        out += kHex[c & 0xF];
+    }
+    return out;
+}
+
 }  // namespace
 
 void CUsageStats::LoadInstallInfo() {
@@ -64,12 +85,12 @@ void CUsageStats::LoadInstallInfo() {
 }
 
 std::wstring CUsageStats::ReportUrl(int e7, int at) const {
-    // Values go in exactly as held, without escaping: the endpoint reads them that way.
     std::wstring url = L"http://" + StatsHost() + L"/ps.gif?id=2&gid=" + kStatsGameId +
-                       L"&e1=wd&e2=" + GetRefer() + L"&e3=" + GetUid() + L"&e4=" + m_strGuid +
-                       L"&e5=" + m_strMachineId + L"&e6=" + std::to_wstring(m_bNetbar ? 1 : 2);
+                       L"&e1=wd&e2=" + QueryValue(GetRefer()) + L"&e3=" + QueryValue(GetUid()) +
+                       L"&e4=" + QueryValue(m_strGuid) + L"&e5=" + QueryValue(m_strMachineId) +
+                       L"&e6=" + std::to_wstring(m_bNetbar ? 1 : 2);
     if (e7 >= 0) url += L"&e7=" + std::to_wstring(e7);
-    url += L"&e8=" + std::to_wstring(kClientVersion) + L"&e9=" + m_strInstallTime +
+    url += L"&e8=" + std::to_wstring(kClientVersion) + L"&e9=" + QueryValue(m_strInstallTime) +
            L"&at=" + std::to_wstring(at);
     return url;
 }

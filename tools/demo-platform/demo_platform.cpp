@@ -1,8 +1,13 @@
 #include "demo_platform.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -71,6 +76,33 @@ const unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x0
                                    0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
                                    0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
 
+// The version file: no upgrade unless one is asked for.
+std::string VersionFile(const DemoPlatformOptions& options) {
+    const std::string version = options.offerVersion.empty() ? "3.0.0.0" : options.offerVersion;
+    return "[version]\r\ncurrentversion=" + version + "\r\nupgraderange=" + options.upgradeRange + "\r\n";
+}
+
+// The Ed25519 signature of the whole file with the PEM key; empty when either is unusable.
+std::string SignFile(const std::string& keyPath, const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FILE* keyFile = std::fopen(keyPath.c_str(), "r");
+    if (!keyFile) return {};
+    EVP_PKEY* key = PEM_read_PrivateKey(keyFile, nullptr, nullptr, nullptr);
+    std::fclose(keyFile);
+    if (!key) return {};
+    std::string signature(64, '\0');
+    size_t length = signature.size();
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    const bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key) == 1 &&
+                    EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(signature.data()), &length,
+                                   reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
+    EVP_MD_CTX_free(ctx);
+    EVP_PKEY_free(key);
+    return ok && length == 64 ? signature : std::string();
+}
+
 }  // namespace
 
 struct DemoPlatform::Impl {
@@ -98,6 +130,26 @@ DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique
     s.Get("/action/redirect_pay.php", html(LinkPage("充值中心")));
     s.Get("/action/redirect_kf.php", html(LinkPage("客服中心")));
     s.Get("/action/redirect_bbs.php", html(LinkPage("游戏论坛")));
+    s.Get("/quarne/zem/official/app.ini", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(VersionFile(impl_->options), "text/plain");
+    });
+    // Files of the download folder are served before any handler; a signature that is not
+    // there as a file is made from the file it belongs to.
+    if (!impl_->options.downloadDir.empty())
+        s.set_mount_point("/quarne/zem/official", impl_->options.downloadDir);
+    s.Get(R"(/quarne/zem/official/([^/]+)\.sig)", [this](const httplib::Request& req, httplib::Response& res) {
+        const DemoPlatformOptions& o = impl_->options;
+        const std::string name = req.matches[1];
+        std::string signature;
+        if (!o.signingKeyPath.empty() && !o.downloadDir.empty() && name.find("..") == std::string::npos)
+            signature = SignFile(o.signingKeyPath, std::filesystem::path(o.downloadDir) / name);
+        if (signature.empty()) {
+            res.status = 404;
+            res.set_content("no signature", "text/plain");
+            return;
+        }
+        res.set_content(signature, "application/octet-stream");
+    });
     s.Get("/ps.gif", [this](const httplib::Request& req, httplib::Response& res) {
         if (!impl_->options.statsLogPath.empty()) {
             std::string target = req.target.empty() ? req.path : req.target;

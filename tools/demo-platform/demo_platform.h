@@ -1,5 +1,6 @@
-// The demo web platform: the login page, the game page, the link pages and the statistics
-// endpoint the launcher talks to, served on the loopback address.
+// The demo web platform: the login page, the game page, the link pages, the version file,
+// the installer download and the statistics endpoint the launcher talks to, served on the
+// loopback address.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,15 @@ struct DemoPlatformOptions {
     std::string bindAddress = "127.0.0.1";
     int port = 0;             // 0: the system picks a free port
     std::string statsLogPath; // every statistics request line is appended here (empty: none)
+    // The version file's "currentversion". Empty: the client's own version, so that no
+    // upgrade is offered.
+    std::string offerVersion;
+    std::string upgradeRange; // the version file's "upgraderange"
+    // Served as /quarne/zem/official/<name> (the installer is "quarnezem.exe"); empty: none.
+    std::string downloadDir;
+    // Ed25519 private key (PEM). When set, /quarne/zem/official/<name>.sig answers the 64-byte
+    // detached signature of <name> in downloadDir; a "<name>.sig" file there wins.
+    std::string signingKeyPath;
 };
 
 class DemoPlatform {

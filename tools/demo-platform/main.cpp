@@ -1,6 +1,12 @@
-// demo-platform [--port N] [--stats-log FILE]
+// demo-platform [--port N] [--stats-log FILE] [--offer-upgrade VERSION] [--upgrade-range R]
+//               [--download-dir DIR] [--signing-key PEM]
 // Serves the demo platform on 127.0.0.1. With port 0 (the default) a free port is chosen;
 // the port in use is printed on the first line of standard output either way.
+// The version file offers no upgrade unless --offer-upgrade names a version (3.0.0.1 is one
+// above the client). The installer and its signature come from the build tree's demo
+// download folder and demo key unless other ones are named.
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,30 +15,45 @@
 
 #include "demo_platform.h"
 
-namespace {
-DemoPlatform* g_platform = nullptr;
-void OnSignal(int) {
-    if (g_platform) g_platform->Stop();
-}
-}  // namespace
 
 int main(int argc, char** argv) {
     DemoPlatformOptions options;
+#ifdef ZEM_DEMO_DOWNLOAD_DIR
+    options.downloadDir = ZEM_DEMO_DOWNLOAD_DIR;
+#endif
+#ifdef ZEM_DEMO_SIGNING_KEY
+    options.signingKeyPath = ZEM_DEMO_SIGNING_KEY;
+#endif
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
             options.port = std::atoi(argv[++i]);
         } else if (arg == "--stats-log" && i + 1 < argc) {
             options.statsLogPath = argv[++i];
+        } else if (arg == "--offer-upgrade" && i + 1 < argc) {
+            options.offerVersion = argv[++i];
+        } else if (arg == "--upgrade-range" && i + 1 < argc) {
+            options.upgradeRange = argv[++i];
+        } else if (arg == "--download-dir" && i + 1 < argc) {
+            options.downloadDir = argv[++i];
+        } else if (arg == "--signing-key" && i + 1 < argc) {
+            options.signingKeyPath = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--port N] [--stats-log FILE]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--port N] [--stats-log FILE] [--offer-upgrade VERSION] [--upgrade-range R]"
+                         " [--download-dir DIR] [--signing-key PEM]\n",
+                         argv[0]);
             return 2;
         }
     }
+    // The stop signals are taken by the main thread below, never by a handler that would
+    // have to stop and join the server from inside a signal.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // before any thread starts
     DemoPlatform platform(options);
-    g_platform = &platform;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     int port = platform.Start();
     if (port < 0) {
         std::fprintf(stderr, "demo-platform: cannot listen on %s:%d\n", options.bindAddress.c_str(), options.port);
@@ -40,6 +61,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%d\n", port);
     std::fflush(stdout);
-    platform.Listen();
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    platform.Stop();
     return 0;
 }

@@ -1,0 +1,51 @@
+#include "update_test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/win32.h"
+#include "settings/data_dir.h"
+
+namespace {
+
+std::filesystem::path g_folder;
+
+void SetVariable(const char* name, const std::filesystem::path& value) {
+#ifdef _WIN32
+    const std::wstring wide(name, name + std::char_traits<char>::length(name));
+    SetEnvironmentVariableW(wide.c_str(), value.wstring().c_str());
+#else
+    setenv(name, value.string().c_str(), 1);
+#endif
+}
+
+class CUpdateTestFolders : public ::testing::Environment {
+public:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        g_folder = fs::temp_directory_path() / ("zem-update-tests-" + std::to_string(std::rand()) + "-" +
+                                                std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::create_directories(g_folder / "data");
+        fs::create_directories(g_folder / "tmp");
+        // The temporary folder is read when the data folder is set (its cache is reset).
+        SetVariable("TMPDIR", g_folder / "tmp");
+        SetVariable("TMP", g_folder / "tmp");
+        SetVariable("TEMP", g_folder / "tmp");
+        SetVariable("ZEM_DEMO_INSTALLER_LOG", g_folder / "installer.log");
+        SetAppDataFolderForTesting((g_folder / "data").wstring());
+    }
+    void TearDown() override {
+        SetAppDataFolderForTesting(L"");
+        std::error_code ignored;
+        std::filesystem::remove_all(g_folder, ignored);
+    }
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new CUpdateTestFolders);
+
+}  // namespace
+
+std::wstring InstallerLogPath() { return (g_folder / "installer.log").wstring(); }

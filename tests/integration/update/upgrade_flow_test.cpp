@@ -1,0 +1,85 @@
+// The whole upgrade against the demo platform on 127.0.0.1: version file, notice, the
+// installer's download, its signature, its silent start, the record and the quit; and the
+// installers that must never run.
+#include <gtest/gtest.h>
+
+#include "demo_server.h"
+#include "net/download_task.h"
+#include "net/launcher_tasks.h"
+#include "net/perform_request.h"
+#include "net/task_finished.h"
+#include "net/task_kind.h"
+#include "settings/data_dir.h"
+#include "settings/ini_store.h"
+#include "tests/unit/platform/test_desktop.h"
+#include "tests/unit/update/update_test_module.h"
+#include "update_test_environment.h"
+
+namespace {
+
+class UpgradeFlowTest : public CUpdateTestModule {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!DemoServerReady(why)) GTEST_SKIP() << why;
+        CUpdateTestModule::SetUp();
+        WriteIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+        WriteTextFile(InstallerLogPath(), "");
+        global.m_strVersionCheckUrl = DemoUrl("/quarne/zem/official/app.ini");
+        global.m_strVersionDownloadUrl = DemoUrl("/quarne/zem/official/quarnezem.exe");
+    }
+    std::wstring Recorded() { return GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()); }
+};
+
+TEST_F(UpgradeFlowTest, SignedInstallerIsStartedSilentlyRecordedAndTheLauncherQuits) {
+    ShowWindow(LoginWindow(), SW_SHOWNA);
+    const HWND login = LoginWindow();
+    TestAnswerNextMessageBox(IDOK);
+    StartVersionCheck();
+    // The installer's start ends with the quit message, which closes the login window.
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(login); }, 30000));
+    EXPECT_EQ(std::wstring(L"检测到最新版本[3.0.0.1]，确认更新！"), TestLastMessageBox().text);
+    EXPECT_EQ(std::wstring(L"升级提醒"), TestLastMessageBox().caption);
+    EXPECT_EQ(L"3.0.0.1", Recorded());
+    // The installer runs on its own; it records the one argument it was given.
+    EXPECT_TRUE(PumpUntil([] { return !ReadTextFile(InstallerLogPath()).empty(); }, 15000));
+    EXPECT_EQ("/S\n", ReadTextFile(InstallerLogPath()));
+    // Both downloads stay in the upgrade folder until the next check.
+    EXPECT_TRUE(FileExists(GetUpgraderPath()));
+    EXPECT_TRUE(FileExists(GetUpgradeDir() + L"app.ini"));
+}
+
+TEST_F(UpgradeFlowTest, VersionCheckRunsOncePerRun) {
+    // Offered but out of this client's hands: the recorded version is the one on offer.
+    WriteIniString(L"version", L"lastUpgradeVer", L"3.0.0.1", GetLastUpgradeIniPath());
+    StartVersionCheck();
+    ASSERT_TRUE(PumpUntil([&] { return global.m_strLatestVersion == L"3.0.0.1"; }, 15000));
+    global.m_strLatestVersion.clear();
+    StartVersionCheck();
+    TestPump(500);
+    EXPECT_EQ(L"", global.m_strLatestVersion);
+    EXPECT_TRUE(IsWindow(LoginWindow()));
+}
+
+TEST_F(UpgradeFlowTest, InstallersWithoutThePublishersSignatureAreDeletedAndNeverRun) {
+    for (const RefusedInstaller& refused : RefusedInstallers()) {
+        SCOPED_TRACE(refused.why);
+        // Downloaded as the upgrader task downloads it, then finished as the pool finishes it.
+        DownloadTask task;
+        task.url = refused.url;
+        task.targetPath = GetUpgraderPath();
+        task.kind = static_cast<int>(TaskKind::Upgrader);
+        CStopFlag stop;
+        ASSERT_EQ(HttpResult::Ok, PerformRequest(task, stop));
+        ASSERT_TRUE(FileExists(GetUpgraderPath()));
+        global.m_strLatestVersion = L"3.0.0.1";
+        ASSERT_TRUE(RunOnWorker([&] { OnTaskFinished(0, global, task.kind, task); }, 20000));
+        EXPECT_FALSE(FileExists(GetUpgraderPath()));
+        EXPECT_EQ(L"", Recorded());
+        TestPump(300);
+        EXPECT_TRUE(IsWindow(LoginWindow()));
+        EXPECT_EQ("", ReadTextFile(InstallerLogPath()));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The completion handler per task kind, run on a worker thread as the pool runs it, with the
+// login window's message loop on the test thread.
+#include <gtest/gtest.h>
+
+#include "app/messages.h"
+#include "net/download_task.h"
+#include "net/task_finished.h"
+#include "net/task_kind.h"
+#include "settings/data_dir.h"
+#include "settings/ini_store.h"
+#include "tests/unit/platform/test_desktop.h"
+#include "update_test_module.h"
+
+namespace {
+
+constexpr int kOk = static_cast<int>(HttpResult::Ok);
+// Nothing listens there: a download queued by a completion fails at once.
+constexpr const wchar_t* kNowhere = L"http://127.0.0.1:9/quarnezem.exe";
+
+class TaskFinishedTest : public CUpdateTestModule {
+protected:
+    void SetUp() override {
+        CUpdateTestModule::SetUp();
+        global.m_strVersionDownloadUrl = kNowhere;
+        WriteIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+        // Visible, so that hiding it shows.
+        ShowWindow(LoginWindow(), SW_SHOWNA);
+        TestPump(20);
+    }
+    // A finished version-file task whose download holds text.
+    DownloadTask VersionFileTask(const std::string& text) {
+        DownloadTask task;
+        task.url = L"http://127.0.0.1:9/app.ini";
+        task.targetPath = GetUpgradeDir() + L"app.ini";
+        task.kind = static_cast<int>(TaskKind::VersionFile);
+        WriteTextFile(task.targetPath, text);
+        return task;
+    }
+    void Finish(int result, TaskKind kind, DownloadTask& task, int milliseconds = 10000) {
+        ASSERT_TRUE(RunOnWorker([&] { OnTaskFinished(result, global, static_cast<int>(kind), task); },
+                                milliseconds));
+    }
+};
+
+TEST_F(TaskFinishedTest, NewerVersionIsAnnouncedOwnedByTheLoginWindowWhichThenHides) {
+    DownloadTask task = VersionFileTask("[version]\r\ncurrentversion=3.0.0.1\r\nupgraderange=2990-3005\r\n");
+    TestAnswerNextMessageBox(IDOK);
+    Finish(kOk, TaskKind::VersionFile, task);
+    EXPECT_EQ(std::wstring(L"检测到最新版本[3.0.0.1]，确认更新！"), TestLastMessageBox().text);
+    EXPECT_EQ(std::wstring(L"升级提醒"), TestLastMessageBox().caption);
+    EXPECT_EQ(L"3.0.0.1", global.m_strLatestVersion);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(LoginWindow()); }));
+    // The installer's download failed (nothing listens): the launcher keeps running.
+    TestPump(200);
+    EXPECT_TRUE(IsWindow(LoginWindow()));
+}
+
+TEST_F(TaskFinishedTest, VersionTextIsShownAsItIsNeverReadAsAFormat) {
+    DownloadTask task = VersionFileTask("[version]\r\ncurrentversion=3001%s%n%d\r\n");
+    TestAnswerNextMessageBox(IDOK);
+    Finish(kOk, TaskKind::VersionFile, task);
+    EXPECT_EQ(std::wstring(L"检测到最新版本[3001%s%n%d]，确认更新！"), TestLastMessageBox().text);
+}
+
+TEST_F(TaskFinishedTest, NoOfferMeansNoNoticeAndTheWindowStays) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const wchar_t* recorded;
+    };
+    const Case cases[] = {
+        {"same version", "[version]\r\ncurrentversion=3.0.0.0\r\n", L""},
+        {"already recorded", "[version]\r\ncurrentversion=3.0.0.1\r\n", L"3.0.0.1"},
+        {"out of range", "[version]\r\ncurrentversion=3.0.0.1\r\nupgraderange=2990-2999\r\n", L""},
+        {"not an ini file", "\x7f" "ELF\x01\x02 garbage\r\n==\r\n[[", L""},
+        {"no version key", "[version]\r\nupgraderange=3000\r\n", L""},
+        {"empty file", "", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIniString(L"version", L"lastUpgradeVer", c.recorded, GetLastUpgradeIniPath());
+        DownloadTask task = VersionFileTask(c.file);
+        // An unanswered notice would keep the worker waiting: ending in time means none was
+        // shown, and the window stays as it was.
+        Finish(kOk, TaskKind::VersionFile, task, 3000);
+        TestPump(20);
+        EXPECT_TRUE(IsWindowVisible(LoginWindow()));
+    }
+    EXPECT_EQ(L"", global.m_strLatestVersion);  // the last case had none
+}
+
+TEST_F(TaskFinishedTest, FailedVersionFileIsNotRead) {
+    DownloadTask task = VersionFileTask("[version]\r\ncurrentversion=3.0.0.1\r\n");
+    global.m_strLatestVersion = L"before";
+    Finish(static_cast<int>(HttpResult::StatusFailed), TaskKind::VersionFile, task, 3000);
+    EXPECT_EQ(L"before", global.m_strLatestVersion);
+    EXPECT_TRUE(IsWindowVisible(LoginWindow()));
+}
+
+TEST_F(TaskFinishedTest, UnsignedInstallerIsDeletedNotStartedNotRecorded) {
+    DownloadTask task;
+    task.url = kNowhere;
+    task.targetPath = GetUpgraderPath();
+    task.kind = static_cast<int>(TaskKind::Upgrader);
+    WriteTextFile(task.targetPath, "#!/bin/sh\necho not signed\n");
+    global.m_strLatestVersion = L"3.0.0.1";
+    Finish(kOk, TaskKind::Upgrader, task);
+    EXPECT_FALSE(FileExists(GetUpgraderPath()));
+    EXPECT_EQ(L"", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
+    TestPump(50);
+    EXPECT_TRUE(IsWindow(LoginWindow()));
+}
+
+TEST_F(TaskFinishedTest, InstallAndUninstallReportsQuitWhateverTheirResult) {
+    const int results[] = {kOk, static_cast<int>(HttpResult::ConnectFailed),
+                           static_cast<int>(HttpResult::StatusFailed), static_cast<int>(HttpResult::WriteFailed)};
+    for (TaskKind kind : {TaskKind::InstallReport, TaskKind::UninstallReport}) {
+        for (int result : results) {
+            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " result " << result);
+            if (!IsWindow(LoginWindow())) {
+                ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
+            }
+            const HWND login = LoginWindow();
+            DownloadTask task;
+            task.kind = static_cast<int>(kind);
+            Finish(result, kind, task);
+            // The quit message closes the login window, which ends the loop.
+            EXPECT_TRUE(PumpUntil([&] { return !IsWindow(login); }));
+        }
+    }
+}
+
+TEST_F(TaskFinishedTest, ActivationReportAndUnknownKindsChangeNothing) {
+    for (int kind : {static_cast<int>(TaskKind::ActiveReport), 2, 6, -1}) {
+        SCOPED_TRACE(kind);
+        DownloadTask task;
+        task.kind = kind;
+        ASSERT_TRUE(RunOnWorker([&] { OnTaskFinished(kOk, global, kind, task); }));
+        TestPump(50);
+        EXPECT_TRUE(IsWindow(LoginWindow()));
+    }
+}
+
+TEST_F(TaskFinishedTest, OnlyTheFinishedEventReachesTheHandler) {
+    DownloadTask task;
+    task.kind = static_cast<int>(TaskKind::InstallReport);
+    const auto app = reinterpret_cast<std::uintptr_t>(&global);
+    const auto extra = reinterpret_cast<std::uintptr_t>(&task);
+    OnTaskEvent(app, task.kind, static_cast<int>(TaskEvent::Started), 0, 0);
+    OnTaskEvent(app, task.kind, static_cast<int>(TaskEvent::Progress), 0, 50);
+    TestPump(50);
+    EXPECT_TRUE(IsWindow(LoginWindow()));
+    OnTaskEvent(app, task.kind, static_cast<int>(TaskEvent::Finished), kOk, extra);
+    EXPECT_EQ(0, PumpUntilQuit());
+}
+
+}  // namespace
