@@ -16,8 +16,8 @@ set(ZEM_INSTALLER_PUBLISHER "Zemrath Demo Publisher" CACHE STRING
 # pair of its own (the demo platform signs its installer with the private half, which never
 # leaves the build tree), so no private key is ever part of the sources.
 set(ZEM_DEMO_KEY_DIR ${CMAKE_BINARY_DIR}/demo-keys)
+file(MAKE_DIRECTORY ${ZEM_DEMO_KEY_DIR})
 if(NOT ZEM_UPDATE_PUBLIC_KEY)
-  file(MAKE_DIRECTORY ${ZEM_DEMO_KEY_DIR})
   if(NOT EXISTS ${ZEM_DEMO_KEY_DIR}/update_ed25519.pem)
     execute_process(COMMAND openssl genpkey -algorithm ed25519 -out ${ZEM_DEMO_KEY_DIR}/update_ed25519.pem
                     RESULT_VARIABLE key_result OUTPUT_QUIET ERROR_QUIET)

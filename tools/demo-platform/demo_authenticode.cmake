@@ -2,14 +2,23 @@
 # self-signed code-signing certificate made in the build tree (never in the sources), and
 # signing with osslsigncode.
 
-# zem_demo_certificate(TARGET COMMON_NAME PREFIX): PREFIX.pem (certificate) and PREFIX.key.
+# zem_demo_certificate(TARGET COMMON_NAME PREFIX): PREFIX.pem (certificate) and PREFIX.key,
+# made once when the build tree is configured (as the demo update key is), so that parallel
+# builds never make them twice; TARGET is there for the targets that want to depend on them.
 function(zem_demo_certificate target common_name prefix)
-  add_custom_command(OUTPUT ${prefix}.pem ${prefix}.key
-    COMMAND openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=${common_name}"
-            -addext "extendedKeyUsage=codeSigning" -addext "keyUsage=digitalSignature"
-            -keyout ${prefix}.key -out ${prefix}.pem
-    COMMENT "Demo code-signing certificate for ${common_name}" VERBATIM)
-  add_custom_target(${target} DEPENDS ${prefix}.pem ${prefix}.key)
+  get_filename_component(folder ${prefix} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  if(NOT EXISTS ${prefix}.pem OR NOT EXISTS ${prefix}.key)
+    execute_process(
+      COMMAND openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=${common_name}"
+              -addext "extendedKeyUsage=codeSigning" -addext "keyUsage=digitalSignature"
+              -keyout ${prefix}.key -out ${prefix}.pem
+      RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "openssl could not make the demo code-signing certificate ${prefix}.pem")
+    endif()
+  endif()
+  add_custom_target(${target})
 endfunction()
 
 # zem_demo_sign(PROGRAM_TARGET PREFIX OUTPUT): OUTPUT is the program signed with PREFIX's

@@ -82,6 +82,11 @@ TEST_F(CrashSafety, KilledWriterLeavesOldOrNewFile) {
         const std::string key = "Counter" + std::to_string(round);
         const pid_t child = StartWriter(key, 100000);
         ASSERT_GT(child, 0);
+        // The kill must land among the writes, whatever the machine's load: wait (bounded)
+        // for the writer's first one, then a random moment more.
+        const std::wstring wideKey(key.begin(), key.end());
+        for (int wait = 0; wait < 5000 && GetIniInt(L"Common", wideKey, 0, m_file.wstring()) == 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
         kill(child, SIGKILL);
         int status = 0;
@@ -92,8 +97,8 @@ TEST_F(CrashSafety, KilledWriterLeavesOldOrNewFile) {
         if (HasFatalFailure()) return;
         roundsWithWrites += lastSeen > 0;
     }
-    // The kills must have landed among writes, not before the first one.
-    EXPECT_GT(roundsWithWrites, 10);
+    // The kills landed among writes, not before the first one.
+    EXPECT_EQ(roundsWithWrites, 25);
 }
 
 TEST_F(CrashSafety, TwoWriterProcessesLoseNoKeys) {
