@@ -19,8 +19,11 @@ public:
         fs::create_directories(m_folder);
         SetAppDataFolderForTesting(m_folder.wstring());
 #ifndef _WIN32
-        // Launcher processes started by the tests find their data folder through this.
+        // Launcher processes started by the tests find their data and temporary folders
+        // through these (the reports they send save their answers in the temporary one).
         setenv("XDG_DATA_HOME", m_folder.string().c_str(), 1);
+        std::filesystem::create_directories(m_folder / "tmp");
+        setenv("TMPDIR", (m_folder / "tmp").string().c_str(), 1);
 #endif
     }
     void TearDown() override {

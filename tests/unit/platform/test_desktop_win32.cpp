@@ -49,7 +49,13 @@ void TestPump(int milliseconds) {
 void TestAnswerNextMessageBox(int answer) {
     std::thread([answer] {
         for (int i = 0; i < 500; ++i) {
-            HWND box = FindWindowW(L"#32770", nullptr);
+            // Other test programs share the desktop: answer only a box of this program.
+            HWND box = nullptr;
+            while ((box = FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr) {
+                DWORD process = 0;
+                GetWindowThreadProcessId(box, &process);
+                if (process == GetCurrentProcessId()) break;
+            }
             if (box != nullptr) {
                 wchar_t caption[256] = {}, text[1024] = {};
                 GetWindowTextW(box, caption, 256);
