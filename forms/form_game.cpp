@@ -167,7 +167,6 @@ bool CFormGame::OnLButtonUp(UINT flags, POINT point) {
     CVelBaseControl* hit = HitTest(point);
     if (hit == nullptr) return false;
     hit->OnLButtonUp(flags, point);
-    CGlobalModule& g = GlobalModule();
     if (hit == &m_btnMin) {
         ShowWindow(m_hWnd, SW_MINIMIZE);
         return true;
@@ -190,22 +189,7 @@ bool CFormGame::OnLButtonUp(UINT flags, POINT point) {
         Destroy();
         return true;
     }
-    if (hit == &m_btnService) {
-        OpenUrl(g.BuildServiceUrl());
-        return true;
-    }
-    if (hit == &m_btnPay) {
-        OpenUrl(g.BuildPayUrl());
-        return true;
-    }
-    if (hit == &m_btnHome) {
-        OpenUrl(HomePageUrl());
-        return true;
-    }
-    if (hit == &m_btnForum) {
-        OpenUrl(ForumUrl());
-        return true;
-    }
+    if (OpenLinkButtonPage(hit, CLinkButtons{&m_btnService, &m_btnPay, &m_btnHome, &m_btnForum})) return true;
     if (hit == &m_btnSettings) return ShowSettingsMenu();
     if (hit == &m_btnTray) {
         HideToTray();

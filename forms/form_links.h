@@ -4,5 +4,18 @@
 
 #include <string>
 
+class CVelBaseControl;
+
 std::wstring HomePageUrl();
 std::wstring ForumUrl();
+
+// The four link buttons of a window.
+struct CLinkButtons {
+    const CVelBaseControl* service;
+    const CVelBaseControl* pay;
+    const CVelBaseControl* home;
+    const CVelBaseControl* forum;
+};
+
+// Opens the page of the link button that was clicked; false when hit is none of them.
+bool OpenLinkButtonPage(const CVelBaseControl* hit, const CLinkButtons& links);

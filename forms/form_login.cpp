@@ -128,9 +128,8 @@ bool CFormLogin::OnLButtonUp(UINT flags, POINT point) {
     CVelBaseControl* hit = HitTest(point);
     if (hit == nullptr) return false;
     hit->OnLButtonUp(flags, point);
-    CGlobalModule& g = GlobalModule();
     if (hit == &m_btnMin) {
-        ShowWindow(g.m_formBack.GetHwnd(), SW_MINIMIZE);
+        ShowWindow(GlobalModule().m_formBack.GetHwnd(), SW_MINIMIZE);
         return true;
     }
     if (hit == &m_btnClose) {
@@ -138,22 +137,7 @@ bool CFormLogin::OnLButtonUp(UINT flags, POINT point) {
         Destroy();
         return true;
     }
-    if (hit == &m_btnService) {
-        OpenUrl(g.BuildServiceUrl());
-        return true;
-    }
-    if (hit == &m_btnPay) {
-        OpenUrl(g.BuildPayUrl());
-        return true;
-    }
-    if (hit == &m_btnHome) {
-        OpenUrl(HomePageUrl());
-        return true;
-    }
-    if (hit == &m_btnForum) {
-        OpenUrl(ForumUrl());
-        return true;
-    }
+    if (OpenLinkButtonPage(hit, CLinkButtons{&m_btnService, &m_btnPay, &m_btnHome, &m_btnForum})) return true;
     if (hit == &m_lblStatus) {
         OnStatusClicked();
         return true;

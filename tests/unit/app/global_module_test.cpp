@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/global_module.h"
+#include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
 #include "app/messages.h"
 #include "app/run_modes.h"
@@ -14,15 +15,7 @@ namespace {
 class GlobalModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        global.m_hInstance = GetModuleHandleW(nullptr);
-        wcscpy(global.m_szTitle, L"Zemrath");
-        wcscpy(global.m_szWindowClass, L"quarneDaskel");
-        // Another test of this program may have registered the class already.
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof(wc);
-        if (!GetClassInfoExW(global.m_hInstance, global.m_szWindowClass, &wc)) {
-            ASSERT_NE(0, RegisterLauncherClass(global.m_hInstance, global.m_szWindowClass));
-        }
+        PrepareLauncherModule(global);
     }
     void TearDown() override {
         if (IsWindow(global.m_formLogin.GetHwnd())) DestroyWindow(global.m_formLogin.GetHwnd());

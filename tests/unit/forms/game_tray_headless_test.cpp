@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/global_module.h"
+#include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
 #include "app/messages.h"
 #include "browser/engine_choice.h"
@@ -25,14 +26,7 @@ protected:
         config = std::filesystem::temp_directory_path() / ("zem-tray-" + std::to_string(getpid()));
         std::filesystem::create_directories(config);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        global.m_hInstance = GetModuleHandleW(nullptr);
-        wcscpy(global.m_szTitle, L"Zemrath");
-        wcscpy(global.m_szWindowClass, L"quarneDaskel");
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof(wc);
-        if (!GetClassInfoExW(global.m_hInstance, global.m_szWindowClass, &wc)) {
-            ASSERT_NE(0, RegisterLauncherClass(global.m_hInstance, global.m_szWindowClass));
-        }
+        PrepareLauncherModule(global);
         ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
         global.m_formLogin.m_strGameUrl = L"http://127.0.0.1:1/s?wd_entergame=1";
         SendMessageW(global.m_formLogin.GetHwnd(), WM_OPENGAME, 0, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/global_module.h"
+#include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
 #include "app/messages.h"
 #include "browser/engine_choice.h"
@@ -17,14 +18,7 @@ protected:
     void SetUp() override {
         TestDesktopInit();
         UseScriptedBrowserEngineForTesting(true);
-        global.m_hInstance = GetModuleHandleW(nullptr);
-        wcscpy(global.m_szTitle, L"Zemrath");
-        wcscpy(global.m_szWindowClass, L"quarneDaskel");
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof(wc);
-        if (!GetClassInfoExW(global.m_hInstance, global.m_szWindowClass, &wc)) {
-            ASSERT_NE(0, RegisterLauncherClass(global.m_hInstance, global.m_szWindowClass));
-        }
+        PrepareLauncherModule(global);
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
         global.m_formLogin.m_strGameUrl = L"http://" + std::wstring(kPlatformWebHost) + L"/s?wd_entergame=1";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/global_module.h"
+#include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
 #include "browser/engine_choice.h"
 #include "browser/engine_scripted.h"
@@ -23,14 +24,7 @@ protected:
     void SetUp() override {
         TestDesktopInit();
         UseScriptedBrowserEngineForTesting(true);
-        global.m_hInstance = GetModuleHandleW(nullptr);
-        wcscpy(global.m_szTitle, L"Zemrath");
-        wcscpy(global.m_szWindowClass, L"quarneDaskel");
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof(wc);
-        if (!GetClassInfoExW(global.m_hInstance, global.m_szWindowClass, &wc)) {
-            ASSERT_NE(0, RegisterLauncherClass(global.m_hInstance, global.m_szWindowClass));
-        }
+        PrepareLauncherModule(global);
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         // As a normal start prepares them.
         global.m_formLogin.SetRect(RECT{0, 0, 1266, 814});

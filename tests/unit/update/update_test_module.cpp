@@ -10,6 +10,7 @@
 #include "app/launcher_main.h"
 #include "net/launcher_tasks.h"
 #include "settings/helpers.h"
+#include "tests/unit/app/test_launcher_module.h"
 #include "tests/unit/platform/test_desktop.h"
 
 namespace {
@@ -25,14 +26,7 @@ std::string Narrow(const std::wstring& path) {
 void CUpdateTestModule::SetUp() {
     TestDesktopInit();
     ResetVersionCheckForTesting();
-    global.m_hInstance = GetModuleHandleW(nullptr);
-    wcscpy(global.m_szTitle, L"Zemrath");
-    wcscpy(global.m_szWindowClass, L"quarneDaskel");
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    if (!GetClassInfoExW(global.m_hInstance, global.m_szWindowClass, &wc)) {
-        ASSERT_NE(0, RegisterLauncherClass(global.m_hInstance, global.m_szWindowClass));
-    }
+    PrepareLauncherModule(global);
     ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
 }
 

@@ -1,0 +1,22 @@
+// Makes a freshly constructed application object usable by a test as the entry point would:
+// instance, title and class name filled in, the launcher's window class registered once per
+// test program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+
+#include "app/global_module.h"
+#include "app/launcher_main.h"
+
+inline void PrepareLauncherModule(CGlobalModule& global) {
+    global.m_hInstance = GetModuleHandleW(nullptr);
+    wcscpy(global.m_szTitle, L"Zemrath");
+    wcscpy(global.m_szWindowClass, L"quarneDaskel");
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof(wc);
+    if (!GetClassInfoExW(global.m_hInstance, global.m_szWindowClass, &wc)) {
+        ASSERT_NE(0, RegisterLauncherClass(global.m_hInstance, global.m_szWindowClass));
+    }
+}
