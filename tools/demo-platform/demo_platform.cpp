@@ -126,6 +126,20 @@ DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique
         res.set_content(GamePage(req), "text/html; charset=utf-8");
     });
     s.Get("/zem/wd/back.html", html(LinkPage("返回登录")));
+    // QQ login: the authorisation page (opened in the launcher's QQ window) ends at the
+    // account host's login-completion address, which the login window's browser follows into
+    // the game.
+    s.Get("/qqconn/oauth/redirect_to_login.php", html(Page("QQ 登录", R"HTML(<div class="panel"><h1>QQ 授权</h1>
+<p>授权 Zemrath 使用您的 QQ 帐号登录。</p>
+<a class="btn" id="authorise" href="/login?go=qq&amp;user=qq_player">授权并登录</a></div>)HTML")));
+    s.Get("/login", [](const httplib::Request& req, httplib::Response& res) {
+        std::string user = req.has_param("user") ? req.get_param_value("user") : "qq_player";
+        std::string safe;
+        for (char c : user) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? c : '_';
+        res.set_content(Page("Zemrath", "<script>location.replace('/zem/wd/start.html?wd_username=" + safe +
+                                            "&wd_server=s1&wd_entergame=1');</script>"),
+                        "text/html; charset=utf-8");
+    });
     s.Get("/zem/", html(LinkPage("Zemrath 官网")));
     s.Get("/action/redirect_pay.php", html(LinkPage("充值中心")));
     s.Get("/action/redirect_kf.php", html(LinkPage("客服中心")));
