@@ -29,4 +29,12 @@ zem_run_steps() {
     xdotool mousemove $(((1600 - 632) / 2 + 94)) $((27 + 225)) click 1
     sleep 3
     shot 03-back-to-login
+    # The QQ link opens the QQ login window; authorising there signs in and enters the game.
+    xdotool mousemove $((page_x + 228)) $((page_y + 338)) click 1
+    sleep 3
+    shot 04-qq-login
+    local qq_x=$(((1600 - 800) / 2 + 3)) qq_y=$(((860 - 500) / 2 + 27))
+    xdotool mousemove $((qq_x + (794 - 632) / 2 + 100)) $((qq_y + 211)) click 1
+    sleep 3
+    shot 05-game-after-qq
 }
