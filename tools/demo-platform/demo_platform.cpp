@@ -116,6 +116,13 @@ struct DemoPlatform::Impl {
 DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
     httplib::Server& s = impl_->server;
+    if (!impl_->options.requestLogPath.empty()) {
+        s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(impl_->logMutex);
+            std::ofstream log(impl_->options.requestLogPath, std::ios::app);
+            log << req.method << " " << (req.target.empty() ? req.path : req.target) << " " << res.status << "\n";
+        });
+    }
     auto html = [](const std::string& body) {
         return [body](const httplib::Request&, httplib::Response& res) {
             res.set_content(body, "text/html; charset=utf-8");

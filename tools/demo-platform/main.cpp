@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
             options.port = std::atoi(argv[++i]);
         } else if (arg == "--stats-log" && i + 1 < argc) {
             options.statsLogPath = argv[++i];
+        } else if (arg == "--request-log" && i + 1 < argc) {
+            options.requestLogPath = argv[++i];
         } else if (arg == "--offer-upgrade" && i + 1 < argc) {
             options.offerVersion = argv[++i];
         } else if (arg == "--upgrade-range" && i + 1 < argc) {
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
             options.signingKeyPath = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--port N] [--stats-log FILE] [--offer-upgrade VERSION] [--upgrade-range R]"
+                         "usage: %s [--port N] [--stats-log FILE] [--request-log FILE] [--offer-upgrade VERSION] [--upgrade-range R]"
                          " [--download-dir DIR] [--signing-key PEM]\n",
                          argv[0]);
             return 2;

@@ -1,0 +1,152 @@
+// The Linux launcher end to end: the real binary with WebKitGTK on the build's private X
+// display against the demo platform, driven with xdotool as a player would. What the pages
+// asked of the platform (its request log) shows how far the session got.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "build_config.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Polls until the condition holds; false after the time is up.
+bool WaitFor(const std::function<bool()>& condition, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return condition();
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const fs::path& out) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    return failed == 0 ? pid : -1;
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 30; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+bool Xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0; }
+
+class LauncherE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(nullptr, std::getenv("DISPLAY")) << "runs on the build's private X display";
+        dir = fs::temp_directory_path() / ("zem-launcher-e2e-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        for (const char* sub : {"data", "config", "cache", "tmp"}) fs::create_directories(dir / sub);
+        log = dir / "requests.log";
+        demo = Spawn({ZEM_DEMO_PLATFORM_BINARY, "--port", std::to_string(ZEM_DEMO_PORT), "--request-log", log.string()},
+                     {}, dir / "demo.out");
+        ASSERT_GT(demo, 0);
+        // The launcher's hosts are fixed at build time, so the platform must have that port.
+        ASSERT_TRUE(WaitFor([&] { return !ReadAll(dir / "demo.out").empty(); }, 10))
+            << "the demo platform did not start";
+        ASSERT_EQ(std::to_string(ZEM_DEMO_PORT) + "\n", ReadAll(dir / "demo.out"))
+            << "port " << ZEM_DEMO_PORT << " is taken (is scripts/run running?)";
+    }
+    void TearDown() override {
+        Stop(launcher);
+        Stop(demo);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    void StartLauncher() {
+        launcher = Spawn({ZEM_LAUNCHER_BINARY},
+                         {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                          "XDG_CACHE_HOME=" + (dir / "cache").string(), "TMPDIR=" + (dir / "tmp").string()},
+                         dir / "launcher.out");
+        ASSERT_GT(launcher, 0);
+    }
+    bool Requested(const std::string& part, size_t times = 1) { return Count(ReadAll(log), part) >= times; }
+
+    fs::path dir, log;
+    pid_t demo = -1, launcher = -1;
+};
+
+TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
+    StartLauncher();
+    // The login page loads in the login window; its first showing starts the version check and
+    // its document reports the activation.
+    ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer="); }, 30)) << ReadAll(log);
+    EXPECT_TRUE(Requested("&version=3000&"));
+    EXPECT_TRUE(WaitFor([&] { return Requested("GET /quarne/zem/official/app.ini"); }, 15)) << ReadAll(log);
+    EXPECT_TRUE(WaitFor([&] { return Requested("GET /ps.gif?"); }, 15)) << ReadAll(log);
+    ASSERT_TRUE(WaitFor([] { return Xdotool("search --onlyvisible --name '^Zemrath$'"); }, 15));
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the page paints
+
+    // The page's start button: the login window keeps its page and the game window loads the
+    // address that carried the start signal.
+    const int pageX = (1600 - 1266) / 2 + 147, pageY = (860 - 814) / 2 + 147;
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(pageX + 258) + " " + std::to_string(pageY + 298) + " click 1"));
+    ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1"); },
+                        15))
+        << ReadAll(log);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+
+    // The game page's return link closes the game window (before the page it names is even
+    // asked for) and the login page loads again.
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string((1600 - 632) / 2 + 94) + " " + std::to_string(27 + 225) + " click 1"));
+    EXPECT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer=", 2); }, 15)) << ReadAll(log);
+    // Nothing of the platform was asked for more than once per visit.
+    EXPECT_EQ(1u, Count(ReadAll(log), "GET /quarne/zem/official/app.ini"));
+    int status = 0;
+    EXPECT_EQ(0, waitpid(launcher, &status, WNOHANG)) << "the launcher is still running";
+}
+
+}  // namespace
