@@ -1,6 +1,7 @@
 # The steps scripts/run takes on a machine without a display; each leaves a screenshot.
-# Screen points follow from the launcher's fixed layout on the 1600 x 900 private display:
-# the 1266 x 814 pair is centred in the work area, the page sits at (147, 147) inside it.
+# Screen points follow from the launcher's fixed layout on the 1600 x 900 private display
+# (without a panel the work area is the whole screen): the 1266 x 814 pair is centred in it, the
+# page sits at (147, 147) inside it.
 
 # zem_wait_for_window NAME SECONDS: waits until a visible window has that name.
 zem_wait_for_window() {
@@ -21,8 +22,8 @@ zem_run_steps() {
     sleep 3  # the login page renders
     shot 01-login
     # The page's start button: the launcher opens the game window with its address.
-    local page_x=$(((1600 - 1266) / 2 + 147)) page_y=$(((860 - 814) / 2 + 147))
-    xdotool mousemove $((page_x + 258)) $((page_y + 298)) click 1
+    local page_x=$(((1600 - 1266) / 2 + 147)) page_y=$(((900 - 814) / 2 + 147))
+    xdotool mousemove $((page_x + 258)) $((page_y + 279)) click 1
     sleep 3
     shot 02-game
     # The game page's return link brings the login window back.
@@ -30,11 +31,11 @@ zem_run_steps() {
     sleep 3
     shot 03-back-to-login
     # The QQ link opens the QQ login window; authorising there signs in and enters the game.
-    xdotool mousemove $((page_x + 228)) $((page_y + 338)) click 1
+    xdotool mousemove $((page_x + 228)) $((page_y + 318)) click 1
     sleep 3
     shot 04-qq-login
-    local qq_x=$(((1600 - 800) / 2 + 3)) qq_y=$(((860 - 500) / 2 + 27))
-    xdotool mousemove $((qq_x + (794 - 632) / 2 + 100)) $((qq_y + 211)) click 1
+    local qq_x=$(((1600 - 800) / 2 + 3)) qq_y=$(((900 - 500) / 2 + 27))
+    xdotool mousemove $((qq_x + (794 - 632) / 2 + 100)) $((qq_y + 191)) click 1
     sleep 3
     shot 05-game-after-qq
 }

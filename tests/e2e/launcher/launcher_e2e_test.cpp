@@ -83,6 +83,20 @@ void Stop(pid_t pid) {
 
 bool Xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0; }
 
+// The screen rectangle of the visible window with that name, as xdotool reports it.
+bool WindowGeometry(const std::string& name, int& x, int& y, int& width, int& height) {
+    FILE* out = popen(("xdotool search --onlyvisible --name '" + name + "' getwindowgeometry --shell 2>/dev/null").c_str(), "r");
+    if (out == nullptr) return false;
+    char line[128];
+    int found = 0;
+    while (fgets(line, sizeof line, out) != nullptr) {
+        found += std::sscanf(line, "X=%d", &x) + std::sscanf(line, "Y=%d", &y) + std::sscanf(line, "WIDTH=%d", &width) +
+                 std::sscanf(line, "HEIGHT=%d", &height);
+    }
+    pclose(out);
+    return found >= 4;
+}
+
 class LauncherE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -132,8 +146,9 @@ TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
 
     // The page's start button: the login window keeps its page and the game window loads the
     // address that carried the start signal.
-    const int pageX = (1600 - 1266) / 2 + 147, pageY = (860 - 814) / 2 + 147;
-    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(pageX + 258) + " " + std::to_string(pageY + 298) + " click 1"));
+    // Without a panel the work area of the 1600 x 900 display is the whole screen.
+    const int pageX = (1600 - 1266) / 2 + 147, pageY = (900 - 814) / 2 + 147;
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(pageX + 258) + " " + std::to_string(pageY + 279) + " click 1"));
     ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1"); },
                         15))
         << ReadAll(log);
@@ -143,10 +158,23 @@ TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
     // asked for) and the login page loads again.
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string((1600 - 632) / 2 + 94) + " " + std::to_string(27 + 225) + " click 1"));
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer=", 2); }, 15)) << ReadAll(log);
-    // Nothing of the platform was asked for more than once per visit.
+    // The version check runs once per run, not once per page.
     EXPECT_EQ(1u, Count(ReadAll(log), "GET /quarne/zem/official/app.ini"));
     int status = 0;
-    EXPECT_EQ(0, waitpid(launcher, &status, WNOHANG)) << "the launcher is still running";
+    ASSERT_EQ(0, waitpid(launcher, &status, WNOHANG)) << "the launcher is still running";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    // The exit button asks first; "Yes" ends the launcher with exit code 0.
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string((1600 - 1266) / 2 + 1131) + " " +
+                        std::to_string((900 - 814) / 2 + 73) + " click 1"));
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(WaitFor([&] { return WindowGeometry("^提示$", x, y, width, height); }, 10)) << "no exit question";
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + width * 3 / 4) + " " + std::to_string(y + height - 16) +
+                        " click 1"));
+    ASSERT_TRUE(WaitFor([&] { return waitpid(launcher, &status, WNOHANG) == launcher; }, 10)) << "it did not quit";
+    launcher = -1;
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
 }  // namespace
