@@ -63,13 +63,7 @@ void PostTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool input) {
     if (w == nullptr) return;
     std::shared_ptr<CMessageQueue> q = CMessageQueue::OfThread(w->thread);
     if (!q) return;
-    MSG m{};
-    m.hwnd = hwnd;
-    m.message = msg;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = GetTickCount();
-    m.pt = State().cursor;
+    const MSG m = ZemMakeMessage(hwnd, msg, wParam, lParam);
     if (input) q->PostInput(m);
     else q->Post(m);
 }

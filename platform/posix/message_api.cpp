@@ -21,11 +21,7 @@ DWORD GetTickCount(void) {
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-namespace {
-
-thread_local DWORD g_messageTime = 0;
-
-MSG Make(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+MSG ZemMakeMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MSG m{};
     m.hwnd = hwnd;
     m.message = msg;
@@ -35,6 +31,12 @@ MSG Make(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     GetCursorPos(&m.pt);
     return m;
 }
+
+namespace {
+
+thread_local DWORD g_messageTime = 0;
+
+MSG Make(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return ZemMakeMessage(hwnd, msg, wParam, lParam); }
 
 bool FilterHasPaint(UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (WM_PAINT >= lo && WM_PAINT <= hi); }
 

@@ -56,3 +56,6 @@ private:
     bool quit_ = false;
     int quitCode_ = 0;
 };
+
+// A queued message as the system stamps it: the time and the cursor position now.
+MSG ZemMakeMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -24,16 +24,6 @@ protected:
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
     }
-    // Pumps until WM_QUIT; returns its code, or -1 when the queue ran dry first.
-    int PumpUntilQuit() {
-        MSG msg;
-        for (int i = 0; i < 1000; ++i) {
-            if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return -1;
-            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-            DispatchMessageW(&msg);
-        }
-        return -1;
-    }
     CGlobalModule global;
 };
 

@@ -20,3 +20,14 @@ inline void PrepareLauncherModule(CGlobalModule& global) {
         ASSERT_NE(0, RegisterLauncherClass(global.m_hInstance, global.m_szWindowClass));
     }
 }
+
+// Dispatches what is queued until WM_QUIT; returns its code, or -1 when the queue ran dry first.
+inline int PumpUntilQuit() {
+    MSG msg;
+    for (int i = 0; i < 1000; ++i) {
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return -1;
+        if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+        DispatchMessageW(&msg);
+    }
+    return -1;
+}

@@ -65,15 +65,6 @@ bool CUpdateTestModule::PumpUntil(const std::function<bool()>& done, int millise
     return true;
 }
 
-int CUpdateTestModule::PumpUntilQuit() {
-    MSG msg;
-    for (int i = 0; i < 1000; ++i) {
-        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return -1;
-        if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-        DispatchMessageW(&msg);
-    }
-    return -1;
-}
 
 void WriteTextFile(const std::wstring& path, const std::string& text) {
     std::ofstream out(Narrow(path), std::ios::binary | std::ios::trunc);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/global_module.h"
+#include "tests/unit/app/test_launcher_module.h"
 
 class CUpdateTestModule : public ::testing::Test {
 protected:
@@ -20,8 +21,6 @@ protected:
     bool RunOnWorker(const std::function<void()>& work, int milliseconds = 10000);
     // Pumps until done() holds or the time is up; the last answer of done().
     bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000);
-    // Pumps until WM_QUIT: its code, or -1 when the queue runs dry first.
-    int PumpUntilQuit();
 
     HWND LoginWindow() { return global.m_formLogin.GetHwnd(); }
 
