@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "net/task_pool.h"
 #include "temp_dir.h"
 
@@ -102,14 +104,19 @@ TEST(TaskPool, ThreeTasksRunTwoAtATimeInOrder) {
     ASSERT_TRUE(journal.WaitFor([&] { return journal.started.size() == 2; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     {
+        // The two workers take the two oldest tasks; which of them reports first is up to
+        // the threads. The third waits for a worker.
         std::lock_guard<std::mutex> guard(journal.lock);
-        EXPECT_EQ(journal.started, (std::vector<int>{1, 2})); // the third waits for a worker
+        std::vector<int> first = journal.started;
+        std::sort(first.begin(), first.end());
+        EXPECT_EQ(first, (std::vector<int>{1, 2}));
     }
     journal.Release(1);
     ASSERT_TRUE(journal.WaitFor([&] { return journal.started.size() == 3; }));
     journal.Release(2);
     ASSERT_TRUE(journal.WaitFor([&] { return journal.finished.size() == 3; }));
-    EXPECT_EQ(journal.started, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(journal.started.size(), 3u);
+    EXPECT_EQ(journal.started[2], 3);  // the newest task started last
     EXPECT_EQ(journal.maxRunning, 2);
 }
 
