@@ -2,7 +2,14 @@
 # bundled demo platform on the loopback address so that a fresh build works out of the box;
 # a release build sets them to the real hosts, e.g.
 #   cmake --preset windows -DZEM_PLATFORM_WEB_HOST=www.example.com
-set(ZEM_DEMO_PORT "47810" CACHE STRING "Port of the bundled demo platform")
+# The environment's ZEM_DEMO_PORT gives a fresh build tree another default port, so that two
+# checkouts on one machine can run their tests side by side.
+if(DEFINED ENV{ZEM_DEMO_PORT})
+  set(zem_default_demo_port "$ENV{ZEM_DEMO_PORT}")
+else()
+  set(zem_default_demo_port "47810")
+endif()
+set(ZEM_DEMO_PORT "${zem_default_demo_port}" CACHE STRING "Port of the bundled demo platform")
 set(ZEM_DEMO_HOST "127.0.0.1:${ZEM_DEMO_PORT}")
 set(ZEM_PLATFORM_WEB_HOST "${ZEM_DEMO_HOST}" CACHE STRING "Platform web site: login, game and link pages")
 set(ZEM_DOWNLOAD_HOST "${ZEM_DEMO_HOST}" CACHE STRING "Download server: version file and installer")
