@@ -15,6 +15,9 @@ bool HklmKeyExists(const wchar_t* path) {
 }
 
 bool IsProcessRunning(const wchar_t* name) {
+  // A process that is still starting can be listed with an empty name: an empty name
+  // matches nothing.
+  if (!name || !*name) return false;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return false;
   PROCESSENTRY32W entry = {};
