@@ -144,6 +144,8 @@ public:
     // The web view takes its keys and clicks from the toolkit directly.
     LRESULT TranslateAccelerator(MSG*) override { return 0; }
 
+    BrowserFrameId TopFrame() const override { return Top(); }
+
 private:
     BrowserFrameId Top() const { return &m_topToken; }
     // Frames are told apart from the page only; one identity stands for the frame whose
