@@ -56,6 +56,58 @@ HRESULT StatusOf(const GError* error) {
 
 std::wstring Wide(const char* utf8) { return utf8 != nullptr ? ZemFromUtf8(utf8) : std::wstring(); }
 
+// What the embedded views' context menu may offer: the clipboard, editing and spelling.
+// History, reload, stop, opening or downloading things would take the page somewhere the
+// launcher never sees (Back to the blank page it started on, for good).
+bool KeepInContextMenu(WebKitContextMenuAction action) {
+    switch (action) {
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY:
+        case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+        case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+        case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT:
+        case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
+        case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
+        case WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS:
+        case WEBKIT_CONTEXT_MENU_ACTION_UNICODE:
+        case WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI:
+        case WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS:
+        case WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND:
+        case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING:
+        case WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING:
+        case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR:
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD:
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD:
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD:
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY_VIDEO_LINK_TO_CLIPBOARD:
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY_AUDIO_LINK_TO_CLIPBOARD:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Removes every item the views must not offer, and the separators left at the ends or
+// next to each other. False when nothing is left to show.
+bool TrimContextMenu(WebKitContextMenu* menu) {
+    GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+    bool lastWasSeparator = true;  // a separator at the top goes too
+    for (GList* it = items; it != nullptr; it = it->next) {
+        auto* item = static_cast<WebKitContextMenuItem*>(it->data);
+        const bool separator = webkit_context_menu_item_is_separator(item);
+        const bool keep = separator ? !lastWasSeparator : KeepInContextMenu(webkit_context_menu_item_get_stock_action(item));
+        if (keep) {
+            lastWasSeparator = separator;
+        } else {
+            webkit_context_menu_remove(menu, item);
+        }
+    }
+    g_list_free(items);
+    if (lastWasSeparator && webkit_context_menu_get_n_items(menu) > 0) {
+        webkit_context_menu_remove(menu, webkit_context_menu_last(menu));
+    }
+    return webkit_context_menu_get_n_items(menu) > 0;
+}
+
 class CWebKitGtkEngine : public IBrowserEngine, private IEngineWindowOwner {
 public:
     explicit CWebKitGtkEngine(IBrowserEngineEvents* events) : m_events(events) {}
@@ -247,10 +299,12 @@ private:
         return TRUE;
     }
 
-    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self) {
+    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer self) {
         // Until a document of a navigation is there, the host's own (empty) menu stands;
-        // documents get the standard one.
-        return static_cast<CWebKitGtkEngine*>(self)->m_committed ? FALSE : TRUE;
+        // documents get the standard one without what would navigate the page behind the
+        // launcher's back. A menu with nothing left is not shown.
+        if (!static_cast<CWebKitGtkEngine*>(self)->m_committed) return TRUE;
+        return TrimContextMenu(menu) ? FALSE : TRUE;
     }
 
     static gboolean OnFrameReport(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,

@@ -3,6 +3,8 @@
 // that opens a window, a missing page, a form POST, and the page shown at the view's place.
 #include <gdk/gdk.h>
 #include <glib.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -87,6 +89,8 @@ public:
                                          "setTimeout(function(){document.title='after';},300);};"
                                          "</script></body></html>"));
         m_server.Get("/popped.html", page("<html><body>popped</body></html>"));
+        m_server.Get("/field.html", page("<html><body style=\"margin:0\"><input id=\"f\" style=\"width:100px;height:40px\">"
+                                         "<div style=\"height:200px\"></div></body></html>"));
         m_server.Get("/dl/setup.exe", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("MZ", "application/octet-stream");
         });
@@ -275,6 +279,103 @@ TEST_F(CWebKitViewTest, MissingPageIsAnErrorWithoutACompletion) {
     ASSERT_TRUE(WaitFor(WN_DOCUMENT_COMPLETE));
     EXPECT_EQ(recorder.Count(WN_NAVIGATE_ERROR), 1);
     EXPECT_EQ(recorder.Count(WN_NAVIGATE_COMPLETE), 1);
+}
+
+// The web view inside a top-level window of the toolkit.
+WebKitWebView* FindWebView(GtkWidget* widget) {
+    if (WEBKIT_IS_WEB_VIEW(widget)) return WEBKIT_WEB_VIEW(widget);
+    if (!GTK_IS_CONTAINER(widget)) return nullptr;
+    WebKitWebView* found = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* it = children; it != nullptr && found == nullptr; it = it->next) found = FindWebView(GTK_WIDGET(it->data));
+    g_list_free(children);
+    return found;
+}
+
+WebKitWebView* TheOnlyWebView() {
+    WebKitWebView* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* it = windows; it != nullptr && found == nullptr; it = it->next) found = FindWebView(GTK_WIDGET(it->data));
+    g_list_free(windows);
+    return found;
+}
+
+std::vector<WebKitContextMenuAction> ActionsOf(WebKitContextMenu* menu) {
+    std::vector<WebKitContextMenuAction> actions;
+    for (GList* it = webkit_context_menu_get_items(menu); it != nullptr; it = it->next) {
+        actions.push_back(webkit_context_menu_item_get_stock_action(static_cast<WebKitContextMenuItem*>(it->data)));
+    }
+    return actions;
+}
+
+bool Has(const std::vector<WebKitContextMenuAction>& actions, WebKitContextMenuAction action) {
+    for (WebKitContextMenuAction a : actions) {
+        if (a == action) return true;
+    }
+    return false;
+}
+
+// The menu as the engine built it (seen when the signal starts) and as it would be shown
+// (seen by a handler after the view's own; none when the view kept the menu from showing).
+struct CMenuSeen {
+    int built = 0;
+    std::vector<WebKitContextMenuAction> before;
+    int shown = 0;
+    std::vector<WebKitContextMenuAction> after;
+};
+
+TEST_F(CWebKitViewTest, ContextMenuOffersNoWayToNavigateButKeepsTheClipboardInFields) {
+    ASSERT_TRUE(view.Navigate(server.Url("/field.html"), ""));
+    ASSERT_TRUE(WaitFor(WN_DOCUMENT_COMPLETE));
+    WebKitWebView* web = TheOnlyWebView();
+    ASSERT_NE(web, nullptr);
+    CMenuSeen seen;
+    const guint signal = g_signal_lookup("context-menu", WEBKIT_TYPE_WEB_VIEW);
+    const gulong hook = g_signal_add_emission_hook(
+        signal, 0,
+        [](GSignalInvocationHint*, guint, const GValue* params, gpointer data) -> gboolean {
+            auto* s = static_cast<CMenuSeen*>(data);
+            ++s->built;
+            s->before = ActionsOf(WEBKIT_CONTEXT_MENU(g_value_get_object(&params[1])));
+            return TRUE;
+        },
+        &seen, nullptr);
+    const gulong late = g_signal_connect(web, "context-menu",
+                                         G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                                        WebKitHitTestResult*, gpointer data) -> gboolean {
+                                             auto* s = static_cast<CMenuSeen*>(data);
+                                             ++s->shown;
+                                             s->after = ActionsOf(menu);
+                                             return TRUE;  // the test looks; nothing pops up
+                                         }),
+                                         &seen);
+    auto rightClick = [&](int x, int y) {
+        // The form is at 100,100 and the view at 20,30 in it.
+        std::string cmd = "xdotool mousemove " + std::to_string(100 + 20 + x) + " " + std::to_string(100 + 30 + y) +
+                          " click 3 >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    };
+
+    // On the page itself the engine offers history and reload: none of it is shown.
+    ASSERT_TRUE(rightClick(150, 120));
+    ASSERT_TRUE(PumpUntil([&] { return seen.built == 1; }, 5000));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(Has(seen.before, WEBKIT_CONTEXT_MENU_ACTION_GO_BACK) || Has(seen.before, WEBKIT_CONTEXT_MENU_ACTION_RELOAD));
+    EXPECT_EQ(seen.shown, 0);
+
+    // In the field, copy and paste stay; nothing that navigates is there.
+    ASSERT_TRUE(rightClick(20, 15));
+    ASSERT_TRUE(PumpUntil([&] { return seen.built == 2; }, 5000));
+    PumpUntil([] { return false; }, 200);
+    ASSERT_EQ(seen.shown, 1);
+    EXPECT_TRUE(Has(seen.after, WEBKIT_CONTEXT_MENU_ACTION_PASTE));
+    EXPECT_TRUE(Has(seen.after, WEBKIT_CONTEXT_MENU_ACTION_COPY));
+    for (WebKitContextMenuAction banned : {WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
+                                           WEBKIT_CONTEXT_MENU_ACTION_RELOAD, WEBKIT_CONTEXT_MENU_ACTION_STOP}) {
+        EXPECT_FALSE(Has(seen.after, banned)) << banned;
+    }
+    g_signal_handler_disconnect(web, late);
+    g_signal_remove_emission_hook(signal, hook);
 }
 
 TEST_F(CWebKitViewTest, PostArrivesWithExactlyTheBody) {
