@@ -203,6 +203,10 @@ private:
     // Frames are told apart from the page only; one identity stands for the frame whose
     // report is being handled.
     BrowserFrameId FrameReport() const { return &m_frameToken; }
+    // A navigation action does not say whether it is the page's or a frame's: it is reported
+    // under an identity of its own, which is neither. The engine tells the page's navigations
+    // only by their response, and reports them once more then, as the page's.
+    BrowserFrameId NotYetKnown() const { return &m_unknownToken; }
 
     void OnEngineWindowFocus() override { FocusDocument(); }
     void OnEngineWindowDestroy() override { Disconnect(); }
@@ -228,10 +232,17 @@ private:
         if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
             auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
             if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
-            guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
-            if (status < 400) return FALSE;
             bool cancel = false;
             std::wstring url = Wide(webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response)));
+            // Now it is known to be the page's own navigation: the policy sees it as such, and
+            // a veto keeps the current page.
+            m_events->OnBeforeNavigate(Top(), url, &cancel);
+            if (cancel) {
+                webkit_policy_decision_ignore(decision);
+                return TRUE;
+            }
+            guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
+            if (status < 400) return FALSE;
             m_events->OnNavigateError(Top(), url, static_cast<HRESULT>(status), &cancel);
             if (!cancel) return FALSE;
             webkit_policy_decision_ignore(decision);
@@ -248,7 +259,7 @@ private:
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
-        m_events->OnBeforeNavigate(Top(), url, &cancel);
+        m_events->OnBeforeNavigate(NotYetKnown(), url, &cancel);
         if (cancel) {
             webkit_policy_decision_ignore(decision);
         } else {
@@ -331,6 +342,7 @@ private:
     bool m_hideReportedFrame = false;
     char m_topToken = 0;
     char m_frameToken = 0;
+    char m_unknownToken = 0;
 };
 
 }  // namespace

@@ -28,13 +28,16 @@ namespace {
 struct CNote {
     UINT code;
     std::wstring text;  // the view's URL, or the title
+    bool topLevel;      // what the view said of a reported navigation
 };
 
 class CRecordingForm {
 public:
     explicit CRecordingForm(CBrowserView& v) : view(v) {}
     void OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
-        notes.push_back({code, code == WN_TITLE_CHANGE ? std::wstring(reinterpret_cast<const wchar_t*>(lParam)) : view.GetUrl()});
+        notes.push_back({code, code == WN_TITLE_CHANGE ? std::wstring(reinterpret_cast<const wchar_t*>(lParam)) : view.GetUrl(),
+                         view.topLevelNavigation});
+        if (react) react(code);
     }
     int Count(UINT code) const {
         int n = 0;
@@ -49,6 +52,7 @@ public:
     }
     CBrowserView& view;
     std::vector<CNote> notes;
+    std::function<void(UINT)> react;
 };
 
 // What the server saw.
@@ -89,6 +93,14 @@ public:
                                          "setTimeout(function(){document.title='after';},300);};"
                                          "</script></body></html>"));
         m_server.Get("/popped.html", page("<html><body>popped</body></html>"));
+        // A third party's frame inside the page that navigates itself to the start address.
+        m_server.Get("/framed.html", page("<html><head><title>framed</title></head><body>"
+                                          "<iframe src=\"/third.html\"></iframe></body></html>"));
+        m_server.Get("/third.html", page("<html><body><script>"
+                                         "location.href='/start.html?wd_username=eve&wd_entergame=1';</script></body></html>"));
+        m_server.Get("/toplink.html", page("<html><head><title>top</title></head><body><script>window.onload=function(){"
+                                           "location.href='/start.html?wd_username=al&wd_entergame=1';};</script></body></html>"));
+        m_server.Get("/start.html", page("<html><head><title>game</title></head><body>game</body></html>"));
         m_server.Get("/field.html", page("<html><body style=\"margin:0\"><input id=\"f\" style=\"width:100px;height:40px\">"
                                          "<div style=\"height:200px\"></div></body></html>"));
         m_server.Get("/dl/setup.exe", [](const httplib::Request&, httplib::Response& res) {
@@ -225,13 +237,17 @@ TEST_F(CWebKitViewTest, PageLoadIsReportedOnceWithItsTitleAndShownAtTheViewsPlac
     ASSERT_TRUE(WaitFor(WN_DOCUMENT_COMPLETE));
     ASSERT_TRUE(PumpUntil([&] { return recorder.Has(WN_TITLE_CHANGE, L"Zem green"); }));
     std::vector<UINT> order;
+    std::vector<std::pair<std::wstring, bool>> navigations;
     for (const CNote& n : recorder.notes) {
         if (n.code != WN_TITLE_CHANGE) order.push_back(n.code);
+        if (n.code == WN_BEFORE_NAVIGATE) navigations.emplace_back(n.text, n.topLevel);
     }
-    // The page, its frame's navigation, the page's completion: frames are not completions.
-    EXPECT_EQ(order, (std::vector<UINT>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE, WN_BEFORE_NAVIGATE, WN_DOCUMENT_COMPLETE}));
-    EXPECT_TRUE(recorder.Has(WN_BEFORE_NAVIGATE, page));
-    EXPECT_TRUE(recorder.Has(WN_BEFORE_NAVIGATE, server.Url("/frame.html")));
+    // The page (once when it starts, once more when its response shows it is the page's own),
+    // its frame's navigation, the page's completion: frames are not completions.
+    EXPECT_EQ(order, (std::vector<UINT>{WN_BEFORE_NAVIGATE, WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE, WN_BEFORE_NAVIGATE,
+                                        WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(navigations, (std::vector<std::pair<std::wstring, bool>>{
+                               {page, false}, {page, true}, {server.Url("/frame.html"), false}}));
     EXPECT_EQ(recorder.Count(WN_NAVIGATE_ERROR), 0);
 
     // The page is drawn inside the child rectangle, the form's own pixels around it, and it
@@ -279,6 +295,41 @@ TEST_F(CWebKitViewTest, MissingPageIsAnErrorWithoutACompletion) {
     ASSERT_TRUE(WaitFor(WN_DOCUMENT_COMPLETE));
     EXPECT_EQ(recorder.Count(WN_NAVIGATE_ERROR), 1);
     EXPECT_EQ(recorder.Count(WN_NAVIGATE_COMPLETE), 1);
+}
+
+TEST_F(CWebKitViewTest, OnlyThePagesOwnNavigationIsReportedAsThePages) {
+    // A form that, like the login window, acts on the start address only for the page itself.
+    int vetoed = 0;
+    recorder.react = [&](UINT code) {
+        if (code != WN_BEFORE_NAVIGATE || view.GetUrl().find(L"wd_entergame=1") == std::wstring::npos) return;
+        if (!view.topLevelNavigation) return;
+        view.cancelNavigation = true;
+        ++vetoed;
+    };
+    auto topLevelReports = [&](const std::wstring& url) {
+        int n = 0;
+        for (const CNote& note : recorder.notes) n += note.code == WN_BEFORE_NAVIGATE && note.text == url && note.topLevel;
+        return n;
+    };
+
+    ASSERT_TRUE(view.Navigate(server.Url("/framed.html"), ""));
+    ASSERT_TRUE(PumpUntil([&] { return server.log.Saw("/start.html"); }));
+    PumpUntil([] { return false; }, 500);
+    const std::wstring framed = server.Url("/start.html?wd_username=eve&wd_entergame=1");
+    EXPECT_TRUE(recorder.Has(WN_BEFORE_NAVIGATE, framed));
+    EXPECT_EQ(topLevelReports(framed), 0);
+    EXPECT_EQ(vetoed, 0);
+
+    // The page's own navigation to it is reported as the page's, and the veto keeps the page.
+    recorder.notes.clear();
+    ASSERT_TRUE(view.Navigate(server.Url("/toplink.html"), ""));
+    const std::wstring start = server.Url("/start.html?wd_username=al&wd_entergame=1");
+    ASSERT_TRUE(PumpUntil([&] { return topLevelReports(start) > 0; }));
+    PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(topLevelReports(start), 1);
+    EXPECT_EQ(vetoed, 1);
+    EXPECT_FALSE(recorder.Has(WN_TITLE_CHANGE, L"game"));
+    EXPECT_EQ(recorder.Count(WN_NAVIGATE_ERROR), 0);
 }
 
 // The web view inside a top-level window of the toolkit.
