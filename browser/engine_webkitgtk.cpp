@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string>
 
 #include "browser/engine_window.h"
@@ -113,6 +114,7 @@ public:
     explicit CWebKitGtkEngine(IBrowserEngineEvents* events) : m_events(events) {}
 
     ~CWebKitGtkEngine() override {
+        *m_alive = false;
         Disconnect();
         DetachEngineWindow(m_hwnd);
     }
@@ -235,9 +237,11 @@ private:
             bool cancel = false;
             std::wstring url = Wide(webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response)));
             // Now it is known to be the page's own navigation: the policy sees it as such, and
-            // a veto keeps the current page.
+            // a veto keeps the current page. A form may close its window, and the view with
+            // this engine, from inside the report.
+            const std::shared_ptr<bool> alive = m_alive;
             m_events->OnBeforeNavigate(Top(), url, &cancel);
-            if (cancel) {
+            if (cancel || !*alive) {
                 webkit_policy_decision_ignore(decision);
                 return TRUE;
             }
@@ -343,6 +347,7 @@ private:
     char m_topToken = 0;
     char m_frameToken = 0;
     char m_unknownToken = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A browser view on WebKitGTK inside a window of the GTK backend, loading pages from a
 // loopback server: the notifications of a page load, a blocked executable link, a script
-// that opens a window, a missing page, a form POST, and the page shown at the view's place.
+// that opens a window (a real one, blank ones, a loop of them), a missing page, a frame's
+// navigation told from the page's own, the context menu, a form POST, and the page shown at
+// the view's place.
 #include <gdk/gdk.h>
 #include <glib.h>
 #include <gtk/gtk.h>
@@ -100,6 +102,15 @@ public:
                                          "location.href='/start.html?wd_username=eve&wd_entergame=1';</script></body></html>"));
         m_server.Get("/toplink.html", page("<html><head><title>top</title></head><body><script>window.onload=function(){"
                                            "location.href='/start.html?wd_username=al&wd_entergame=1';};</script></body></html>"));
+        m_server.Get("/blankpopups.html", page("<html><head><title>before</title></head><body><script>"
+                                               "window.onload=function(){window.open('about:blank');"
+                                               "window.open('javascript:void(0)');window.open();"
+                                               "setTimeout(function(){document.title='after';},300);};"
+                                               "</script></body></html>"));
+        m_server.Get("/storm.html", page("<html><head><title>before</title></head><body><script>"
+                                         "var n=0;var t=setInterval(function(){window.open('/ad'+n+'.html');"
+                                         "if(++n==6){clearInterval(t);document.title='after';}},30);"
+                                         "</script></body></html>"));
         m_server.Get("/start.html", page("<html><head><title>game</title></head><body>game</body></html>"));
         m_server.Get("/field.html", page("<html><body style=\"margin:0\"><input id=\"f\" style=\"width:100px;height:40px\">"
                                          "<div style=\"height:200px\"></div></body></html>"));
@@ -284,6 +295,32 @@ TEST_F(CWebKitViewTest, ScriptOpeningAWindowGivesExactlyOneBlockedNavigation) {
     EXPECT_TRUE(recorder.Has(WN_NAVIGATE_BLOCKED, server.Url("/popped.html")));
     EXPECT_FALSE(server.log.Saw("/popped.html"));
     EXPECT_EQ(view.GetUrl(), server.Url("/popped.html"));
+}
+
+TEST_F(CWebKitViewTest, WindowsForBlankPagesAndScriptsEndWithoutTouchingThePage) {
+    const std::wstring page = server.Url("/blankpopups.html");
+    ASSERT_TRUE(view.Navigate(page, ""));
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Has(WN_TITLE_CHANGE, L"after"); }));
+    EXPECT_EQ(recorder.Count(WN_NAVIGATE_BLOCKED), 0);
+    EXPECT_FALSE(view.newWindowPending);
+    EXPECT_EQ(view.GetUrl(), page);
+    // The player's next navigation is an ordinary one.
+    recorder.notes.clear();
+    ASSERT_TRUE(view.Navigate(server.Url("/frame.html"), ""));
+    ASSERT_TRUE(WaitFor(WN_DOCUMENT_COMPLETE));
+    EXPECT_EQ(recorder.Count(WN_NAVIGATE_BLOCKED), 0);
+    EXPECT_TRUE(recorder.Has(WN_BEFORE_NAVIGATE, server.Url("/frame.html")));
+}
+
+TEST_F(CWebKitViewTest, APageOpeningWindowsInALoopIsReportedOnce) {
+    ASSERT_TRUE(view.Navigate(server.Url("/storm.html"), ""));
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Has(WN_TITLE_CHANGE, L"after"); }));
+    PumpUntil([] { return false; }, 200);
+    // Six requests within well under the interval: each report may start the external browser.
+    EXPECT_EQ(recorder.Count(WN_NAVIGATE_BLOCKED), 1);
+    EXPECT_TRUE(recorder.Has(WN_NAVIGATE_BLOCKED, server.Url("/ad0.html")));
+    EXPECT_FALSE(server.log.Saw("/ad5.html"));
+    EXPECT_FALSE(view.newWindowPending);
 }
 
 TEST_F(CWebKitViewTest, MissingPageIsAnErrorWithoutACompletion) {
