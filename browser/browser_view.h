@@ -55,8 +55,9 @@ public:
     bool blockNewWindows = false;
     // A new-window request is being turned into an in-place (and blocked) navigation.
     bool newWindowPending = false;
-    // Set at each reportable before-navigate: true when the navigation is the page's own,
-    // false for a frame's. Only the page itself may speak for the launcher.
+    // Set at each reportable before-navigate: true when the engine knows the navigation for
+    // the page's own, false for a frame's or one it cannot tell yet (an engine that learns it
+    // later reports the navigation again). Only the page itself may speak for the launcher.
     bool topLevelNavigation = false;
 
     // At most one blocked navigation reaches the form in this many milliseconds; the rest
