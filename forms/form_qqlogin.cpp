@@ -1,6 +1,7 @@
 #include "forms/form_qqlogin.h"
 
 #include "app/global_module.h"
+#include "browser/web_address.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
@@ -123,7 +124,8 @@ void CFormQQLogin::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
     switch (code) {
         case WN_BEFORE_NAVIGATE: {
             const std::wstring completion = std::wstring(L"http://") + kAccountHost + L"/login?go";
-            if (address.find(completion) != std::wstring::npos) {
+            // The completion page itself, not an address that merely quotes it.
+            if (MatchesWebPrefix(address, completion)) {
                 // The login window's browser completes the login from here.
                 GlobalModule().m_formLogin.m_view.Navigate(address, std::string());
                 Destroy();
