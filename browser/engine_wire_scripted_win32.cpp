@@ -48,6 +48,11 @@ std::wstring Wide(const std::string& text) {
 bool IsAbout(const std::wstring& url) { return url.rfind(L"about:", 0) == 0; }
 bool IsScript(const std::wstring& url) { return url.rfind(L"javascript:", 0) == 0; }
 
+// The engine window shows what a real engine would render the page from: its title and
+// address, plainly marked as the test engine's, so that screenshots say which page is shown.
+const wchar_t kEngineProp[] = L"ZemWireScriptedEngine";
+WNDPROC g_engineWindowProc = nullptr;
+
 struct CInternet {
     HINTERNET handle = nullptr;
     ~CInternet() {
@@ -109,6 +114,31 @@ struct CWireScriptedEngine::CFetch {
     }
 };
 
+LRESULT CALLBACK CWireScriptedEngine::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* engine = static_cast<CWireScriptedEngine*>(GetPropW(hwnd, kEngineProp));
+    if (msg == WM_PAINT && engine) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        HBRUSH paper = CreateSolidBrush(RGB(240, 232, 210));
+        FillRect(dc, &client, paper);
+        DeleteObject(paper);
+        HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(40, 30, 20));
+        const std::wstring text = Wide(FindTitle(engine->m_page)) + L"\n\n" + engine->m_document +
+                                  L"\n\n(test engine: pages are fetched, not rendered)";
+        RECT inner = {client.left + 16, client.top + 16, client.right - 16, client.bottom - 16};
+        DrawTextW(dc, text.c_str(), int(text.size()), &inner, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(dc, font);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    if (msg == WM_DESTROY) RemovePropW(hwnd, kEngineProp);
+    return CallWindowProcW(g_engineWindowProc, hwnd, msg, wParam, lParam);
+}
+
 CWireScriptedEngine::CWireScriptedEngine(IBrowserEngineEvents* events) : CScriptedEngine(events) {
     wchar_t dir[MAX_PATH] = {};
     const DWORD n = GetEnvironmentVariableW(L"ZEM_SCRIPTED_ENGINE_DIR", dir, MAX_PATH);
@@ -117,7 +147,10 @@ CWireScriptedEngine::CWireScriptedEngine(IBrowserEngineEvents* events) : CScript
 
 CWireScriptedEngine::~CWireScriptedEngine() {
     *m_alive = false;
-    if (m_window && IsWindow(m_window)) KillTimer(m_window, reinterpret_cast<UINT_PTR>(this));
+    if (m_window && IsWindow(m_window)) {
+        KillTimer(m_window, reinterpret_cast<UINT_PTR>(this));
+        RemovePropW(m_window, kEngineProp);
+    }
     // Each fetch ends within its time-outs; none outlives the engine.
     for (auto& fetch : m_fetches) fetch->stop = true;
     for (auto& fetch : m_fetches)
@@ -128,6 +161,11 @@ HWND CWireScriptedEngine::Create(HWND parent, const RECT& rect, const std::wstri
     m_window = CScriptedEngine::Create(parent, rect, url);
     if (!m_window) return nullptr;
     SetTimer(m_window, reinterpret_cast<UINT_PTR>(this), kTickMs, &CWireScriptedEngine::Tick);
+    SetPropW(m_window, kEngineProp, this);
+    // Every engine window has the same class procedure.
+    auto previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWireScriptedEngine::PageProc)));
+    if (previous != &CWireScriptedEngine::PageProc) g_engineWindowProc = previous;
     const std::shared_ptr<bool> alive = m_alive;
     if (!url.empty()) Load(url, {}, L"");
     return *alive ? m_window : nullptr;
@@ -225,6 +263,7 @@ void CWireScriptedEngine::Complete(CFetch& fetch) {
     DocumentComplete(Top(), fetch.url);
     if (!*alive) return;
     Log(L"document-complete " + fetch.url);
+    if (HasControl()) InvalidateRect(m_window, nullptr, TRUE);
 }
 
 void CWireScriptedEngine::RunCommand(const std::wstring& verb, const std::wstring& argument) {

@@ -33,6 +33,7 @@ private:
     void RunCommand(const std::wstring& verb, const std::wstring& argument);
     void Log(const std::wstring& line) const;
     static void CALLBACK Tick(HWND hwnd, UINT msg, UINT_PTR id, DWORD time);
+    static LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     HWND m_window = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
