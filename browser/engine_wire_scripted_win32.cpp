@@ -69,6 +69,7 @@ struct CWireScriptedEngine::CFetch {
     std::thread thread;
     std::atomic<bool> done{false};
     std::atomic<bool> stop{false};
+    bool refresh = false;  // the current page again: no new navigation to report
     // Written by the worker before done is set.
     bool ok = false;
     DWORD status = 0;
@@ -184,6 +185,7 @@ void CWireScriptedEngine::Refresh() {
     if (m_document.empty() || IsAbout(m_document)) return;
     auto fetch = std::make_shared<CFetch>();
     fetch->url = m_document;
+    fetch->refresh = true;
     m_fetch = fetch;
     m_fetches.push_back(fetch);
     fetch->thread = std::thread([fetch] { fetch->Run(); });
@@ -218,6 +220,12 @@ void CALLBACK CWireScriptedEngine::Tick(HWND, UINT, UINT_PTR id, DWORD) {
 
 void CWireScriptedEngine::OnTick() {
     const std::shared_ptr<bool> alive = m_alive;
+    // Finished fetches that no longer matter are joined here rather than at the end.
+    std::erase_if(m_fetches, [this](const std::shared_ptr<CFetch>& f) {
+        if (f == m_fetch || !f->done.load(std::memory_order_acquire)) return false;
+        if (f->thread.joinable()) f->thread.join();
+        return true;
+    });
     if (m_fetch && m_fetch->done.load(std::memory_order_acquire)) {
         std::shared_ptr<CFetch> fetch = std::move(m_fetch);
         Complete(*fetch);
@@ -251,9 +259,11 @@ void CWireScriptedEngine::Complete(CFetch& fetch) {
     }
     m_document = fetch.url;
     m_page = fetch.page;
-    NavigateComplete(Top(), fetch.url);
-    if (!*alive) return;
-    Log(L"navigate-complete " + fetch.url);
+    if (!fetch.refresh) {
+        NavigateComplete(Top(), fetch.url);
+        if (!*alive) return;
+        Log(L"navigate-complete " + fetch.url);
+    }
     const std::wstring title = Wide(FindTitle(m_page));
     if (!title.empty()) {
         TitleChange(title);

@@ -199,28 +199,39 @@ TEST_F(WindowsFlow, SignsInPlaysReturnsSignsInThroughQQAndQuits) {
     EXPECT_EQ(0u, exitCode);
 }
 
-TEST_F(WindowsFlow, KeepOnTopPutsEveryWindowInTheTopmostBand) {
-    WriteSetting(L"Common", L"TopMost", L"1");
-    ASSERT_TRUE(run.Start());
-    std::vector<CShownWindow> windows;
-    const CShownWindow* login = WaitForLogin(windows);
-    ASSERT_NE(nullptr, login);
-    EXPECT_NE(0, login->exStyle & WS_EX_TOPMOST);
-    const CShownWindow* backdrop = run.Find(windows, IsBackdrop);
-    ASSERT_NE(nullptr, backdrop);
-    EXPECT_NE(0, backdrop->exStyle & WS_EX_TOPMOST);
-    EXPECT_LT(ZOrder(windows, IsLogin), ZOrder(windows, IsBackdrop));
-    ASSERT_TRUE(CLauncherRun::Command("index.html open /qqconn/oauth/redirect_to_login.php"));
-    const CShownWindow* qq = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            windows = run.Windows();
-            qq = run.Find(windows, IsQQ);
-            return qq != nullptr;
-        },
-        kWait));
-    EXPECT_NE(0, qq->exStyle & WS_EX_TOPMOST);
-    EXPECT_LT(ZOrder(windows, IsQQ), ZOrder(windows, IsLogin));
+TEST_F(WindowsFlow, TheQQWindowOpensAboveTheFreshLoginPairInEitherBand) {
+    for (const wchar_t* topMost : {L"0", L"1"}) {
+        SCOPED_TRACE(Narrow(topMost));
+        const LONG band = topMost[0] == L'1' ? WS_EX_TOPMOST : 0;
+        WriteSetting(L"Common", L"TopMost", topMost);
+        CLauncherRun fresh;
+        ASSERT_TRUE(fresh.Start());
+        std::vector<CShownWindow> windows;
+        const CShownWindow* login = nullptr;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                windows = fresh.Windows();
+                login = fresh.Find(windows, IsLogin);
+                return login != nullptr && login->rect.left >= 0;
+            },
+            kWait));
+        EXPECT_EQ(band, login->exStyle & WS_EX_TOPMOST);
+        const CShownWindow* backdrop = fresh.Find(windows, IsBackdrop);
+        ASSERT_NE(nullptr, backdrop);
+        EXPECT_EQ(band, backdrop->exStyle & WS_EX_TOPMOST);
+        EXPECT_LT(ZOrder(windows, IsLogin), ZOrder(windows, IsBackdrop));
+        ASSERT_TRUE(CLauncherRun::Command("index.html open /qqconn/oauth/redirect_to_login.php"));
+        const CShownWindow* qq = nullptr;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                windows = fresh.Windows();
+                qq = fresh.Find(windows, IsQQ);
+                return qq != nullptr;
+            },
+            kWait));
+        EXPECT_EQ(band, qq->exStyle & WS_EX_TOPMOST);
+        EXPECT_LT(ZOrder(windows, IsQQ), ZOrder(windows, IsLogin));
+    }
 }
 
 TEST_F(WindowsFlow, AutorunStartIsReportedAsSuch) {
