@@ -48,8 +48,12 @@ LRESULT CFormBack::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             PostQuitMessage(0);
             return 0;
         case WM_MOVE:
-        case WM_ACTIVATE:
             GlueLoginWindow(hwnd, SWP_NOACTIVATE);
+            return 0;
+        case WM_ACTIVATE:
+            // Losing activation to another window (the QQ window opening) must not raise the
+            // login window over it: then only the position follows.
+            GlueLoginWindow(hwnd, SWP_NOACTIVATE | (LOWORD(wParam) == WA_INACTIVE ? SWP_NOZORDER : 0));
             return 0;
         case WM_CLOSE:
             return SendMessageW(GlobalModule().m_formLogin.GetHwnd(), WM_CONFIRMEXIT, 0, 0);

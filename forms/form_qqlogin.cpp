@@ -33,6 +33,9 @@ bool CFormQQLogin::Init(const std::wstring& address) {
     if (g.m_nTopMost == 1) {
         LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
         SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_TOPMOST);
+        // The style bit alone does not move a window into the topmost band on Windows; without
+        // this the QQ window would open underneath the topmost login pair.
+        SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     struct Border {
         CVelImage* image;
