@@ -37,6 +37,32 @@ CWindowShape::Key CWindowShape::KeyOf(CWindow& w) {
     return k;
 }
 
+namespace {
+
+// Adds the solid span [x0, x1) to a row of ordered, separate spans, merging what it touches.
+void Add(CWindowShape::Row& row, int x0, int x1) {
+    if (x1 <= x0) return;
+    CWindowShape::Row out;
+    out.reserve(row.size() + 1);
+    bool placed = false;
+    for (const auto& span : row) {
+        if (span.second < x0) {
+            out.push_back(span);
+        } else if (span.first > x1) {
+            if (!placed) out.emplace_back(x0, x1);
+            placed = true;
+            out.push_back(span);
+        } else {
+            x0 = std::min(x0, span.first);
+            x1 = std::max(x1, span.second);
+        }
+    }
+    if (!placed) out.emplace_back(x0, x1);
+    row.swap(out);
+}
+
+}  // namespace
+
 CWindowShape::Row CWindowShape::ScanRow(const CWindow& w, int y) const {
     Row row;
     const int width = key_.width;
@@ -71,16 +97,21 @@ CWindowShape::Row CWindowShape::ScanRow(const CWindow& w, int y) const {
     if (!key_.colorKeyed || y < 0 || y >= s.height) return solidAll();
     const uint32_t* bits = s.Row(y);
     const uint32_t keyPixel = key_.keyPixel;
-    std::vector<char> covered;
-    for (const RECT& c : key_.children) {
-        if (y < c.top || y >= c.bottom) continue;
-        if (covered.empty()) covered.assign(static_cast<std::size_t>(width), 0);
-        for (int x = std::max<int>(c.left, 0); x < std::min<int>(c.right, width); ++x) covered[x] = 1;
+    const int limit = std::min(width, s.width);
+    // Runs of non-key pixels, found by plain scans over the row.
+    int x = 0;
+    while (x < limit) {
+        while (x < limit && (bits[x] & 0xFFFFFF) == keyPixel) ++x;
+        int start = x;
+        while (x < limit && (bits[x] & 0xFFFFFF) != keyPixel) ++x;
+        if (x > start) row.emplace_back(start, x);
     }
-    if (covered.empty())
-        return spans(std::min(width, s.width), true, [&](int x) { return (bits[x] & 0xFFFFFF) != keyPixel; });
-    return spans(std::min(width, s.width), true,
-                 [&](int x) { return covered[x] != 0 || (bits[x] & 0xFFFFFF) != keyPixel; });
+    // Beyond the surface nothing is a hole.
+    if (limit < width) Add(row, limit, width);
+    for (const RECT& c : key_.children) {
+        if (y >= c.top && y < c.bottom) Add(row, std::max<int>(c.left, 0), std::min<int>(c.right, width));
+    }
+    return row;
 }
 
 bool CWindowShape::Update(CWindow& w, const RECT* dirty) {
