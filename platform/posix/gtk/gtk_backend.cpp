@@ -37,6 +37,7 @@ struct CGtkWindow {
     std::vector<std::pair<HWND, GtkWidget*>> widgets;
     CWindowShape shape;  // the holes as last given to the display
     CPendingMoves moves;  // our moves the display has not confirmed yet
+    int sizedWidth = -1, sizedHeight = -1;  // the size last asked of the toolkit
 };
 
 CGtkWindow* Of(CWindow& w) { return static_cast<CGtkWindow*>(w.backendData); }
@@ -382,8 +383,14 @@ private:
             int y1 = std::min<int>(origin.y - topOrigin.y + c->Height(), top->Height());
             int width = x1 - x0, height = y1 - y0;
             bool show = wm.IsVisible(c) && width > 0 && height > 0;
-            gtk_fixed_move(GTK_FIXED(g.fixed), widget, x0, y0);
-            gtk_widget_set_size_request(widget, std::max(width, 1), std::max(height, 1));
+            // Only what changed: each request lays the window out again in the next frame,
+            // and the toolkit holds input back while a frame is under way.
+            int atX = 0, atY = 0, wantWidth = 0, wantHeight = 0;
+            gtk_container_child_get(GTK_CONTAINER(g.fixed), widget, "x", &atX, "y", &atY, nullptr);
+            gtk_widget_get_size_request(widget, &wantWidth, &wantHeight);
+            if (atX != x0 || atY != y0) gtk_fixed_move(GTK_FIXED(g.fixed), widget, x0, y0);
+            if (wantWidth != std::max(width, 1) || wantHeight != std::max(height, 1))
+                gtk_widget_set_size_request(widget, std::max(width, 1), std::max(height, 1));
             if (show && !gtk_widget_get_visible(widget)) gtk_widget_show(widget);
             if (!show && gtk_widget_get_visible(widget)) gtk_widget_hide(widget);
         }
@@ -405,8 +412,14 @@ private:
         CGtkWindow* g = Of(w);
         GtkWindow* win = GTK_WINDOW(g->window);
         int width = std::max(w.Width(), 1), height = std::max(w.Height(), 1);
-        gtk_widget_set_size_request(g->window, width, height);
-        gtk_window_resize(win, width, height);
+        // A resize request makes the toolkit lay the window out again and send its geometry
+        // once more; a move alone must not (a drag step would wait for the next frame).
+        if (width != g->sizedWidth || height != g->sizedHeight) {
+            gtk_widget_set_size_request(g->window, width, height);
+            gtk_window_resize(win, width, height);
+            g->sizedWidth = width;
+            g->sizedHeight = height;
+        }
         gtk_window_move(win, w.rect.left, w.rect.top);
         g->moves.Asked(POINT{w.rect.left, w.rect.top});
         gtk_window_set_skip_taskbar_hint(win, (w.exStyle & WS_EX_TOOLWINDOW) != 0);
