@@ -66,7 +66,9 @@ int XOf(Display* d, Window w) {
     return x;
 }
 
-// Drives the drag on its own connection and measures it; `finished` runs when it is over.
+// Drives the drag on its own connection while an observer, on another, records each place
+// the X server reports for the window; `finished` runs when it is over. A step's time is from
+// its fake motion to the first report at (or past) the place it asks for.
 Result Drive(int steps, const std::function<void()>& finished) {
     Result r;
     Display* d = XOpenDisplay(nullptr);
@@ -74,48 +76,63 @@ Result Drive(int steps, const std::function<void()>& finished) {
     for (int i = 0; i < 200 && (w = FindWindow(d)) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const int px = kStartX + 300, py = kStartY + 60;  // on the skin, away from the page area
     const int startX = XOf(d, w);
+    struct Seen {
+        Clock::time_point at;
+        int x;
+    };
+    std::vector<Seen> seen;
+    std::atomic<bool> watching{true};
+    std::thread observer([&] {
+        Display* o = XOpenDisplay(nullptr);
+        int last = startX;
+        while (watching) {
+            int x = XOf(o, w);
+            if (x != last) seen.push_back({Clock::now(), x});
+            last = x;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        XCloseDisplay(o);
+    });
     XTestFakeMotionEvent(d, -1, px, py, 0);
     XTestFakeButtonEvent(d, 1, True, 0);
     XFlush(d);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    int last = startX;
+    std::vector<Clock::time_point> sent;
     auto next = Clock::now();
     for (int i = 1; i <= steps; ++i) {
-        next += std::chrono::milliseconds(kStepMs);
-        auto sent = Clock::now();
+        sent.push_back(Clock::now());
         XTestFakeMotionEvent(d, -1, px + i * kStepPx, py, 0);
         XFlush(d);
-        const int want = startX + i * kStepPx;
-        double took = -1;
-        while (Clock::now() < next) {
-            int x = XOf(d, w);
-            if (x < last) ++r.backward;
-            last = x;
-            if (x == want) {
-                took = Ms(Clock::now() - sent);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        if (took < 0) {
-            ++r.late;
-            took = Ms(next - sent);
-        }
-        r.stepMs.push_back(took);
+        next += std::chrono::milliseconds(kStepMs);
         std::this_thread::sleep_until(next);
     }
     XTestFakeButtonEvent(d, 1, False, 0);
     XFlush(d);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    for (int i = 0; i < 10; ++i) {
-        int x = XOf(d, w);
-        if (x < last) ++r.backward;
-        last = x;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    r.endError = last - (startX + steps * kStepPx);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    watching = false;
+    observer.join();
     XCloseDisplay(d);
     finished();
+
+    int last = startX;
+    for (const Seen& s : seen) {
+        if (s.x < last) ++r.backward;
+        last = s.x;
+    }
+    for (int i = 1; i <= steps; ++i) {
+        const int want = startX + i * kStepPx;
+        double took = -1;
+        for (const Seen& s : seen) {
+            if (s.at >= sent[i - 1] && s.x >= want) {
+                took = Ms(s.at - sent[i - 1]);
+                break;
+            }
+        }
+        if (took < 0) took = Ms(Clock::now() - sent[i - 1]);  // never got there
+        if (took > kStepMs) ++r.late;
+        r.stepMs.push_back(took);
+    }
+    r.endError = last - (startX + steps * kStepPx);
     return r;
 }
 
