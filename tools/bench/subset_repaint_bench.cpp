@@ -8,6 +8,7 @@
 //   subset_repaint_bench [--benchmark_repetitions=N ...]
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -150,6 +151,8 @@ BENCHMARK(BM_ShapeByHoleTest)->Unit(benchmark::kMicrosecond);
 // median row of each is the result (never the mean, deviation or a single repetition).
 class CRatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: a log keeps plain text.
+    CRatioReporter() : ConsoleReporter(isatty(1) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
