@@ -97,11 +97,11 @@ size_t CHttpTransport::Impl::OnBody(char* data, size_t size, size_t count, void*
         impl->bufferedPos = 0;
     }
     impl->finalHeaders = true;
-    // One block copy: inserting a char range into an unsigned-char vector goes element by
-    // element, which cost half of the client's time on a large download.
-    std::size_t at = impl->buffered.size();
-    impl->buffered.resize(at + n);
-    if (n != 0) std::memcpy(impl->buffered.data() + at, data, n);
+    // One block copy: a range of the vector's own element type is inserted with memmove,
+    // where a char range went element by element (half of the client's time on a large
+    // download).
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    impl->buffered.insert(impl->buffered.end(), bytes, bytes + n);
     return n;
 }
 

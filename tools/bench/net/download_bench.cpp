@@ -98,6 +98,13 @@ int main(int argc, char** argv) {
         std::string path;
     } targets[] = {{"/dev/null", "/dev/null"}, {"tmpfs", tmpfs}};
 
+    // What starting the curl program costs, apart from any body: an empty download.
+    CBufferServer empty(0);
+    if (!empty.Start()) return 1;
+    std::vector<double> startups;
+    for (int i = 0; i < 5; ++i) startups.push_back(Curl(empty.Url(), "/dev/null", 0));
+    const double curlStart = Median(startups);
+
     long rssBefore = PeakRssKb(), rssGrowth = 0;
     std::printf("download of %llu MB from a prebuilt buffer, %d rounds per target, order alternating\n", megabytes,
                 rounds);
@@ -129,6 +136,10 @@ int main(int argc, char** argv) {
                     Median(ours), mb / Median(ours), Median(curl), mb / Median(curl));
         std::printf("%s: paired ratio PerformRequest/curl, median of %d: %.3f (goal <= 1.05)\n", target.name, rounds,
                     Median(ratios));
+        std::vector<double> bodyOnly;
+        for (std::size_t i = 0; i < ours.size(); ++i) bodyOnly.push_back(ours[i] / std::max(curl[i] - curlStart, 1e-6));
+        std::printf("%s: the same without curl's own start-up (%.1f ms, an empty download): %.3f\n", target.name,
+                    curlStart * 1000, Median(bodyOnly));
     }
     unlink(tmpfs.c_str());
     std::printf("peak memory growth during PerformRequest: %ld KB (peak before: %ld KB)\n", rssGrowth, rssBefore);
