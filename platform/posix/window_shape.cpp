@@ -4,6 +4,8 @@
 
 #include "platform/posix/window_manager.h"
 
+std::atomic<long> CWindowShape::allRowsScanned_{0};
+
 bool CWindowShape::Key::operator==(const Key& o) const {
     if (width != o.width || height != o.height || exStyle != o.exStyle || mode != o.mode || colorKeyed != o.colorKeyed ||
         keyPixel != o.keyPixel || children.size() != o.children.size())
@@ -132,6 +134,7 @@ bool CWindowShape::Update(CWindow& w, const RECT* dirty) {
     for (int y = from; y < to; ++y) {
         Row row = ScanRow(w, y);
         ++rowsScanned_;
+        ++allRowsScanned_;
         if (row != rows_[y]) {
             rows_[y] = std::move(row);
             changed = true;

@@ -5,6 +5,7 @@
 // directly and agrees pixel for pixel with CWindowManager::IsHole.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     int Height() const { return key_.height; }
     // Rows scanned since construction: what a move must leave unchanged.
     long RowsScanned() const { return rowsScanned_; }
+    // Rows scanned by every shape of the process, for tests of a backend's use of shapes.
+    static long AllRowsScanned() { return allRowsScanned_.load(); }
 
     // Rectangles covering the solid part, equal neighbouring rows merged into one rectangle.
     struct Box {
@@ -51,4 +54,5 @@ private:
     Key key_;
     std::vector<Row> rows_;
     long rowsScanned_ = 0;
+    static std::atomic<long> allRowsScanned_;
 };

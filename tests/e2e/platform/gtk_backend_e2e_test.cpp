@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/posix/headless/composer.h"
+#include "platform/posix/window_shape.h"
 #include "platform/win32.h"
 
 namespace {
@@ -126,9 +127,12 @@ TEST(GtkBackend, ColourKeyHolesPassClicksAndTheScreenMatchesTheComposition) {
     EXPECT_EQ(GET_X_LPARAM(g_log[1].lParam), 100);
     EXPECT_EQ(GET_Y_LPARAM(g_log[1].lParam), 100);
 
-    // Moved, the upper window keeps its holes exactly where its key-coloured pixels are.
-    SetWindowPos(g_upper, nullptr, 170, 110, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Moved, the upper window keeps its holes exactly where its key-coloured pixels are, and
+    // no move costs a scan of its pixels.
+    const long scanned = CWindowShape::AllRowsScanned();
+    for (int x = 151; x <= 170; ++x) SetWindowPos(g_upper, nullptr, x, 110, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Pump(500);
+    EXPECT_EQ(CWindowShape::AllRowsScanned(), scanned);
     EXPECT_EQ(ScreenMismatches(RECT{100, 100, 400, 300}), 0);
     DestroyWindow(g_upper);
     DestroyWindow(lower);
