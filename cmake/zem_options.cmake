@@ -43,5 +43,42 @@ if(NOT ZEM_UPDATE_PUBLIC_KEY)
   set(ZEM_UPDATE_KEY_IS_DEMO ON CACHE INTERNAL "")
 endif()
 
+# P-256 public key (the uncompressed point, 130 hex digits) that the version file's detached
+# signature is checked against, in both builds. As with the Ed25519 key, a release sets it
+# and each other build tree makes a demo key pair of its own for the demo platform to sign
+# with.
+if(NOT ZEM_VERSION_FILE_PUBLIC_KEY)
+  set(version_key ${ZEM_DEMO_KEY_DIR}/version_p256.pem)
+  if(NOT EXISTS ${version_key})
+    execute_process(COMMAND openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out ${version_key}
+                    RESULT_VARIABLE key_result OUTPUT_QUIET ERROR_QUIET)
+    if(NOT key_result EQUAL 0)
+      message(FATAL_ERROR "openssl could not make the demo version file key")
+    endif()
+  endif()
+  execute_process(COMMAND openssl pkey -in ${version_key} -pubout -outform DER
+                  OUTPUT_FILE ${ZEM_DEMO_KEY_DIR}/version_p256.pub.der RESULT_VARIABLE pub_result)
+  file(READ ${ZEM_DEMO_KEY_DIR}/version_p256.pub.der pub_der HEX)
+  # The point is the last 65 bytes of the DER public key.
+  string(LENGTH "${pub_der}" pub_length)
+  math(EXPR key_start "${pub_length} - 130")
+  string(SUBSTRING "${pub_der}" ${key_start} 130 demo_version_key)
+  set(ZEM_VERSION_FILE_PUBLIC_KEY "${demo_version_key}" CACHE STRING
+      "P-256 public key of the version file signature (uncompressed point, hex)")
+  set(ZEM_VERSION_FILE_KEY_IS_DEMO ON CACHE INTERNAL "")
+endif()
+set(ZEM_DEMO_VERSION_KEY ${ZEM_DEMO_KEY_DIR}/version_p256.pem)
+
+# SHA-256 (hex) of the one certificate whose Authenticode signature the Windows build
+# accepts on an installer. By default the build tree's demo certificate, made here so that
+# its digest is known when the build configuration is written.
+if(ZEM_WINDOWS AND NOT ZEM_INSTALLER_CERT_SHA256)
+  include(${CMAKE_SOURCE_DIR}/tools/demo-platform/demo_authenticode.cmake)
+  zem_demo_certificate_files("${ZEM_INSTALLER_PUBLISHER}" ${ZEM_DEMO_KEY_DIR}/authenticode)
+  zem_certificate_sha256(${ZEM_DEMO_KEY_DIR}/authenticode.pem demo_cert_sha256)
+  set(ZEM_INSTALLER_CERT_SHA256 "${demo_cert_sha256}" CACHE STRING
+      "SHA-256 of the certificate that must sign update installers (Windows)")
+endif()
+
 option(ZEM_BUILD_TESTS "Build the test suites" ON)
 option(ZEM_BUILD_BENCH "Build the benchmarks" ON)
