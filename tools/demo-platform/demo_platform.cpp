@@ -11,6 +11,9 @@
 #include <mutex>
 #include <thread>
 
+#include "hostile_routes.h"
+#include "update_signing.h"
+
 namespace {
 
 const char kPageStyle[] = R"CSS(<style>
@@ -76,10 +79,23 @@ const unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x0
                                    0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
                                    0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
 
-// The version file: no upgrade unless one is asked for.
+// The version file: no upgrade unless one is asked for. It names the size and SHA-256 of
+// the download folder's installer when there is one.
 std::string VersionFile(const DemoPlatformOptions& options) {
-    const std::string version = options.offerVersion.empty() ? "3.0.0.0" : options.offerVersion;
-    return "[version]\r\ncurrentversion=" + version + "\r\nupgraderange=" + options.upgradeRange + "\r\n";
+    VersionFileText keys;
+    keys.currentVersion = options.offerVersion.empty() ? "3.0.0.0" : options.offerVersion;
+    keys.upgradeRange = options.upgradeRange;
+    keys.serial = options.versionSerial;
+    keys.expires = UtcTimestampInDays(options.versionExpiresInDays);
+    if (!options.downloadDir.empty()) {
+        const std::string installer =
+            ReadWholeFile((std::filesystem::path(options.downloadDir) / "quarnezem.exe").string());
+        if (!installer.empty()) {
+            keys.sha256 = Sha256Hex(installer);
+            keys.size = std::to_string(installer.size());
+        }
+    }
+    return FormatVersionFile(keys);
 }
 
 // The Ed25519 signature of the whole file with the PEM key; empty when either is unusable.
@@ -151,9 +167,32 @@ DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique
     s.Get("/action/redirect_pay.php", html(LinkPage("充值中心")));
     s.Get("/action/redirect_kf.php", html(LinkPage("客服中心")));
     s.Get("/action/redirect_bbs.php", html(LinkPage("游戏论坛")));
-    s.Get("/quarne/zem/official/app.ini", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(VersionFile(impl_->options), "text/plain");
+    // Made once, so that the file and its signature always belong together.
+    auto versionFile = std::make_shared<std::string>(VersionFile(impl_->options));
+    s.Get("/quarne/zem/official/app.ini", [versionFile](const httplib::Request&, httplib::Response& res) {
+        res.set_content(*versionFile, "text/plain");
     });
+    s.Get("/quarne/zem/official/app.ini.sig", [this, versionFile](const httplib::Request&, httplib::Response& res) {
+        const std::string signature = impl_->options.versionKeyPath.empty()
+                                          ? std::string()
+                                          : SignP256Sha256(impl_->options.versionKeyPath, *versionFile);
+        if (signature.empty()) {
+            res.status = 404;
+            res.set_content("no signature", "text/plain");
+            return;
+        }
+        res.set_content(signature, "application/octet-stream");
+    });
+    if (impl_->options.hostile) {
+        HostileRouteContext context;
+        context.versionKeyPath = impl_->options.versionKeyPath;
+        context.downloadDir = impl_->options.downloadDir;
+        const std::string installerKey = impl_->options.signingKeyPath;
+        context.signInstaller = [installerKey](const std::string& file) {
+            return installerKey.empty() ? std::string() : SignFile(installerKey, file);
+        };
+        AddHostileRoutes(s, context);
+    }
     // Files of the download folder are served before any handler; a signature that is not
     // there as a file is made from the file it belongs to.
     if (!impl_->options.downloadDir.empty())

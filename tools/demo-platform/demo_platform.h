@@ -21,6 +21,14 @@ struct DemoPlatformOptions {
     // Ed25519 private key (PEM). When set, /quarne/zem/official/<name>.sig answers the 64-byte
     // detached signature of <name> in downloadDir; a "<name>.sig" file there wins.
     std::string signingKeyPath;
+    // P-256 private key (PEM) that signs the version file: /quarne/zem/official/app.ini.sig
+    // answers its detached signature (DER). Empty: the version file is served unsigned.
+    std::string versionKeyPath;
+    // The version file's "serial" and how many days from the platform's start it expires.
+    std::string versionSerial = "1";
+    int versionExpiresInDays = 30;
+    // Also serve the hostile update answers under /hostile/<case>/ (tests only).
+    bool hostile = false;
 };
 
 class DemoPlatform {

@@ -75,7 +75,10 @@ struct CDemoServers {
         options.downloadDir = download.string();
         options.statsLogPath = (dir / "stats.log").string();
         options.signingKeyPath = ZEM_DEMO_SIGNING_KEY;
+        options.versionKeyPath = ZEM_DEMO_VERSION_KEY;
+        options.hostile = true;
         trusted = std::make_unique<DemoPlatform>(options);
+        options.hostile = false;
         options.statsLogPath.clear();
         options.signingKeyPath = (dir / "stranger.pem").string();
         stranger = std::make_unique<DemoPlatform>(options);
