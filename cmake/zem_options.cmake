@@ -13,6 +13,14 @@ set(ZEM_DEMO_PORT "${zem_default_demo_port}" CACHE STRING "Port of the bundled d
 set(ZEM_DEMO_HOST "127.0.0.1:${ZEM_DEMO_PORT}")
 set(ZEM_PLATFORM_WEB_HOST "${ZEM_DEMO_HOST}" CACHE STRING "Platform web site: login, game and link pages")
 set(ZEM_DOWNLOAD_HOST "${ZEM_DEMO_HOST}" CACHE STRING "Download server: version file and installer")
+# The scheme of the download server's default addresses (version file and installer): a
+# release that serves them over https sets it to https, and both builds then check the
+# server's certificate against the system's store.
+set(ZEM_DOWNLOAD_SCHEME "http" CACHE STRING "Scheme of the download server: http or https")
+set_property(CACHE ZEM_DOWNLOAD_SCHEME PROPERTY STRINGS http https)
+if(NOT ZEM_DOWNLOAD_SCHEME MATCHES "^(http|https)$")
+  message(FATAL_ERROR "ZEM_DOWNLOAD_SCHEME must be http or https, not ${ZEM_DOWNLOAD_SCHEME}")
+endif()
 set(ZEM_STATS_HOST "${ZEM_DEMO_HOST}" CACHE STRING "Statistics endpoint")
 set(ZEM_QQCONNECT_HOST "${ZEM_DEMO_HOST}" CACHE STRING "QQ-connect redirect page host")
 set(ZEM_ACCOUNT_HOST "${ZEM_DEMO_HOST}" CACHE STRING "Platform account pages host")

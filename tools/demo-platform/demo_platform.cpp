@@ -124,14 +124,28 @@ std::string SignFile(const std::string& keyPath, const std::filesystem::path& fi
 struct DemoPlatform::Impl {
     DemoPlatformOptions options;
     httplib::Server server;
-    std::thread thread;
+    std::unique_ptr<httplib::SSLServer> tls, untrustedTls;
+    std::thread thread, tlsThread, untrustedTlsThread;
+    int tlsPort = -1, untrustedTlsPort = -1;
     std::mutex logMutex;
     int port = -1;
 };
 
 DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
-    httplib::Server& s = impl_->server;
+    const DemoPlatformOptions& o = impl_->options;
+    if (!o.tlsCertPath.empty())
+        impl_->tls = std::make_unique<httplib::SSLServer>(o.tlsCertPath.c_str(), o.tlsKeyPath.c_str());
+    if (!o.untrustedTlsCertPath.empty())
+        impl_->untrustedTls = std::make_unique<httplib::SSLServer>(o.untrustedTlsCertPath.c_str(),
+                                                                   o.untrustedTlsKeyPath.c_str());
+    AddRoutes(impl_->server);
+    if (impl_->tls) AddRoutes(*impl_->tls);
+    if (impl_->untrustedTls) AddRoutes(*impl_->untrustedTls);
+}
+
+// The same answers on every listener, plain or TLS.
+void DemoPlatform::AddRoutes(httplib::Server& s) {
     if (!impl_->options.requestLogPath.empty()) {
         s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
             std::lock_guard<std::mutex> lock(impl_->logMutex);
@@ -220,6 +234,10 @@ DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique
         // set_content adds the Content-Length the launcher's HTTP client relies on.
         res.set_content(std::string(reinterpret_cast<const char*>(kPixelGif), sizeof kPixelGif), "image/gif");
     });
+    // From https to plain http: a redirect the launcher must not follow.
+    s.Get("/downgrade/app.ini", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://127.0.0.1:" + std::to_string(impl_->port) + "/quarne/zem/official/app.ini");
+    });
 }
 
 DemoPlatform::~DemoPlatform() { Stop(); }
@@ -237,6 +255,21 @@ int DemoPlatform::Start() {
         return -1;
     }
     d.thread = std::thread([&d] { d.server.listen_after_bind(); });
+    // The TLS listeners take free ports of their own.
+    auto startTls = [&d](httplib::SSLServer* server, int& port, std::thread& thread) {
+        if (!server) return true;
+        if (!server->is_valid()) return false;
+        port = server->bind_to_any_port(d.options.bindAddress.c_str());
+        if (port <= 0) return false;
+        thread = std::thread([server] { server->listen_after_bind(); });
+        return true;
+    };
+    if (!startTls(d.tls.get(), d.tlsPort, d.tlsThread) ||
+        !startTls(d.untrustedTls.get(), d.untrustedTlsPort, d.untrustedTlsThread)) {
+        Stop();
+        d.port = -1;
+        return -1;
+    }
     return d.port;
 }
 
@@ -247,7 +280,12 @@ bool DemoPlatform::Listen() {
 
 void DemoPlatform::Stop() {
     impl_->server.stop();
-    if (impl_->thread.joinable()) impl_->thread.join();
+    if (impl_->tls) impl_->tls->stop();
+    if (impl_->untrustedTls) impl_->untrustedTls->stop();
+    for (std::thread* thread : {&impl_->thread, &impl_->tlsThread, &impl_->untrustedTlsThread})
+        if (thread->joinable()) thread->join();
 }
 
 int DemoPlatform::Port() const { return impl_->port; }
+int DemoPlatform::TlsPort() const { return impl_->tlsPort; }
+int DemoPlatform::UntrustedTlsPort() const { return impl_->untrustedTlsPort; }

@@ -29,7 +29,16 @@ struct DemoPlatformOptions {
     int versionExpiresInDays = 30;
     // Also serve the hostile update answers under /hostile/<case>/ (tests only).
     bool hostile = false;
+    // When set, the same answers are also served over https on a free port (TlsPort), with
+    // this certificate and key (PEM); and over https with a second certificate, one the
+    // launcher is not made to trust (UntrustedTlsPort).
+    std::string tlsCertPath, tlsKeyPath;
+    std::string untrustedTlsCertPath, untrustedTlsKeyPath;
 };
+
+namespace httplib {
+class Server;
+}
 
 class DemoPlatform {
 public:
@@ -44,8 +53,12 @@ public:
     bool Listen();
     void Stop();
     int Port() const;
+    int TlsPort() const;          // -1 without a TLS certificate
+    int UntrustedTlsPort() const; // -1 without the second certificate
 
 private:
+    void AddRoutes(httplib::Server& server);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
