@@ -13,6 +13,7 @@
 #include <curl/curl.h>
 
 #include "net/http_timeouts.h"
+#include "net/https_test_trust.h"
 #include "settings/helpers.h"
 
 namespace {
@@ -210,6 +211,9 @@ bool CHttpTransport::Send(const unsigned char* body, std::uint32_t length) {
               curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &d) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    // Certificates are checked against the system's store, or the tests' own certificate.
+    const std::string testCa = HttpsTestCaFile();
+    if (ok && !testCa.empty()) ok = curl_easy_setopt(easy, CURLOPT_CAINFO, testCa.c_str()) == CURLE_OK;
     if (ok && body) {
         static const char kEmpty[] = "";
         ok = curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, long(length)) == CURLE_OK &&
