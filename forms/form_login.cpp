@@ -53,6 +53,14 @@ bool CFormLogin::Init() {
     // underneath shows and takes the clicks there.
     SetLayeredWindowAttributes(m_hWnd, kKeyColour, 0, LWA_COLORKEY);
 
+    // The page starts loading as soon as the window exists; the skin is decoded and composed
+    // while it loads.
+    m_view.Create(L"about:blank", kViewHidden, m_hWnd);
+    m_view.notifications.Subscribe(this, &CFormLogin::OnWebNotify);
+    m_view.blockNewWindows = true;
+    m_view.Navigate(g.GetLoginUrl(), std::string());
+    m_view.FocusDocument();
+
     m_imgBack.LoadFromResource(IDB_LOGIN_BACK, g.m_hInstance);
     m_imgBack.SetRect(RECT{0, 0, 1266, 814});
     AddControl(&m_imgBack);
@@ -66,11 +74,6 @@ bool CFormLogin::Init() {
         AddControl(&button);
     }
 
-    m_view.Create(L"about:blank", kViewHidden, m_hWnd);
-    m_view.notifications.Subscribe(this, &CFormLogin::OnWebNotify);
-    m_view.blockNewWindows = true;
-    m_view.Navigate(g.GetLoginUrl(), std::string());
-    m_view.FocusDocument();
 
     m_lblStatus.SetParentWnd(m_hWnd);
     m_lblStatus.SetRect(RECT{474, 423, 794, 449});

@@ -13,6 +13,7 @@
 #include <curl/curl.h>
 
 #include "net/http_timeouts.h"
+#include "net/https_test_trust.h"
 #include "settings/helpers.h"
 
 namespace {
@@ -97,7 +98,11 @@ size_t CHttpTransport::Impl::OnBody(char* data, size_t size, size_t count, void*
         impl->bufferedPos = 0;
     }
     impl->finalHeaders = true;
-    impl->buffered.insert(impl->buffered.end(), data, data + n);
+    // One block copy: a range of the vector's own element type is inserted with memmove,
+    // where a char range went element by element (half of the client's time on a large
+    // download).
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    impl->buffered.insert(impl->buffered.end(), bytes, bytes + n);
     return n;
 }
 
@@ -206,6 +211,9 @@ bool CHttpTransport::Send(const unsigned char* body, std::uint32_t length) {
               curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &d) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    // Certificates are checked against the system's store, or the tests' own certificate.
+    const std::string testCa = HttpsTestCaFile();
+    if (ok && !testCa.empty()) ok = curl_easy_setopt(easy, CURLOPT_CAINFO, testCa.c_str()) == CURLE_OK;
     if (ok && body) {
         static const char kEmpty[] = "";
         ok = curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, long(length)) == CURLE_OK &&

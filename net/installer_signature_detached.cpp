@@ -22,6 +22,8 @@ bool FetchSignature(const std::wstring& url, const std::wstring& path,
     DownloadTask task;
     task.url = url + L".sig";
     task.targetPath = path + L".sig";
+    // A longer answer is no signature: refused before a byte of it is written.
+    task.maxBytes = kSignatureBytes;
     // The request runs on the worker that finished the installer; the transport's time-outs
     // bound it.
     CStopFlag stop;

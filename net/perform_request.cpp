@@ -104,6 +104,11 @@ HttpResult PerformRequest(DownloadTask& task, CStopFlag& stop) {
 
     std::uint32_t length = 0;
     if (!http.QueryContentLength(length)) return HttpResult::StatusFailed;
+    // Refused before the file exists: a hostile server cannot fill the disk.
+    if (task.maxBytes != 0 && length > task.maxBytes) {
+        task.overCap = true;
+        return HttpResult::StatusFailed;
+    }
     if (stop.IsSet()) return HttpResult::Stopped;
     return ReceiveBody(http, task, length, stop);
 }

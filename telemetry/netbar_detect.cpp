@@ -1,5 +1,7 @@
 #include "telemetry/netbar_detect.h"
 
+#include <set>
+
 namespace {
 
 enum class TraceKind { Registry, Process };
@@ -55,4 +57,17 @@ int DetectNetbarIn(const NetbarView& view) {
   return -1;
 }
 
-int DetectNetbar() { return DetectNetbarIn({HklmKeyExists, IsProcessRunning}); }
+int DetectNetbar() {
+  // One listing for all process traces: a walk of every process per trace costs tens of
+  // milliseconds each on a busy machine.
+  bool listed = false;
+  std::set<std::wstring> running;
+  auto processRunning = [&](const wchar_t* name) {
+    if (!listed) {
+      for (std::wstring& n : RunningProcessNames()) running.insert(std::move(n));
+      listed = true;
+    }
+    return running.count(name) != 0;
+  };
+  return DetectNetbarIn({HklmKeyExists, processRunning});
+}

@@ -1,6 +1,8 @@
 // Café traces on Windows: HKLM keys (a 32-bit process sees the 32-bit view) and the process
 // snapshot.
 #include <cwchar>
+#include <string>
+#include <vector>
 
 #include "platform/win32.h"
 #include <tlhelp32.h>
@@ -27,4 +29,16 @@ bool IsProcessRunning(const wchar_t* name) {
     found = std::wcscmp(entry.szExeFile, name) == 0;
   CloseHandle(snapshot);
   return found;
+}
+
+std::vector<std::wstring> RunningProcessNames() {
+  std::vector<std::wstring> names;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return names;
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    names.emplace_back(entry.szExeFile);
+  CloseHandle(snapshot);
+  return names;
 }

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <cwchar>
 #include <mutex>
+#include <utility>
 
 #include "net/launcher_tasks.h"
 #include "platform/win32.h"
@@ -10,8 +11,6 @@
 #include "settings/helpers.h"
 #include "settings/ini_store.h"
 #include "settings/launcher_settings.h"
-#include "telemetry/machine_id.h"
-#include "telemetry/netbar_detect.h"
 
 namespace {
 
@@ -62,6 +61,8 @@ std::wstring QueryValue(const std::wstring& text) {
 
 }  // namespace
 
+void CUsageStats::StartProbe() { m_probe.Start(); }
+
 void CUsageStats::LoadInstallInfo() {
     if (m_bLoaded) return;
     m_bLoaded = true;
@@ -79,9 +80,10 @@ void CUsageStats::LoadInstallInfo() {
     }
     m_nInstallType = GetIniInt(L"Install", L"InstallType", 0, L"");
     m_bAutoRun = ProcessCommandLine().find(L"/autorun") != std::wstring::npos;
-    // Any café product counts, the first one in the table (code 0) included.
-    m_bNetbar = DetectNetbar() >= 0;
-    m_strMachineId = GetMachineId();
+    // Worked out on the probe's thread when it was started early; here otherwise.
+    InstallFacts facts = m_probe.Take();
+    m_bNetbar = facts.netbar;
+    m_strMachineId = std::move(facts.machineId);
 }
 
 std::wstring CUsageStats::ReportUrl(int e7, int at) const {

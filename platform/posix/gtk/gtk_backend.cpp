@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "platform/posix/backend.h"
+#include "platform/posix/gtk/gtk_shape.h"
 #include "platform/posix/gtk/gtk_shell.h"
 #include "platform/posix/input_router.h"
 #include "platform/posix/message_queue.h"
+#include "platform/posix/pending_moves.h"
 #include "platform/posix/text_utf8.h"
 #include "platform/posix/win32_shell.h"
 #include "platform/posix/window_manager.h"
@@ -33,6 +35,9 @@ struct CGtkWindow {
     // pixels, holding each child window's widget at the child's place.
     GtkWidget* fixed = nullptr;
     std::vector<std::pair<HWND, GtkWidget*>> widgets;
+    CWindowShape shape;  // the holes as last given to the display
+    CPendingMoves moves;  // our moves the display has not confirmed yet
+    int sizedWidth = -1, sizedHeight = -1;  // the size last asked of the toolkit
 };
 
 CGtkWindow* Of(CWindow& w) { return static_cast<CGtkWindow*>(w.backendData); }
@@ -113,6 +118,9 @@ gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer data) {
 gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
     auto* g = static_cast<CGtkWindow*>(data);
     CWindow* w = CWindowManager::Get().Find(g->hwnd);
+    // The late echo of a move we asked for is not a move: taking it for one would put the
+    // window back where it was a few steps ago.
+    if (g->moves.Confirmed(POINT{e->x, e->y})) return FALSE;
     // A move made by the window manager (its move loop) becomes our move, with WM_MOVE.
     if (w != nullptr && (w->style & WS_VISIBLE) && (e->x != w->rect.left || e->y != w->rect.top) &&
         e->width == w->Width() && e->height == w->Height()) {
@@ -230,7 +238,7 @@ public:
     void ContentChanged(CWindow& w, const RECT& r) override {
         CGtkWindow* g = Of(w);
         if (g == nullptr) return;
-        if (w.exStyle & WS_EX_LAYERED) Shape(w);
+        ZemGtkUpdateShape(g->window, g->shape, w, &r);
         gtk_widget_queue_draw_area(g->window, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
 
@@ -375,13 +383,19 @@ private:
             int y1 = std::min<int>(origin.y - topOrigin.y + c->Height(), top->Height());
             int width = x1 - x0, height = y1 - y0;
             bool show = wm.IsVisible(c) && width > 0 && height > 0;
-            gtk_fixed_move(GTK_FIXED(g.fixed), widget, x0, y0);
-            gtk_widget_set_size_request(widget, std::max(width, 1), std::max(height, 1));
+            // Only what changed: each request lays the window out again in the next frame,
+            // and the toolkit holds input back while a frame is under way.
+            int atX = 0, atY = 0, wantWidth = 0, wantHeight = 0;
+            gtk_container_child_get(GTK_CONTAINER(g.fixed), widget, "x", &atX, "y", &atY, nullptr);
+            gtk_widget_get_size_request(widget, &wantWidth, &wantHeight);
+            if (atX != x0 || atY != y0) gtk_fixed_move(GTK_FIXED(g.fixed), widget, x0, y0);
+            if (wantWidth != std::max(width, 1) || wantHeight != std::max(height, 1))
+                gtk_widget_set_size_request(widget, std::max(width, 1), std::max(height, 1));
             if (show && !gtk_widget_get_visible(widget)) gtk_widget_show(widget);
             if (!show && gtk_widget_get_visible(widget)) gtk_widget_hide(widget);
         }
         // A colour-keyed window keeps its widgets' areas: they are not holes.
-        if (top->exStyle & WS_EX_LAYERED) Shape(*top);
+        ZemGtkUpdateShape(g.window, g.shape, *top, nullptr);
     }
 
     void ReleaseWidget(CWindow& child) {
@@ -398,9 +412,16 @@ private:
         CGtkWindow* g = Of(w);
         GtkWindow* win = GTK_WINDOW(g->window);
         int width = std::max(w.Width(), 1), height = std::max(w.Height(), 1);
-        gtk_widget_set_size_request(g->window, width, height);
-        gtk_window_resize(win, width, height);
+        // A resize request makes the toolkit lay the window out again and send its geometry
+        // once more; a move alone must not (a drag step would wait for the next frame).
+        if (width != g->sizedWidth || height != g->sizedHeight) {
+            gtk_widget_set_size_request(g->window, width, height);
+            gtk_window_resize(win, width, height);
+            g->sizedWidth = width;
+            g->sizedHeight = height;
+        }
         gtk_window_move(win, w.rect.left, w.rect.top);
+        g->moves.Asked(POINT{w.rect.left, w.rect.top});
         gtk_window_set_skip_taskbar_hint(win, (w.exStyle & WS_EX_TOOLWINDOW) != 0);
         gtk_window_set_keep_above(win, (w.exStyle & WS_EX_TOPMOST) != 0);
         bool show = (w.style & WS_VISIBLE) && !((w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kNone);
@@ -410,30 +431,8 @@ private:
         } else if (!show && gtk_widget_get_visible(g->window)) {
             gtk_widget_hide(g->window);
         }
-        if (w.exStyle & WS_EX_LAYERED) Shape(w);
-    }
-
-    // Holes (key-coloured or fully transparent pixels) cut out of the window for the eye and
-    // the mouse alike.
-    void Shape(CWindow& w) {
-        CGtkWindow* g = Of(w);
-        CWindowManager& wm = CWindowManager::Get();
-        cairo_region_t* region = cairo_region_create();
-        for (int y = 0; y < w.Height(); ++y) {
-            int start = -1;
-            for (int x = 0; x <= w.Width(); ++x) {
-                bool solid = x < w.Width() && !wm.IsHole(&w, x, y);
-                if (solid && start < 0) start = x;
-                if (!solid && start >= 0) {
-                    cairo_rectangle_int_t r{start, y, x - start, 1};
-                    cairo_region_union_rectangle(region, &r);
-                    start = -1;
-                }
-            }
-        }
-        gtk_widget_shape_combine_region(g->window, region);
-        gtk_widget_input_shape_combine_region(g->window, region);
-        cairo_region_destroy(region);
+        // Rescanned only when the size, layering or key changed: never on a move.
+        ZemGtkUpdateShape(g->window, g->shape, w, nullptr);
     }
 
     DWORD thread_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "telemetry/linux_disk_probe.h"
@@ -148,6 +149,10 @@ TEST_F(LinuxProbes, ProcessesMatchExecutableOrFirstArgumentBaseName) {
   };
   for (const auto& c : cases) EXPECT_EQ(IsProcessRunningIn(Path("proc"), c.name), c.running) << c.name;
   EXPECT_FALSE(IsProcessRunningIn(Path("no-such-proc"), "wbc.exe"));
+  // One walk gives every name the lookups above find.
+  EXPECT_EQ(RunningProcessNamesIn(Path("proc")),
+            (std::set<std::string>{"wine-preloader", "QQmenu.exe", "wbc.exe", "娱乐中心.exe"}));
+  EXPECT_TRUE(RunningProcessNamesIn(Path("no-such-proc")).empty());
 }
 
 TEST(ProcessBaseName, SplitsOnEitherSeparator) {
