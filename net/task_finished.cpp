@@ -24,6 +24,10 @@ std::wstring UpgradePromptText(const std::wstring& version) {
     return text;
 }
 
+// The login window was hidden for the upgrade; when the upgrade cannot go on, the player gets
+// it back (the offer stays for the next start, since nothing was recorded).
+void ShowLoginAgain(CGlobalModule& app) { ShowWindow(app.m_formLogin.GetHwnd(), SW_SHOW); }
+
 void OnVersionFile(CGlobalModule& app, const DownloadTask& task) {
     const std::wstring current = GetIniString(L"version", L"currentversion", L"", task.targetPath);
     const std::wstring range = GetIniString(L"version", L"upgraderange", L"", task.targetPath);
@@ -34,16 +38,20 @@ void OnVersionFile(CGlobalModule& app, const DownloadTask& task) {
     // Blocks this worker until the user has read it; the other worker goes on serving.
     MessageBoxW(login, UpgradePromptText(app.m_strLatestVersion).c_str(), kUpgradeCaption, MB_OK);
     ShowWindow(login, SW_HIDE);
-    StartUpgraderDownload(app);
+    if (!StartUpgraderDownload(app)) ShowLoginAgain(app);
 }
 
 void OnUpgrader(CGlobalModule& app, const DownloadTask& task) {
     // Nothing downloaded is run unless it carries the publisher's signature.
     if (!VerifyInstallerSignature(task.url, task.targetPath)) {
         DeleteDownloadedFile(task.targetPath);
+        ShowLoginAgain(app);
         return;
     }
-    if (!StartInstaller(task.targetPath)) return;
+    if (!StartInstaller(task.targetPath)) {
+        ShowLoginAgain(app);
+        return;
+    }
     // Recorded only once the installer runs, so a failed attempt is offered again next time.
     WriteIniString(L"version", L"lastUpgradeVer", app.m_strLatestVersion, GetLastUpgradeIniPath());
     PostMessageW(app.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
@@ -64,7 +72,10 @@ void OnTaskFinished(int result, CGlobalModule& app, int kind, DownloadTask& task
             if (ok) OnVersionFile(app, task);
             break;
         case TaskKind::Upgrader:
-            if (ok) OnUpgrader(app, task);
+            if (ok)
+                OnUpgrader(app, task);
+            else
+                ShowLoginAgain(app);
             break;
         case TaskKind::InstallReport:
         case TaskKind::UninstallReport:

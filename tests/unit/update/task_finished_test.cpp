@@ -42,17 +42,23 @@ protected:
     }
 };
 
-TEST_F(TaskFinishedTest, NewerVersionIsAnnouncedOwnedByTheLoginWindowWhichThenHides) {
+TEST_F(TaskFinishedTest, NewerVersionIsAnnouncedOwnedByTheLoginWindowWhichComesBackWhenTheDownloadFails) {
     DownloadTask task = VersionFileTask("[version]\r\ncurrentversion=3.0.0.1\r\nupgraderange=2990-3005\r\n");
+    // Hidden already, as the notice would leave it: the download fails at once, so only
+    // its coming back can be seen reliably.
+    ShowWindow(LoginWindow(), SW_HIDE);
+    TestPump(20);
     TestAnswerNextMessageBox(IDOK);
     Finish(kOk, TaskKind::VersionFile, task);
     EXPECT_EQ(std::wstring(L"检测到最新版本[3.0.0.1]，确认更新！"), TestLastMessageBox().text);
     EXPECT_EQ(std::wstring(L"升级提醒"), TestLastMessageBox().caption);
     EXPECT_EQ(L"3.0.0.1", global.m_strLatestVersion);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(LoginWindow()); }));
-    // The installer's download failed (nothing listens): the launcher keeps running.
+    // The installer's download fails (nothing listens): the launcher keeps running and the
+    // login window comes back, with nothing recorded, so the offer stays for the next start.
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()); }));
     TestPump(200);
-    EXPECT_TRUE(IsWindow(LoginWindow()));
+    EXPECT_TRUE(IsWindowVisible(LoginWindow()));
+    EXPECT_EQ(L"", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
 }
 
 TEST_F(TaskFinishedTest, VersionTextIsShownAsItIsNeverReadAsAFormat) {
@@ -104,11 +110,25 @@ TEST_F(TaskFinishedTest, UnsignedInstallerIsDeletedNotStartedNotRecorded) {
     task.kind = static_cast<int>(TaskKind::Upgrader);
     WriteTextFile(task.targetPath, "#!/bin/sh\necho not signed\n");
     global.m_strLatestVersion = L"3.0.0.1";
+    ShowWindow(LoginWindow(), SW_HIDE);  // as the upgrade notice left it
     Finish(kOk, TaskKind::Upgrader, task);
     EXPECT_FALSE(FileExists(GetUpgraderPath()));
     EXPECT_EQ(L"", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
-    TestPump(50);
-    EXPECT_TRUE(IsWindow(LoginWindow()));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()); }));
+}
+
+TEST_F(TaskFinishedTest, AFailedInstallerDownloadBringsTheLoginWindowBack) {
+    for (HttpResult result : {HttpResult::StatusFailed, HttpResult::ConnectFailed, HttpResult::WriteFailed}) {
+        SCOPED_TRACE(static_cast<int>(result));
+        ShowWindow(LoginWindow(), SW_HIDE);
+        TestPump(20);
+        DownloadTask task;
+        task.url = kNowhere;
+        task.targetPath = GetUpgraderPath();
+        task.kind = static_cast<int>(TaskKind::Upgrader);
+        Finish(static_cast<int>(result), TaskKind::Upgrader, task);
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()); }));
+    }
 }
 
 TEST_F(TaskFinishedTest, InstallAndUninstallReportsQuitWhateverTheirResult) {
