@@ -48,8 +48,12 @@ LRESULT CFormBack::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             PostQuitMessage(0);
             return 0;
         case WM_MOVE:
-        case WM_ACTIVATE:
             GlueLoginWindow(hwnd, SWP_NOACTIVATE);
+            return 0;
+        case WM_ACTIVATE:
+            // Losing the activation leaves the order as it is: raising the login window then
+            // would put it above the window just activated (a QQ window, another program).
+            GlueLoginWindow(hwnd, SWP_NOACTIVATE | (LOWORD(wParam) == WA_INACTIVE ? SWP_NOZORDER : 0));
             return 0;
         case WM_CLOSE:
             return SendMessageW(GlobalModule().m_formLogin.GetHwnd(), WM_CONFIRMEXIT, 0, 0);
