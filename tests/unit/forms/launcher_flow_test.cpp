@@ -81,6 +81,26 @@ protected:
         ASSERT_TRUE(page->PlayLastNavigation());
         Pump();
     }
+    // A QQ click from a fresh start (the backdrop is the active window) with that TopMost
+    // setting: the QQ window is visible and is what the player sees at its strip and page.
+    void CheckQQWindowOnTop(int topMost) {
+        global.m_nTopMost = topMost;  // the pair takes the band of the setting when shown
+        ShowLoginPage();
+        page->OpenNewWindow(Web(kQQConnectHost, L"/qqconn/oauth/redirect_to_login.php?state=1"));
+        Pump();
+        ASSERT_NE(nullptr, global.m_pFormQQLogin);
+        HWND qqWindow = global.m_pFormQQLogin->GetHwnd();
+        EXPECT_TRUE(IsWindowVisible(qqWindow));
+        const RECT r = WindowRect(qqWindow);
+        for (POINT p : {POINT{r.left + 100, r.top + 10}, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}}) {
+            HWND hit = WindowFromPoint(p);
+            EXPECT_TRUE(hit == qqWindow || IsChild(qqWindow, hit))
+                << p.x << "," << p.y << ": " << (hit == global.m_formLogin.GetHwnd() ? "login"
+                                                 : hit == global.m_formBack.GetHwnd() ? "backdrop"
+                                                 : IsChild(global.m_formLogin.GetHwnd(), hit) ? "login page"
+                                                                                              : "other");
+        }
+    }
     CGlobalModule global;
     RECT work = {};
     CScriptedEngine* page = nullptr;
@@ -263,29 +283,9 @@ TEST_F(LauncherFlowTest, TheQQPageOpensItsWindowAndHandsTheCompletionToTheLoginP
     EXPECT_EQ(done, page->navigations.back().url);
 }
 
-TEST_F(LauncherFlowTest, TheQQWindowOpensOnTopOfThePairWhateverTheTopMostSetting) {
-    const std::wstring qq = Web(kQQConnectHost, L"/qqconn/oauth/redirect_to_login.php?state=1");
-    for (int topMost : {0, 1}) {
-        SCOPED_TRACE(topMost);
-        global.m_nTopMost = topMost;
-        // The pair takes the band of the setting; the backdrop is the active window, as at
-        // a fresh start.
-        ShowLoginPage();
-        page->OpenNewWindow(qq);
-        Pump();
-        ASSERT_NE(nullptr, global.m_pFormQQLogin);
-        HWND qqWindow = global.m_pFormQQLogin->GetHwnd();
-        EXPECT_TRUE(IsWindowVisible(qqWindow));
-        // Its strip and its page are what the player sees at those points, not the pair.
-        const RECT r = WindowRect(qqWindow);
-        for (POINT p : {POINT{r.left + 100, r.top + 10}, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}}) {
-            HWND hit = WindowFromPoint(p);
-            EXPECT_TRUE(hit == qqWindow || IsChild(qqWindow, hit)) << p.x << "," << p.y;
-        }
-        DestroyWindow(qqWindow);
-        Pump();
-    }
-}
+TEST_F(LauncherFlowTest, TheQQWindowOpensOnTopOfAnOrdinaryPair) { CheckQQWindowOnTop(0); }
+
+TEST_F(LauncherFlowTest, TheQQWindowOpensOnTopOfATopmostPair) { CheckQQWindowOnTop(1); }
 
 TEST_F(LauncherFlowTest, AnEarlierQQWindowKeepsItsCloseButtonAfterASecondOne) {
     ShowLoginPage();
