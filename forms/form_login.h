@@ -8,6 +8,7 @@
 #include <string>
 
 #include "browser/browser_view.h"
+#include "forms/status_label.h"
 #include "ui/vel_button.h"
 #include "ui/vel_form.h"
 #include "ui/vel_image.h"
@@ -39,7 +40,7 @@ public:
     CVelButton m_btnService;
     CVelButton m_btnPay;
     CVelButton m_btnForum;
-    CVelLabel m_lblStatus;
+    CStatusLabel m_lblStatus;
     bool m_bRetrying = false;
     // The address that carried the game-start marker; the router opens the game with it.
     std::wstring m_strGameUrl;

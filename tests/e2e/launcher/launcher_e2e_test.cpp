@@ -223,27 +223,14 @@ std::string TopmostVisibleWindow() {
     return top;
 }
 
-// A screen point of the status label's yellow text inside the rectangle; false when the
-// screen shows no such text there.
-bool YellowTextIn(const fs::path& dir, int left, int top, int width, int height, int& x, int& y) {
+// Whether the screen shows the status label's yellow text inside the rectangle.
+bool YellowTextIn(const fs::path& dir, int left, int top, int width, int height) {
     const fs::path shot = dir / "shot.txt";
     const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(left) + "+" +
                              std::to_string(top);
     if (std::system(("import -window root -crop " + crop + " -depth 8 txt:" + shot.string() + " >/dev/null 2>&1").c_str()) != 0)
         return false;
-    std::ifstream in(shot);
-    std::string line;
-    int found = 0;
-    while (std::getline(in, line)) {
-        int px = 0, py = 0;
-        if (line.find("#FFFF00") == std::string::npos || std::sscanf(line.c_str(), "%d,%d:", &px, &py) != 2) continue;
-        // The middle one of the text's pixels, so that the click lands on the text itself.
-        if (++found == 1 || found % 2 == 0) {
-            x = left + px;
-            y = top + py;
-        }
-    }
-    return found >= 20;
+    return Count(ReadAll(shot), "#FFFF00") >= 20;
 }
 
 TEST_F(LauncherE2E, PlatformDownAtStartShowsTheErrorTextAndAClickRetriesOnceItIsBack) {
@@ -256,14 +243,14 @@ TEST_F(LauncherE2E, PlatformDownAtStartShowsTheErrorTextAndAClickRetriesOnceItIs
     ASSERT_TRUE(WaitFor([&] { return WindowGeometry("^Zemrath$", x, y, width, height) && x == pairX; }, 20))
         << "no window shown centred: " << x << "," << y;
     EXPECT_EQ(pairY, y);
-    int textX = 0, textY = 0;
-    ASSERT_TRUE(WaitFor([&] { return YellowTextIn(dir, pairX + 474, pairY + 423, 320, 26, textX, textY); }, 10))
+    ASSERT_TRUE(WaitFor([&] { return YellowTextIn(dir, pairX + 474, pairY + 423, 320, 26); }, 10))
         << "no error text in the status label";
 
-    // The platform comes back; a click on the text loads the login page. (Only the text's
-    // own pixels take the click: the rest of the label is a colour-key hole.)
+    // The platform comes back; a click on the text's area (its top left corner, off the
+    // strokes) loads the login page.
     RestartDemo({});
-    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(textX) + " " + std::to_string(textY) + " click 1"));
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(pairX + 474 + 2) + " " + std::to_string(pairY + 423 + 2) +
+                        " click 1"));
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer="); }, 20)) << ReadAll(log);
     // Shown once it loaded: the version check starts.
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /quarne/zem/official/app.ini"); }, 15)) << ReadAll(log);

@@ -211,6 +211,26 @@ TEST_F(LauncherFlowTest, AFailingFirstPageShowsTheErrorTextAndAClickOnItRetries)
     EXPECT_TRUE((GetWindowLongW(back, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0);
     EXPECT_NE(std::wstring::npos, status.GetText().find(L"异常"));
     EXPECT_NE(x + 147, WindowRect(global.m_formLogin.m_view.GetHwnd()).left);
+    {
+        // Between and around its strokes the text shows the panel's colour, not the key
+        // colour that would pass the click through to the backdrop.
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 1266, 814);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        RECT all = {0, 0, 1266, 814};
+        HBRUSH key = CreateSolidBrush(kKeyColour);
+        FillRect(memory, &all, key);
+        DeleteObject(key);
+        status.Paint(memory);
+        const RECT area = status.GetRect();
+        EXPECT_EQ(kStatusPanelColour, GetPixel(memory, area.left + 1, area.top + 1));
+        EXPECT_EQ(kStatusPanelColour, GetPixel(memory, area.left + 1, area.bottom - 2));
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+    }
 
     // The player moves the pair, then clicks the text: the page is asked for again.
     SetWindowPos(back, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
