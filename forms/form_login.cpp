@@ -233,7 +233,7 @@ void CFormLogin::OnNavigateBlocked() {
 
 void CFormLogin::OnPageShown() {
     MoveWindow(m_view.GetHwnd(), kViewX, kViewY, kViewWidth, kViewHeight, FALSE);
-    PlacePair();
+    ShowCentred();
 }
 
 void CFormLogin::OnFirstPageFailed() {
@@ -241,12 +241,12 @@ void CFormLogin::OnFirstPageFailed() {
     // off-screen for good: the frame, its buttons and the error text are shown instead.
     m_lblStatus.SetText(kNetworkErrorText, true);
     m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_HAND));
-    PlacePair();
+    ShowCentred();
     CenterAndShow(GlobalModule().m_formBack, m_bRetrying);
     RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
-void CFormLogin::PlacePair() {
+void CFormLogin::ShowCentred() {
     LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
     // The backdrop carries the taskbar button; the login window gets none.
     SetWindowLongW(m_hWnd, GWL_EXSTYLE, (ex & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW | (KeepOnTop() ? WS_EX_TOPMOST : 0));

@@ -59,7 +59,7 @@ private:
     void OnFirstPageFailed();
     // This window centred in the work area and shown (kept where it is while retrying); the
     // callers place the backdrop with it.
-    void PlacePair();
+    void ShowCentred();
     void OnBeforeNavigate();
     void OnNavigateBlocked();
     void OnStatusClicked();
