@@ -225,7 +225,8 @@ TEST_F(LauncherFlowTest, AFailingFirstPageShowsTheErrorTextAndAClickOnItRetries)
         status.Paint(memory);
         const RECT area = status.GetRect();
         EXPECT_EQ(kStatusPanelColour, GetPixel(memory, area.left + 1, area.top + 1));
-        EXPECT_EQ(kStatusPanelColour, GetPixel(memory, area.left + 1, area.bottom - 2));
+        // Beyond the text, inside the label's area (474 to 794), the fill goes on.
+        EXPECT_EQ(kStatusPanelColour, GetPixel(memory, 794 - 3, (area.top + area.bottom) / 2));
         SelectObject(memory, old);
         DeleteObject(bitmap);
         DeleteDC(memory);
