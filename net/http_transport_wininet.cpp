@@ -1,10 +1,16 @@
 // The transport over WinINet. Setting the stop flag closes the request handle from the
-// stopping thread, which makes a blocked WinINet call on it return at once. (Wine's WinINet
-// does not cancel a blocked call that way; there the stall time-out bounds the wait.)
+// stopping thread, which makes a blocked WinINet call on it return at once. WinINet's own
+// time-outs bound each single wait only, so a watchdog thread also closes the handle when
+// the transfer falls below the lowest speed kept (see http_timeouts.h): a server that
+// trickles its headers or body a byte at a time cannot hold the request for good.
 #include "net/http_transport.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win32.h"
@@ -47,6 +53,8 @@ bool CrackUrl(const std::wstring& url, CrackedUrl& parts) {
 }
 
 struct CHttpTransport::Impl {
+    using Clock = std::chrono::steady_clock;
+
     explicit Impl(CStopFlag& s) : stop(s) {}
 
     CStopFlag& stop;
@@ -54,6 +62,17 @@ struct CHttpTransport::Impl {
     HINTERNET connection = nullptr;
     std::mutex requestLock; // the request handle may be closed by the stopping thread
     HINTERNET request = nullptr;
+
+    // The watchdog's view of the transfer, under requestLock.
+    std::condition_variable watchdogWake;
+    bool ending = false;
+    Clock::time_point windowStart;
+    std::uint64_t windowBytes = 0;
+    std::thread watchdog;
+
+    void StartWatchdog();
+    void StopWatchdog();
+    void Received(std::uint32_t bytes);
 
     HINTERNET Request() {
         std::lock_guard<std::mutex> guard(requestLock);
@@ -66,6 +85,45 @@ struct CHttpTransport::Impl {
     }
 };
 
+// Each stall time-out must bring at least the lowest speed's worth of bytes; the first
+// window starts with the request, so the response headers have one window to arrive.
+void CHttpTransport::Impl::StartWatchdog() {
+    std::lock_guard<std::mutex> guard(requestLock);
+    windowStart = Clock::now();
+    windowBytes = 0;
+    watchdog = std::thread([this] {
+        std::unique_lock<std::mutex> lock(requestLock);
+        while (!ending) {
+            const auto window = std::chrono::milliseconds(HttpStallTimeoutMs());
+            const std::uint64_t needed =
+                std::uint64_t(kHttpLowSpeedBytesPerSecond) * HttpStallTimeoutMs() / 1000;
+            if (windowBytes >= needed) {
+                windowStart = Clock::now();
+                windowBytes = 0;
+            } else if (Clock::now() - windowStart >= window) {
+                if (request) InternetCloseHandle(request);
+                request = nullptr;
+                return;
+            }
+            watchdogWake.wait_for(lock, std::chrono::milliseconds(100));
+        }
+    });
+}
+
+void CHttpTransport::Impl::StopWatchdog() {
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        ending = true;
+    }
+    watchdogWake.notify_all();
+    if (watchdog.joinable()) watchdog.join();
+}
+
+void CHttpTransport::Impl::Received(std::uint32_t bytes) {
+    std::lock_guard<std::mutex> guard(requestLock);
+    windowBytes += bytes;
+}
+
 CHttpTransport::CHttpTransport(CStopFlag& stop) : impl_(std::make_unique<Impl>(stop)) {
     Impl* impl = impl_.get();
     stop.SetAbortAction([impl] { impl->CloseRequest(); });
@@ -73,6 +131,7 @@ CHttpTransport::CHttpTransport(CStopFlag& stop) : impl_(std::make_unique<Impl>(s
 
 CHttpTransport::~CHttpTransport() {
     impl_->stop.SetAbortAction(nullptr);
+    impl_->StopWatchdog();
     impl_->CloseRequest();
     if (impl_->connection) InternetCloseHandle(impl_->connection);
     if (impl_->session) InternetCloseHandle(impl_->session);
@@ -96,7 +155,8 @@ bool CHttpTransport::Connect(const CrackedUrl& url) {
 }
 
 bool CHttpTransport::OpenRequest(const std::wstring& verb, const CrackedUrl& url) {
-    DWORD flags = url.scheme == UrlScheme::Https ? INTERNET_FLAG_SECURE : 0;
+    DWORD flags = INTERNET_FLAG_NO_AUTO_REDIRECT;
+    if (url.scheme == UrlScheme::Https) flags |= INTERNET_FLAG_SECURE;
     HINTERNET request = HttpOpenRequestW(impl_->connection, verb.c_str(), url.path.c_str(),
                                          nullptr, nullptr, nullptr, flags, 0);
     if (!request) return false;
@@ -104,8 +164,11 @@ bool CHttpTransport::OpenRequest(const std::wstring& verb, const CrackedUrl& url
     DWORD stallMs = HttpStallTimeoutMs();
     InternetSetOptionW(request, INTERNET_OPTION_SEND_TIMEOUT, &stallMs, sizeof(stallMs));
     InternetSetOptionW(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &stallMs, sizeof(stallMs));
-    std::lock_guard<std::mutex> guard(impl_->requestLock);
-    impl_->request = request;
+    {
+        std::lock_guard<std::mutex> guard(impl_->requestLock);
+        impl_->request = request;
+    }
+    impl_->StartWatchdog();
     return true;
 }
 
@@ -131,21 +194,44 @@ bool CHttpTransport::QueryStatus(std::uint32_t& status) {
     return true;
 }
 
-bool CHttpTransport::QueryContentLength(std::uint32_t& length) {
+bool CHttpTransport::QueryHeader(const std::string& name, std::vector<std::string>& values) {
+    values.clear();
     HINTERNET request = impl_->Request();
-    DWORD value = 0, size = sizeof(value);
-    if (!request || !HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
-                                    &value, &size, nullptr))
-        return false;
-    length = value;
+    if (!request) return false;
+    // One value per call; the index moves to the next occurrence of the name.
+    for (DWORD index = 0, round = 0; round < 64; ++round) {
+        std::vector<char> buffer(1024);
+        DWORD size = 0;
+        for (;;) {
+            std::fill(buffer.begin(), buffer.end(), '\0');
+            std::copy(name.begin(), name.end(), buffer.begin());
+            size = DWORD(buffer.size() - 1);
+            if (HttpQueryInfoA(request, HTTP_QUERY_CUSTOM, buffer.data(), &size, &index)) break;
+            const DWORD error = GetLastError();
+            if (error == ERROR_HTTP_HEADER_NOT_FOUND) return true;
+            if (error != ERROR_INSUFFICIENT_BUFFER || size < buffer.size() || size > 65536)
+                return false;
+            buffer.resize(std::size_t(size) + name.size() + 2);
+        }
+        values.emplace_back(buffer.data(), size);
+    }
     return true;
 }
 
 bool CHttpTransport::Read(unsigned char* buffer, std::uint32_t size, std::uint32_t& bytesRead) {
-    HINTERNET request = impl_->Request();
-    DWORD got = 0;
     bytesRead = 0;
-    if (!request || !InternetReadFile(request, buffer, size, &got)) return false;
-    bytesRead = got;
+    // Piece by piece as the bytes arrive, so that the watchdog sees a slow but steady body
+    // progress instead of one block that takes longer than a window to fill.
+    while (bytesRead < size) {
+        HINTERNET request = impl_->Request();
+        DWORD available = 0, got = 0;
+        if (!request || !InternetQueryDataAvailable(request, &available, 0, 0)) return false;
+        if (available == 0) break; // the end of the body
+        DWORD want = std::min<DWORD>(available, size - bytesRead);
+        if (!InternetReadFile(request, buffer + bytesRead, want, &got)) return false;
+        if (got == 0) break;
+        impl_->Received(got);
+        bytesRead += got;
+    }
     return true;
 }

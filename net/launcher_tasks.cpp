@@ -19,8 +19,6 @@ bool QueueTask(CGlobalModule& app, const std::wstring& url, const std::wstring& 
                bool nameFromUrl, TaskKind kind) {
     CTaskPool* pool = app.m_pTaskPool;
     if (pool == nullptr) return false;
-    // A pool without a running worker would keep the task forever.
-    if (!pool->IsStarted() && !pool->Start()) return false;
     DownloadTask task;
     task.url = url;
     task.targetPath = target;
@@ -31,7 +29,10 @@ bool QueueTask(CGlobalModule& app, const std::wstring& url, const std::wstring& 
     task.userData = reinterpret_cast<std::uintptr_t>(&app);
     task.uniqueName = false;
     task.deleteOnFailure = true;
-    return pool->AddTask(task) == 1;
+    if (pool->AddTask(task) != 1) return false;
+    // Queued first: when no worker can start now, the task waits for the next builder's
+    // Start, and the caller learns that it is not running yet.
+    return pool->IsStarted() || pool->Start();
 }
 
 }  // namespace

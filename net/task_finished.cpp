@@ -10,6 +10,7 @@
 #include "net/launcher_tasks.h"
 #include "net/task_kind.h"
 #include "net/version_file.h"
+#include "net/worker_stop.h"
 #include "platform/win32.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
@@ -32,7 +33,12 @@ void OnVersionFile(CGlobalModule& app, const DownloadTask& task) {
     if (!ShouldOfferUpgrade(current, range, last)) return;
     HWND login = app.m_formLogin.GetHwnd();
     // Blocks this worker until the user has read it; the other worker goes on serving.
+    // Stopping the pool does not wait for the answer (see CTaskPool::StopAll): once the pool
+    // is stopped the application may be gone, so nothing of it is touched afterwards.
+    CStopFlag* stop = CurrentWorkerStopFlag();
+    if (stop && stop->IsSet()) return;
     MessageBoxW(login, UpgradePromptText(app.m_strLatestVersion).c_str(), kUpgradeCaption, MB_OK);
+    if (stop && stop->IsSet()) return;
     ShowWindow(login, SW_HIDE);
     StartUpgraderDownload(app);
 }
