@@ -27,29 +27,30 @@ struct Case {
     const char* name;
     Server server;
     std::string path;
-    bool download; // with a target folder and the name from the address
+    // 0: no target; 1: a file in the target folder; 2: the folder, named from the address
+    int target;
     HttpResult expected;
 };
 
 std::vector<Case> Cases() {
     return {
-        {"redirect loop", Server::Main, "/loop", false, HttpResult::RequestFailed},
-        {"redirect to file:", Server::Raw, "/to/file", true, HttpResult::RequestFailed},
-        {"redirect to ftp:", Server::Raw, "/to/ftp", true, HttpResult::RequestFailed},
-        {"a redirect that stays on http", Server::Main, "/redirect/bytes/50", true, HttpResult::Ok},
-        {"Content-Length: abc", Server::Raw, "/length/abc", true, HttpResult::StatusFailed},
-        {"two differing lengths", Server::Raw, "/length/conflict", true, HttpResult::StatusFailed},
-        {"the same length twice", Server::Raw, "/length/same", true, HttpResult::Ok},
-        {"chunked with a length", Server::Raw, "/length/chunked", true, HttpResult::StatusFailed},
-        {"body shorter than announced", Server::Main, "/short/25000/12000", true, HttpResult::ReadFailed},
-        {"headers at 2 bytes a second", Server::Raw, "/drip/headers", false, HttpResult::RequestFailed},
-        {"body at 2 bytes a second", Server::Raw, "/drip/body", true, HttpResult::ReadFailed},
-        {"file name NUL", Server::Main, "/bytes/10/NUL", true, HttpResult::FileCreateFailed},
-        {"file name con.txt", Server::Main, "/bytes/10/con.txt", true, HttpResult::FileCreateFailed},
-        {"file name Com1", Server::Main, "/bytes/10/Com1", true, HttpResult::FileCreateFailed},
-        {"file name lpt9.log", Server::Main, "/bytes/10/lpt9.log", true, HttpResult::FileCreateFailed},
-        {"file name aux", Server::Main, "/bytes/10/aux", true, HttpResult::FileCreateFailed},
-        {"file name COM0 is no device", Server::Main, "/bytes/10/COM0", true, HttpResult::Ok},
+        {"redirect loop", Server::Main, "/loop", 0, HttpResult::RequestFailed},
+        {"redirect to file:", Server::Raw, "/to/file", 1, HttpResult::RequestFailed},
+        {"redirect to ftp:", Server::Raw, "/to/ftp", 1, HttpResult::RequestFailed},
+        {"a redirect that stays on http", Server::Main, "/redirect/bytes/50", 1, HttpResult::Ok},
+        {"Content-Length: abc", Server::Raw, "/length/abc", 1, HttpResult::StatusFailed},
+        {"two differing lengths", Server::Raw, "/length/conflict", 1, HttpResult::StatusFailed},
+        {"the same length twice", Server::Raw, "/length/same", 1, HttpResult::Ok},
+        {"chunked with a length", Server::Raw, "/length/chunked", 1, HttpResult::StatusFailed},
+        {"body shorter than announced", Server::Main, "/short/25000/12000", 1, HttpResult::ReadFailed},
+        {"headers at 2 bytes a second", Server::Raw, "/drip/headers", 0, HttpResult::RequestFailed},
+        {"body at 2 bytes a second", Server::Raw, "/drip/body", 1, HttpResult::ReadFailed},
+        {"file name NUL", Server::Main, "/bytes/10/NUL", 2, HttpResult::FileCreateFailed},
+        {"file name con.txt", Server::Main, "/bytes/10/con.txt", 2, HttpResult::FileCreateFailed},
+        {"file name Com1", Server::Main, "/bytes/10/Com1", 2, HttpResult::FileCreateFailed},
+        {"file name lpt9.log", Server::Main, "/bytes/10/lpt9.log", 2, HttpResult::FileCreateFailed},
+        {"file name aux", Server::Main, "/bytes/10/aux", 2, HttpResult::FileCreateFailed},
+        {"file name COM0 is no device", Server::Main, "/bytes/10/COM0", 2, HttpResult::Ok},
     };
 }
 
@@ -83,11 +84,10 @@ TEST_F(HostileServerTest, BothBuildsGiveTheSameResults) {
         CTempDir dir;
         DownloadTask task;
         task.url = Address(c, 0);
-        if (c.download) {
-            task.targetPath = dir.Wide();
-            task.nameFromUrl = true;
-        }
+        task.targetPath = c.target == 0 ? L"" : c.target == 1 ? dir.File("body.bin") : dir.Wide();
+        task.nameFromUrl = c.target == 2;
         CStopFlag stop;
+        fprintf(stderr, "DEBUG case %s\n", c.name);
         EXPECT_EQ(PerformRequest(task, stop), c.expected) << c.name;
         if (c.expected == HttpResult::FileCreateFailed) {
             EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << c.name;
@@ -115,7 +115,7 @@ void OnStarted(std::uintptr_t userData, int, int event, int, std::uintptr_t) {
 TEST_F(HostileServerTest, StopAllReturnsWithinFiveSecondsInEveryCase) {
     std::vector<Case> cases = Cases();
     // And a server that never answers at all.
-    cases.push_back({"no answer", Server::Main, "/stall", true, HttpResult::Stopped});
+    cases.push_back({"no answer", Server::Main, "/stall", 1, HttpResult::Stopped});
     for (const Case& c : cases) {
         CTempDir dir;
         CTaskPool pool;
@@ -123,10 +123,8 @@ TEST_F(HostileServerTest, StopAllReturnsWithinFiveSecondsInEveryCase) {
         Started started;
         DownloadTask task;
         task.url = Address(c, 1);
-        if (c.download) {
-            task.targetPath = dir.Wide();
-            task.nameFromUrl = true;
-        }
+        task.targetPath = c.target == 0 ? L"" : c.target == 1 ? dir.File("body.bin") : dir.Wide();
+        task.nameFromUrl = c.target == 2;
         task.callback = &OnStarted;
         task.userData = reinterpret_cast<std::uintptr_t>(&started);
         ASSERT_EQ(pool.AddTask(task), 1);
