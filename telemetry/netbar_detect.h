@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 // What the detection may look at. Tests give their own view.
 struct NetbarView {
@@ -15,6 +17,10 @@ int DetectNetbarIn(const NetbarView& view);
 // The same over this machine; changes nothing.
 int DetectNetbar();
 
-// Platform parts.
+// The registry paths of the table, in its order and as written there.
+std::vector<std::wstring> NetbarRegistryTraces();
+
+// Platform parts. A path may start with a separator (a few rows of the table are written so);
+// it names the same key as without it.
 bool HklmKeyExists(const wchar_t* path);
 bool IsProcessRunning(const wchar_t* name);
