@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "demo_server.h"
+#include "net/task_pool.h"
 #include "settings/data_dir.h"
 #include "settings/helpers.h"
 #include "settings/ini_store.h"
@@ -187,6 +188,18 @@ TEST_F(UsageReportsTest, ReportsWithoutATaskPoolAreNotQueued) {
     global.m_pTaskPool = nullptr;
     EXPECT_FALSE(global.m_stats.SendInstallReport());
     global.m_pTaskPool = pool;
+}
+
+TEST_F(UsageReportsTest, AReportStaysQueuedWhenNoWorkerCanStart) {
+    CTaskPool* pool = global.m_pTaskPool;
+    CTaskPool workerless(0);
+    global.m_pTaskPool = &workerless;
+    // Reported as not running, and kept for the next Start instead of dropped.
+    EXPECT_FALSE(global.m_stats.SendInstallReport());
+    std::unique_ptr<DownloadTask> queued = workerless.PopTask();
+    global.m_pTaskPool = pool;
+    ASSERT_TRUE(queued != nullptr);
+    EXPECT_NE(queued->url.find(L"/ps.gif?"), std::wstring::npos);
 }
 
 TEST(ActiveCountTest, OnlyAStoredOneCounts) {
