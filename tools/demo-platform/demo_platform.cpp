@@ -1,4 +1,5 @@
 #include "demo_platform.h"
+#include "request_tap.h"
 
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -111,18 +112,13 @@ struct DemoPlatform::Impl {
     std::thread thread;
     std::mutex logMutex;
     int port = -1;
+    // With a request log, the public port is the tap's and the server listens behind it.
+    std::unique_ptr<CRequestTap> tap;
 };
 
 DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
     httplib::Server& s = impl_->server;
-    if (!impl_->options.requestLogPath.empty()) {
-        s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(impl_->logMutex);
-            std::ofstream log(impl_->options.requestLogPath, std::ios::app);
-            log << req.method << " " << (req.target.empty() ? req.path : req.target) << " " << res.status << "\n";
-        });
-    }
     auto html = [](const std::string& body) {
         return [body](const httplib::Request&, httplib::Response& res) {
             res.set_content(body, "text/html; charset=utf-8");
@@ -188,7 +184,11 @@ DemoPlatform::~DemoPlatform() { Stop(); }
 int DemoPlatform::Start() {
     Impl& d = *impl_;
     if (d.port > 0) return d.port;
-    if (d.options.port == 0) {
+    if (!d.options.requestLogPath.empty()) {
+        const int backend = d.server.bind_to_any_port("127.0.0.1");
+        d.tap = std::make_unique<CRequestTap>(d.options.requestLogPath, d.logMutex);
+        d.port = backend > 0 ? d.tap->Start(d.options.bindAddress, d.options.port, backend) : -1;
+    } else if (d.options.port == 0) {
         d.port = d.server.bind_to_any_port(d.options.bindAddress.c_str());
     } else {
         d.port = d.server.bind_to_port(d.options.bindAddress.c_str(), d.options.port) ? d.options.port : -1;
@@ -207,6 +207,7 @@ bool DemoPlatform::Listen() {
 }
 
 void DemoPlatform::Stop() {
+    if (impl_->tap) impl_->tap->Stop();
     impl_->server.stop();
     if (impl_->thread.joinable()) impl_->thread.join();
 }
