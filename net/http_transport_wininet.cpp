@@ -1,22 +1,23 @@
 // The transport over WinINet. Setting the stop flag closes the request handle from the
 // stopping thread, which makes a blocked WinINet call on it return at once. WinINet's own
-// time-outs bound each single wait only, so a watchdog thread also closes the handle when
-// the transfer falls below the lowest speed kept (see http_timeouts.h): a server that
-// trickles its headers or body a byte at a time cannot hold the request for good.
+// time-outs bound each single wait only, so the blocking calls run on a call runner and the
+// worker closes the handle and gives up on them when the transfer falls below the lowest
+// speed kept (see http_timeouts.h) or the stop request comes: a server that trickles its
+// headers or body a byte at a time cannot hold the request, nor the worker, for good.
 #include "net/http_transport.h"
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/win32.h"
 #include <wininet.h>
 
 #include "net/http_timeouts.h"
+#include "net/wininet_call_runner.h"
 
 namespace {
 
@@ -63,16 +64,12 @@ struct CHttpTransport::Impl {
     std::mutex requestLock; // the request handle may be closed by the stopping thread
     HINTERNET request = nullptr;
 
-    // The watchdog's view of the transfer, under requestLock.
-    std::condition_variable watchdogWake;
-    bool ending = false;
+    // The lowest-speed rule: each stall time-out must bring at least the lowest speed's
+    // worth of bytes. The first window starts with the request, so the response headers
+    // have one window to arrive. Kept by the worker thread alone.
     Clock::time_point windowStart;
     std::uint64_t windowBytes = 0;
-    std::thread watchdog;
-
-    void StartWatchdog();
-    void StopWatchdog();
-    void Received(std::uint32_t bytes);
+    CWininetCallRunner runner;
 
     HINTERNET Request() {
         std::lock_guard<std::mutex> guard(requestLock);
@@ -83,46 +80,24 @@ struct CHttpTransport::Impl {
         if (request) InternetCloseHandle(request);
         request = nullptr;
     }
-};
-
-// Each stall time-out must bring at least the lowest speed's worth of bytes; the first
-// window starts with the request, so the response headers have one window to arrive.
-void CHttpTransport::Impl::StartWatchdog() {
-    std::lock_guard<std::mutex> guard(requestLock);
-    windowStart = Clock::now();
-    windowBytes = 0;
-    watchdog = std::thread([this] {
-        std::unique_lock<std::mutex> lock(requestLock);
-        while (!ending) {
-            const auto window = std::chrono::milliseconds(HttpStallTimeoutMs());
-            const std::uint64_t needed =
-                std::uint64_t(kHttpLowSpeedBytesPerSecond) * HttpStallTimeoutMs() / 1000;
-            if (windowBytes >= needed) {
-                windowStart = Clock::now();
-                windowBytes = 0;
-            } else if (Clock::now() - windowStart >= window) {
-                if (request) InternetCloseHandle(request);
-                request = nullptr;
-                return;
-            }
-            watchdogWake.wait_for(lock, std::chrono::milliseconds(100));
+    void Received(std::uint32_t bytes) { windowBytes += bytes; }
+    bool TooSlow() {
+        const std::uint64_t needed = std::uint64_t(kHttpLowSpeedBytesPerSecond) * HttpStallTimeoutMs() / 1000;
+        if (windowBytes >= needed) {
+            windowStart = Clock::now();
+            windowBytes = 0;
+            return false;
         }
-    });
-}
-
-void CHttpTransport::Impl::StopWatchdog() {
-    {
-        std::lock_guard<std::mutex> guard(requestLock);
-        ending = true;
+        return Clock::now() - windowStart >= std::chrono::milliseconds(HttpStallTimeoutMs());
     }
-    watchdogWake.notify_all();
-    if (watchdog.joinable()) watchdog.join();
-}
-
-void CHttpTransport::Impl::Received(std::uint32_t bytes) {
-    std::lock_guard<std::mutex> guard(requestLock);
-    windowBytes += bytes;
-}
+    // Runs a blocking call; false (with the request closed) when the stop request or the
+    // lowest-speed rule ends the wait first.
+    bool Blocking(std::function<void()> call) {
+        const bool done = !TooSlow() && runner.Run(std::move(call), [this] { return stop.IsSet() || TooSlow(); });
+        if (!done) CloseRequest();
+        return done;
+    }
+};
 
 CHttpTransport::CHttpTransport(CStopFlag& stop) : impl_(std::make_unique<Impl>(stop)) {
     Impl* impl = impl_.get();
@@ -131,7 +106,6 @@ CHttpTransport::CHttpTransport(CStopFlag& stop) : impl_(std::make_unique<Impl>(s
 
 CHttpTransport::~CHttpTransport() {
     impl_->stop.SetAbortAction(nullptr);
-    impl_->StopWatchdog();
     impl_->CloseRequest();
     if (impl_->connection) InternetCloseHandle(impl_->connection);
     if (impl_->session) InternetCloseHandle(impl_->session);
@@ -164,11 +138,10 @@ bool CHttpTransport::OpenRequest(const std::wstring& verb, const CrackedUrl& url
     DWORD stallMs = HttpStallTimeoutMs();
     InternetSetOptionW(request, INTERNET_OPTION_SEND_TIMEOUT, &stallMs, sizeof(stallMs));
     InternetSetOptionW(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &stallMs, sizeof(stallMs));
-    {
-        std::lock_guard<std::mutex> guard(impl_->requestLock);
-        impl_->request = request;
-    }
-    impl_->StartWatchdog();
+    std::lock_guard<std::mutex> guard(impl_->requestLock);
+    impl_->request = request;
+    impl_->windowStart = Impl::Clock::now();
+    impl_->windowBytes = 0;
     return true;
 }
 
@@ -180,8 +153,19 @@ bool CHttpTransport::AddHeader(const std::wstring& header) {
 
 bool CHttpTransport::Send(const unsigned char* body, std::uint32_t length) {
     HINTERNET request = impl_->Request();
-    return request && HttpSendRequestW(request, nullptr, 0,
-                                       const_cast<unsigned char*>(body), body ? length : 0);
+    if (!request) return false;
+    impl_->windowStart = Impl::Clock::now();
+    // The call may outlive this one when it is given up on: it works on a copy of the body.
+    auto data = std::make_shared<std::vector<unsigned char>>();
+    if (body) data->assign(body, body + length);
+    auto ok = std::make_shared<bool>(false);
+    const bool hasBody = body != nullptr;
+    if (!impl_->Blocking([request, data, ok, hasBody] {
+            *ok = HttpSendRequestW(request, nullptr, 0, hasBody ? data->data() : nullptr,
+                                   hasBody ? DWORD(data->size()) : 0) != FALSE;
+        }))
+        return false;
+    return *ok;
 }
 
 bool CHttpTransport::QueryStatus(std::uint32_t& status) {
@@ -220,18 +204,36 @@ bool CHttpTransport::QueryHeader(const std::string& name, std::vector<std::strin
 
 bool CHttpTransport::Read(unsigned char* buffer, std::uint32_t size, std::uint32_t& bytesRead) {
     bytesRead = 0;
-    // Piece by piece as the bytes arrive, so that the watchdog sees a slow but steady body
-    // progress instead of one block that takes longer than a window to fill.
+    // Piece by piece as the bytes arrive, so that the lowest-speed rule sees a slow but
+    // steady body progress instead of one block that takes longer than a window to fill.
+    // The calls fill a block of their own, copied out once they have returned.
+    struct Piece {
+        BOOL ok = FALSE;
+        DWORD available = 0;
+        DWORD got = 0;
+        std::vector<unsigned char> data;
+    };
+    auto piece = std::make_shared<Piece>();
     while (bytesRead < size) {
         HINTERNET request = impl_->Request();
-        DWORD available = 0, got = 0;
-        if (!request || !InternetQueryDataAvailable(request, &available, 0, 0)) return false;
-        if (available == 0) break; // the end of the body
-        DWORD want = std::min<DWORD>(available, size - bytesRead);
-        if (!InternetReadFile(request, buffer + bytesRead, want, &got)) return false;
-        if (got == 0) break;
-        impl_->Received(got);
-        bytesRead += got;
+        if (!request) return false;
+        if (!impl_->Blocking([request, piece] {
+                piece->ok = InternetQueryDataAvailable(request, &piece->available, 0, 0);
+            }) ||
+            !piece->ok)
+            return false;
+        if (piece->available == 0) break; // the end of the body
+        const DWORD want = std::min<DWORD>(piece->available, size - bytesRead);
+        piece->data.resize(want);
+        if (!impl_->Blocking([request, piece, want] {
+                piece->ok = InternetReadFile(request, piece->data.data(), want, &piece->got);
+            }) ||
+            !piece->ok)
+            return false;
+        if (piece->got == 0) break;
+        std::memcpy(buffer + bytesRead, piece->data.data(), piece->got);
+        impl_->Received(piece->got);
+        bytesRead += piece->got;
     }
     return true;
 }

@@ -87,7 +87,6 @@ TEST_F(HostileServerTest, BothBuildsGiveTheSameResults) {
         task.targetPath = c.target == 0 ? L"" : c.target == 1 ? dir.File("body.bin") : dir.Wide();
         task.nameFromUrl = c.target == 2;
         CStopFlag stop;
-        fprintf(stderr, "DEBUG case %s\n", c.name);
         EXPECT_EQ(PerformRequest(task, stop), c.expected) << c.name;
         if (c.expected == HttpResult::FileCreateFailed) {
             EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << c.name;
