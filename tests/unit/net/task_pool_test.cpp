@@ -160,6 +160,26 @@ TEST(TaskPool, StopAllDuringRetryWaitEndsQuicklyWithoutFinishedAndDeletesTheFile
     EXPECT_FALSE(pool.IsStarted());
 }
 
+TEST(TaskPool, StopAllReturnsWithinFiveSecondsWhileACallbackDoesNotReturn) {
+    // A callback that waits for the user (the upgrade notice) is reached by no stop request.
+    // The journal outlives the test: the worker left running still reports into it.
+    static Journal journal;
+    journal.holdStarted = true;
+    CTaskPool pool;
+    ASSERT_TRUE(pool.Start());
+    ASSERT_EQ(pool.AddTask(Task(journal, 8)), 1);
+    ASSERT_TRUE(journal.WaitFor([&] { return journal.started.size() == 1; }));
+    auto stopping = Clock::now();
+    pool.StopAll();
+    EXPECT_LT(Clock::now() - stopping, std::chrono::milliseconds(5500));
+    EXPECT_FALSE(pool.IsStarted());
+    // Once answered, the worker left running ends without announcing anything.
+    journal.Release(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::lock_guard<std::mutex> guard(journal.lock);
+    EXPECT_TRUE(journal.finished.empty());
+}
+
 TEST(TaskPool, StopAllOnAPoolNeverStartedReturnsAtOnce) {
     CTaskPool pool;
     Journal journal;
