@@ -121,6 +121,9 @@ HttpResult PerformRequest(DownloadTask& task, CStopFlag& stop) {
     bool post = task.body != nullptr;
     std::unique_ptr<CHttpTransport> http;
     for (int redirects = 0;; ++redirects) {
+        // The previous exchange is closed before the next one opens (and before the new
+        // transport registers its abort action on the stop flag).
+        http.reset();
         http = std::make_unique<CHttpTransport>(stop);
         std::uint32_t status = 0;
         std::wstring next;
@@ -129,7 +132,6 @@ HttpResult PerformRequest(DownloadTask& task, CStopFlag& stop) {
         if (next.empty()) break;
         if (redirects == kMaxRedirects) return HttpResult::RequestFailed;
         if (!RedirectKeepsMethod(status)) post = false;
-        http.reset(); // the previous exchange is closed before the next one opens
         address = next;
         CrackUrl(address, url); // checked by Exchange
     }
