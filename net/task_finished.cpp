@@ -11,6 +11,7 @@
 #include "net/task_kind.h"
 #include "net/update_checks.h"
 #include "net/update_records.h"
+#include "net/worker_stop.h"
 #include "platform/win32.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
@@ -34,7 +35,12 @@ void OnVersionFile(CGlobalModule& app, const DownloadTask& task) {
     if (!OfferFromVersionFile(facts, last)) return;
     HWND login = app.m_formLogin.GetHwnd();
     // Blocks this worker until the user has read it; the other worker goes on serving.
+    // Stopping the pool does not wait for the answer (see CTaskPool::StopAll): once the pool
+    // is stopped the application may be gone, so nothing of it is touched afterwards.
+    CStopFlag* stop = CurrentWorkerStopFlag();
+    if (stop && stop->IsSet()) return;
     MessageBoxW(login, UpgradePromptText(app.m_strLatestVersion).c_str(), kUpgradeCaption, MB_OK);
+    if (stop && stop->IsSet()) return;
     ShowWindow(login, SW_HIDE);
     StartUpgraderDownload(app);
 }
