@@ -151,9 +151,18 @@ public:
     void WaitForEvents(CMessageQueue& queue, int timeoutMs) override {
         if (GetCurrentThreadId() != thread_) return CDisplayBackend::WaitForEvents(queue, timeoutMs);
         if (queue.HasWork()) return;
-        guint timer = timeoutMs >= 0 ? g_timeout_add(static_cast<guint>(timeoutMs), [](gpointer) { return FALSE; }, nullptr) : 0;
+        // The timeout removes itself when it fires; only one that has not fired is removed here
+        // (removing a fired one again is a GLib error, and its id may already be reused).
+        struct CWait {
+            guint id = 0;
+        } wait;
+        if (timeoutMs >= 0)
+            wait.id = g_timeout_add(static_cast<guint>(timeoutMs), [](gpointer p) {
+                static_cast<CWait*>(p)->id = 0;
+                return G_SOURCE_REMOVE;
+            }, &wait);
         g_main_context_iteration(nullptr, TRUE);
-        if (timer != 0) g_source_remove(timer);
+        if (wait.id != 0) g_source_remove(wait.id);
     }
 
     void Wake() override { g_main_context_wakeup(nullptr); }
@@ -248,7 +257,7 @@ public:
         if (c != nullptr) g_object_unref(c);
     }
 
-    bool BeginMoveDrag(CWindow& w) override {
+    bool BeginMoveDrag(CWindow& w, CMouseButton button, POINT press) override {
         CGtkWindow* g = Of(w);
         if (g == nullptr) return false;
 #ifdef GDK_WINDOWING_X11
@@ -256,9 +265,8 @@ public:
         if (!GDK_IS_X11_SCREEN(s) || !gdk_x11_screen_supports_net_wm_hint(s, gdk_atom_intern_static_string("_NET_WM_MOVERESIZE")))
             return false;  // no window manager: the window manager's own loop follows the mouse
 #endif
-        POINT p;
-        GetCursorPos(&p);
-        gtk_window_begin_move_drag(GTK_WINDOW(g->window), 1, p.x, p.y, GDK_CURRENT_TIME);
+        gint gdkButton = button == CMouseButton::kRight ? 3 : button == CMouseButton::kMiddle ? 2 : 1;
+        gtk_window_begin_move_drag(GTK_WINDOW(g->window), gdkButton, press.x, press.y, GDK_CURRENT_TIME);
         return true;
     }
 

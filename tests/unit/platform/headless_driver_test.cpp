@@ -146,6 +146,44 @@ TEST(HeadlessDriver, SystemMoveCommandDragsTheWindowUntilRelease) {
     EXPECT_EQ(r.left, 200);
 }
 
+// The move loop starts from the press, whichever button made it: motion that arrives before
+// the window answers the press (the press and a first move queued together) is not lost, and
+// the release of that button ends the loop.
+TEST(HeadlessDriver, SystemMoveFollowsEitherButtonFromWhereItWasPressed) {
+    struct Case {
+        CMouseButton button;
+        bool moveBeforeAnswer;
+    };
+    for (Case c : {Case{CMouseButton::kLeft, false}, Case{CMouseButton::kLeft, true},
+                   Case{CMouseButton::kRight, false}, Case{CMouseButton::kRight, true}}) {
+        SCOPED_TRACE(testing::Message() << "right " << (c.button == CMouseButton::kRight) << " early " << c.moveBeforeAnswer);
+        TestWindows t;
+        HWND w = t.Create(100, 100, 200, 100);
+        t.hook = [](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+            if (msg != WM_LBUTTONDOWN && msg != WM_RBUTTONDOWN) return false;
+            ReleaseCapture();
+            SendMessageW(hwnd, WM_SYSCOMMAND, 0xF012, 0);
+            *r = 0;
+            return true;
+        };
+        ShowWindow(w, SW_SHOWNORMAL);
+        CHeadlessDriver::PumpUntilIdle();
+        CHeadlessDriver::MouseDown(150, 150, c.button);
+        if (c.moveBeforeAnswer) CHeadlessDriver::MoveMouse(170, 160);
+        CHeadlessDriver::PumpUntilIdle();
+        CHeadlessDriver::MoveMouse(250, 200);
+        CHeadlessDriver::MouseUp(250, 200, c.button);
+        CHeadlessDriver::PumpUntilIdle();
+        RECT r;
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, 200);
+        EXPECT_EQ(r.top, 150);
+        CHeadlessDriver::MoveMouse(300, 300);  // released: no longer dragging
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, 200);
+    }
+}
+
 TEST(HeadlessDriver, KeysReachTheFocusWindowAndGetKeyStateFollowsTheQueue) {
     TestWindows t;
     HWND w = t.Create(0, 0, 100, 100);
