@@ -97,7 +97,42 @@ void CheckLeave(HWND under) {
     }
 }
 
+// A press activates the top-level window it lands in, as Win32 does through
+// WM_MOUSEACTIVATE; false when the answer eats the click.
+bool ClickActivate(HWND target, UINT buttonMessage) {
+    CWindow* top = Wm().TopLevelOf(Wm().Find(target));
+    if (top != nullptr && Wm().active != top->handle && !(top->exStyle & WS_EX_NOACTIVATE)) {
+        LRESULT r = SendMessageW(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELPARAM(HTCLIENT, buttonMessage));
+        if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) ZemActivate(top->handle, WA_CLICKACTIVE, true);
+        if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return false;
+    } else if (top != nullptr) {
+        Wm().PlaceInZOrder(top, HWND_TOP);
+        Backend().ZOrderChanged();
+    }
+    return true;
+}
+
 }  // namespace
+
+void ZemInputPointerLeft() {
+    CInputState& s = State();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    CheckLeave(nullptr);
+}
+
+void ZemInputPointerOver(HWND hwnd) {
+    CInputState& s = State();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    CheckLeave(hwnd);
+}
+
+void ZemInputPressInWidget(HWND child, CMouseButton button) {
+    CInputState& s = State();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    if (!IsWindow(child)) return;
+    static const UINT downs[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+    ClickActivate(child, downs[static_cast<int>(button)]);
+}
 
 void ZemInputReset(POINT cursor) {
     CInputState& s = State();
@@ -154,15 +189,7 @@ void ZemInputMouseButton(CMouseButton button, bool down, POINT screen) {
     HWND target = Target(screen);
     if (target == nullptr) return;
     if (down) {
-        CWindow* top = Wm().TopLevelOf(Wm().Find(target));
-        if (top != nullptr && Wm().active != top->handle && !(top->exStyle & WS_EX_NOACTIVATE)) {
-            LRESULT r = SendMessageW(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELPARAM(HTCLIENT, msg));
-            if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) ZemActivate(top->handle, WA_CLICKACTIVE, true);
-            if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
-        } else if (top != nullptr) {
-            Wm().PlaceInZOrder(top, HWND_TOP);
-            Backend().ZOrderChanged();
-        }
+        if (!ClickActivate(target, msg)) return;
         if (!IsWindow(target)) return;
         CWindow* w = Wm().Find(target);
         DWORD now = GetTickCount();

@@ -17,6 +17,7 @@
 
 #include "platform/posix/backend.h"
 #include "platform/posix/gtk/gtk_shell.h"
+#include "platform/posix/gtk/gtk_window.h"
 #include "platform/posix/input_router.h"
 #include "platform/posix/message_queue.h"
 #include "platform/posix/text_utf8.h"
@@ -25,17 +26,6 @@
 #include "platform/posix/window_ops.h"
 
 namespace {
-
-struct CGtkWindow {
-    GtkWidget* window = nullptr;
-    HWND hwnd = nullptr;
-    // Made on the first hosted widget: a GtkFixed over the whole window, drawn above our
-    // pixels, holding each child window's widget at the child's place.
-    GtkWidget* fixed = nullptr;
-    std::vector<std::pair<HWND, GtkWidget*>> widgets;
-};
-
-CGtkWindow* Of(CWindow& w) { return static_cast<CGtkWindow*>(w.backendData); }
 
 UINT VirtualKey(guint keyval) {
     if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return 'A' + (keyval - GDK_KEY_a);
@@ -114,16 +104,12 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
     auto* g = static_cast<CGtkWindow*>(data);
     CWindow* w = CWindowManager::Get().Find(g->hwnd);
     // A move made by the window manager (its move loop) becomes our move, with WM_MOVE.
-    if (w != nullptr && (w->style & WS_VISIBLE) && (e->x != w->rect.left || e->y != w->rect.top) &&
+    // An iconified window stands where it will come back, not where the Win32 window is.
+    if (w != nullptr && (w->style & WS_VISIBLE) && !ZemGtkShownAsIcon(*g, *w) && (e->x != w->rect.left || e->y != w->rect.top) &&
         e->width == w->Width() && e->height == w->Height()) {
         ZemSetWindowPos(g->hwnd, nullptr, e->x, e->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return FALSE;
-}
-
-gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
-    PostMessageW(static_cast<CGtkWindow*>(data)->hwnd, WM_CLOSE, 0, 0);
-    return TRUE;
 }
 
 class CGtkBackend : public CDisplayBackend {
@@ -185,7 +171,7 @@ public:
         g_signal_connect(g->window, "key-press-event", G_CALLBACK(OnKey), g);
         g_signal_connect(g->window, "key-release-event", G_CALLBACK(OnKey), g);
         g_signal_connect(g->window, "configure-event", G_CALLBACK(OnConfigure), g);
-        g_signal_connect(g->window, "delete-event", G_CALLBACK(OnDelete), g);
+        ZemGtkConnectWindowEvents(g);
         gtk_window_set_title(win, ZemToUtf8(w.text).c_str());
         w.backendData = g;
         Place(w);
@@ -220,6 +206,7 @@ public:
         }
         GtkWidget* w = GTK_WIDGET(widget);
         gtk_fixed_put(GTK_FIXED(g->fixed), w, 0, 0);
+        ZemGtkConnectWidgetEvents(w, child.handle);
         g->widgets.emplace_back(child.handle, w);
         PlaceWidgets(*g);
         return true;
@@ -335,6 +322,8 @@ public:
         return ZemGtkTrackPopupMenu(items, point, flags);
     }
 
+    bool TrayHostPresent() override { return ZemGtkTrayHost() != CTrayHost::kNone; }
+
     // Icons may be changed from any thread; GTK is touched on its own thread only.
     void TrayIconChanged(const CTrayIcon& icon) override {
         if (GetCurrentThreadId() == thread_) return ZemGtkTrayIconChanged(icon);
@@ -405,11 +394,14 @@ private:
     void Place(CWindow& w) {
         CGtkWindow* g = Of(w);
         GtkWindow* win = GTK_WINDOW(g->window);
-        int width = std::max(w.Width(), 1), height = std::max(w.Height(), 1);
-        gtk_widget_set_size_request(g->window, width, height);
-        gtk_window_resize(win, width, height);
-        gtk_window_move(win, w.rect.left, w.rect.top);
-        gtk_window_set_skip_taskbar_hint(win, (w.exStyle & WS_EX_TOOLWINDOW) != 0);
+        // Under a window manager a minimised window is an icon, not a window far off screen.
+        if (!ZemGtkApplyIconic(*g, w)) {
+            int width = std::max(w.Width(), 1), height = std::max(w.Height(), 1);
+            gtk_widget_set_size_request(g->window, width, height);
+            gtk_window_resize(win, width, height);
+            gtk_window_move(win, w.rect.left, w.rect.top);
+        }
+        ZemGtkApplyTaskbarHints(*g, w);
         gtk_window_set_keep_above(win, (w.exStyle & WS_EX_TOPMOST) != 0);
         bool show = (w.style & WS_VISIBLE) && !((w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kNone);
         if (show && !gtk_widget_get_visible(g->window)) {

@@ -2,10 +2,13 @@
 // per-pixel alpha, message boxes recorded with their flags, the system move loop, keys.
 #include <gtest/gtest.h>
 
+
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/posix/headless/headless_driver.h"
+#include "platform/posix/input_router.h"
 #include "tests/unit/platform/test_window.h"
 
 namespace {
@@ -182,6 +185,50 @@ TEST(HeadlessDriver, SystemMoveFollowsEitherButtonFromWhereItWasPressed) {
         GetWindowRect(w, &r);
         EXPECT_EQ(r.left, 200);
     }
+}
+
+// What a display reports outside the router's own moves: the pointer leaving every window, or
+// entering a widget hosted in a child window, ends the tracking window's hover with one
+// WM_MOUSELEAVE; a press the hosted widget handles itself activates its top-level window.
+TEST(HeadlessDriver, DisplayCrossingsEndTrackingAndWidgetPressesActivate) {
+    TestWindows t;
+    HWND a = t.Create(100, 100, 300, 200);
+    HWND child = t.Create(100, 50, 100, 100, WS_CHILD | WS_VISIBLE, 0, a);
+    HWND b = t.Create(500, 100, 200, 200);
+    ShowWindow(a, SW_SHOWNORMAL);
+    ShowWindow(b, SW_SHOWNORMAL);
+    CHeadlessDriver::PumpUntilIdle();
+    ASSERT_EQ(GetForegroundWindow(), b);
+    struct Case {
+        const char* what;
+        std::function<void()> report;
+        UINT leaves;
+    };
+    Case cases[] = {
+        {"left to the desktop", [] { ZemInputPointerLeft(); }, 1},
+        {"into the hosted widget", [&] { ZemInputPointerOver(child); }, 1},
+        {"over the tracking window itself", [&] { ZemInputPointerOver(a); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHeadlessDriver::MoveMouse(120, 120);
+        CHeadlessDriver::PumpUntilIdle();
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, a, 0};
+        ASSERT_TRUE(TrackMouseEvent(&track));
+        t.ClearLog();
+        c.report();
+        c.report();  // reported twice, left once
+        CHeadlessDriver::PumpUntilIdle();
+        auto leaves = t.Log({WM_MOUSELEAVE});
+        EXPECT_EQ(leaves.size(), c.leaves);
+        for (const auto& m : leaves) EXPECT_EQ(m.hwnd, a);
+        track.dwFlags = TME_LEAVE | TME_CANCEL;
+        TrackMouseEvent(&track);
+    }
+    ZemInputPressInWidget(child, CMouseButton::kLeft);
+    CHeadlessDriver::PumpUntilIdle();
+    EXPECT_EQ(GetForegroundWindow(), a);
+    EXPECT_TRUE(t.Log({WM_LBUTTONDOWN}).empty());  // the widget had the click itself
 }
 
 TEST(HeadlessDriver, KeysReachTheFocusWindowAndGetKeyStateFollowsTheQueue) {
