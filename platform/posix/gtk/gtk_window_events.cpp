@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "platform/posix/backend.h"
 #include "platform/posix/gtk/gtk_window.h"
 #include "platform/posix/input_router.h"
 #include "platform/posix/win32_message.h"
@@ -21,6 +22,14 @@ namespace {
 constexpr int kMinimizedPos = -32000;
 
 CWindowManager& Wm() { return CWindowManager::Get(); }
+
+// A window brought back from its icon along with another (the follower of a restored window)
+// is focused by some managers as if the user had asked for it; that focus is handed back to
+// the window the program activated instead of being taken for an activation.
+struct CUnaskedFocus {
+    HWND hwnd = nullptr;
+    gint64 until = 0;
+} g_unasked;
 
 POINT RootPoint(double x, double y) { return POINT{static_cast<LONG>(x), static_cast<LONG>(y)}; }
 
@@ -54,7 +63,22 @@ gboolean OnFocusIn(GtkWidget* widget, GdkEventFocus*, gpointer data) {
     auto* g = static_cast<CGtkWindow*>(data);
     if (!ZemGtkWindowManagerRuns(widget)) return FALSE;  // no manager: focus follows the pointer
     CWindow* w = Wm().Find(g->hwnd);
-    if (w == nullptr || Wm().active == g->hwnd || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED)) return FALSE;
+    if (w != nullptr && Wm().active == g->hwnd) {
+        // The manager raised the window it focused; windows the program keeps above it (a
+        // follower raised on activation) go back above.
+        Backend().ZOrderChanged();
+        return FALSE;
+    }
+    if (w == nullptr || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED)) return FALSE;
+    if (g_unasked.hwnd == g->hwnd && g_get_monotonic_time() < g_unasked.until) {
+        g_unasked.hwnd = nullptr;
+        CWindow* active = Wm().Find(Wm().active);
+        CGtkWindow* other = active != nullptr ? Of(*active) : nullptr;
+        if (other != nullptr) {
+            gtk_window_present_with_time(GTK_WINDOW(other->window), gtk_get_current_event_time());
+            return FALSE;
+        }
+    }
     ZemActivate(g->hwnd, WA_ACTIVE, true);
     return FALSE;
 }
@@ -153,6 +177,7 @@ bool ZemGtkApplyIconic(CGtkWindow& g, CWindow& w) {
         }
         if (!g.iconified) gtk_window_iconify(win);
     } else if (g.iconified) {
+        if (Wm().active != w.handle && Wm().active != nullptr) g_unasked = CUnaskedFocus{w.handle, g_get_monotonic_time() + G_USEC_PER_SEC};
         gtk_window_deiconify(win);
     }
     return iconic;

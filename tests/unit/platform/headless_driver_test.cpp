@@ -2,7 +2,6 @@
 // per-pixel alpha, message boxes recorded with their flags, the system move loop, keys.
 #include <gtest/gtest.h>
 
-
 #include <cstdio>
 #include <functional>
 #include <string>
