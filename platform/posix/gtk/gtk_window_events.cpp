@@ -41,6 +41,9 @@ gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* e, gpointer data)
     auto* g = static_cast<CGtkWindow*>(data);
     if (!(e->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
     if (e->new_window_state & GDK_WINDOW_STATE_WITHDRAWN) return FALSE;  // hidden, not iconified
+    // Without a manager nothing iconifies a window; GDK reports an unmap it did not ask for
+    // (the program hiding a window between two placements) as one.
+    if (!ZemGtkWindowManagerRuns(widget)) return FALSE;
     g->iconified = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
     CWindow* w = Wm().Find(g->hwnd);
     if (w == nullptr || !(w->style & WS_VISIBLE)) return FALSE;
