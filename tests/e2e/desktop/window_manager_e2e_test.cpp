@@ -387,8 +387,9 @@ TEST_F(WindowManagerE2E, LeavingForTheDesktopOrAHostedWidgetEndsTracking) {
     HWND other = Make(L"zem-other", RECT{700, 100, 900, 300});
     GtkWidget* box = gtk_event_box_new();
     gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), TRUE);
-    g_signal_connect(box, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer) { return TRUE; }), nullptr);
     ASSERT_TRUE(ZemAttachWidget(child, box));
+    // The widget handles its clicks in its own (class) handler, as a web view does.
+    g_signal_connect_after(box, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer) { return TRUE; }), nullptr);
     ShowWindow(host, SW_SHOWNORMAL);
     ShowWindow(other, SW_SHOWNORMAL);
     Pump(500);
