@@ -84,7 +84,6 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-bool Tool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::vector<std::string> Lines(const std::string& text) {
