@@ -105,7 +105,7 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
     CWindow* w = CWindowManager::Get().Find(g->hwnd);
     // A move made by the window manager (its move loop) becomes our move, with WM_MOVE.
     // An iconified window stands where it will come back, not where the Win32 window is.
-    if (w != nullptr && (w->style & WS_VISIBLE) && !ZemGtkShownAsIcon(*g, *w) && (e->x != w->rect.left || e->y != w->rect.top) &&
+    if (w != nullptr && (w->style & WS_VISIBLE) && !ZemGtkShownAsIcon(*g, *w) && ZemGtkConfigureMayMove(*g, e) && (e->x != w->rect.left || e->y != w->rect.top) &&
         e->width == w->Width() && e->height == w->Height()) {
         ZemSetWindowPos(g->hwnd, nullptr, e->x, e->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -253,6 +253,7 @@ public:
             return false;  // no window manager: the window manager's own loop follows the mouse
 #endif
         gint gdkButton = button == CMouseButton::kRight ? 3 : button == CMouseButton::kMiddle ? 2 : 1;
+        g->managerMove = true;
         gtk_window_begin_move_drag(GTK_WINDOW(g->window), gdkButton, press.x, press.y, GDK_CURRENT_TIME);
         return true;
     }

@@ -17,6 +17,9 @@ struct CGtkWindow {
     std::vector<std::pair<HWND, GtkWidget*>> widgets;
     // The window manager shows the window as an icon (the last state it reported).
     bool iconified = false;
+    // The window manager's move loop runs (from gtk_window_begin_move_drag until the pointer
+    // comes back to the program).
+    bool managerMove = false;
 };
 
 inline CGtkWindow* Of(CWindow& w) { return static_cast<CGtkWindow*>(w.backendData); }
@@ -35,5 +38,10 @@ void ZemGtkConnectWidgetEvents(GtkWidget* widget, HWND child);
 bool ZemGtkApplyIconic(CGtkWindow& g, CWindow& w);
 // The window stands as an icon (or is on its way there): its GTK place is not its Win32 one.
 bool ZemGtkShownAsIcon(const CGtkWindow& g, const CWindow& w);
+// Whether a configure event may report a move from outside. Under a window manager the
+// positions in configure events lag behind the moves the program asks for (each move we make
+// answers a stale report with another move), so only the manager's own reports during its
+// move loop count; on a bare server every report does.
+bool ZemGtkConfigureMayMove(const CGtkWindow& g, const GdkEventConfigure* e);
 // The taskbar and pager hints of the window's extended style.
 void ZemGtkApplyTaskbarHints(CGtkWindow& g, CWindow& w);

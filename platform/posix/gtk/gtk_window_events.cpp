@@ -115,6 +115,25 @@ gboolean OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer) {
     return FALSE;
 }
 
+// Pointer events reach the window again once the manager's move loop has ended.
+gboolean OnAnyEvent(GtkWidget*, GdkEvent* e, gpointer data) {
+    auto* g = static_cast<CGtkWindow*>(data);
+    switch (e->type) {
+    case GDK_MOTION_NOTIFY:
+    case GDK_BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+        g->managerMove = false;
+        break;
+    case GDK_ENTER_NOTIFY:
+    case GDK_LEAVE_NOTIFY:
+        if (e->crossing.mode == GDK_CROSSING_UNGRAB) g->managerMove = false;
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
     // As Windows answers Alt+F4 and the taskbar's close: the window's own WM_CLOSE handling
     // (an exit question, say) decides.
@@ -157,6 +176,7 @@ void ZemGtkConnectWindowEvents(CGtkWindow* g) {
     g_signal_connect(g->window, "enter-notify-event", G_CALLBACK(OnEnter), g);
     g_signal_connect(g->window, "leave-notify-event", G_CALLBACK(OnLeave), g);
     g_signal_connect(g->window, "delete-event", G_CALLBACK(OnDelete), g);
+    g_signal_connect(g->window, "event", G_CALLBACK(OnAnyEvent), g);
 }
 
 void ZemGtkConnectWidgetEvents(GtkWidget* widget, HWND child) {
@@ -188,6 +208,11 @@ bool ZemGtkApplyIconic(CGtkWindow& g, CWindow& w) {
 
 bool ZemGtkShownAsIcon(const CGtkWindow& g, const CWindow& w) {
     return g.iconified || (((w.style & WS_MINIMIZE) || AtMinimisedPlace(w)) && ZemGtkWindowManagerRuns(g.window));
+}
+
+bool ZemGtkConfigureMayMove(const CGtkWindow& g, const GdkEventConfigure* e) {
+    if (!ZemGtkWindowManagerRuns(g.window)) return true;
+    return g.managerMove && e->send_event;
 }
 
 void ZemGtkApplyTaskbarHints(CGtkWindow& g, CWindow& w) {

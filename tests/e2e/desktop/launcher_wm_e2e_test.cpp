@@ -1,6 +1,8 @@
 // The Linux launcher under a real window manager (openbox on a display of its own) against
 // the demo platform: the backdrop carries the taskbar button and the login window none; the
-// desktop toggle flips the manager's showing-desktop state and the pair comes back after it.
+// minimise button iconifies the pair and the manager's restore brings it back with the login
+// window above; the desktop toggle flips the manager's showing-desktop state; Alt+F4 on the
+// backdrop asks the exit question and on the login window quits.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -97,6 +99,31 @@ std::vector<std::string> Lines(const std::string& text) {
 std::string WmState(const std::string& xid) { return Output("xprop -id " + xid + " _NET_WM_STATE WM_STATE"); }
 bool Shown(const std::string& xid) { return Has(WmState(xid), "window state: Normal"); }
 
+bool Tool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool Iconic(const std::string& xid) { return Has(WmState(xid), "window state: Iconic"); }
+
+// The manager's stacking order, bottom first; -1 when the window is not in it.
+int StackIndex(const std::string& xid) {
+    std::string out = Output("xprop -root _NET_CLIENT_LIST_STACKING");
+    int index = 0;
+    for (size_t at = out.find("0x"); at != std::string::npos; at = out.find("0x", at + 2), ++index)
+        if (std::to_string(std::stoul(out.substr(at), nullptr, 16)) == xid) return index;
+    return -1;
+}
+
+// The window's top-left corner on the screen.
+struct Corner {
+    long x, y;
+};
+Corner Origin(const std::string& xid) {
+    Corner p{0, 0};
+    for (const std::string& line : Lines(Output("xdotool getwindowgeometry --shell " + xid))) {
+        std::sscanf(line.c_str(), "X=%ld", &p.x);
+        std::sscanf(line.c_str(), "Y=%ld", &p.y);
+    }
+    return p;
+}
+
 bool ShowingDesktop() { return Has(Output("xprop -root _NET_SHOWING_DESKTOP"), "= 1"); }
 
 class LauncherWindowManagerE2E : public ::testing::Test {
@@ -131,7 +158,7 @@ protected:
     pid_t demo = -1, launcher = -1;
 };
 
-TEST_F(LauncherWindowManagerE2E, TaskbarHintsAndTheDesktopToggle) {
+TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     launcher = Spawn({ZEM_LAUNCHER_BINARY}, Env(), dir / "launcher.out");
     ASSERT_GT(launcher, 0);
     ASSERT_TRUE(WaitFor([&] { return Has(ReadAll(log), "GET /zem/wd/index.html?referer="); }, 30)) << ReadAll(log);
@@ -149,6 +176,22 @@ TEST_F(LauncherWindowManagerE2E, TaskbarHintsAndTheDesktopToggle) {
     EXPECT_TRUE(Has(WmState(login), "_NET_WM_STATE_SKIP_PAGER"));
     EXPECT_FALSE(Has(WmState(back), "_NET_WM_STATE_SKIP_PAGER"));
     std::this_thread::sleep_for(std::chrono::seconds(2));  // the page paints
+    EXPECT_GT(StackIndex(login), StackIndex(back));
+
+    // The login window's minimise button iconifies both; the manager's restore of the backdrop
+    // (its taskbar button) brings both back where they were, the login window above.
+    // The pair shares its corner; the backdrop's is taken (the login window's GTK window is
+    // still larger than its Win32 rectangle, and the manager keeps it on the screen).
+    Corner at = Origin(back);
+    ASSERT_TRUE(Tool("xdotool mousemove " + std::to_string(at.x + 1101) + " " + std::to_string(at.y + 93) + " click 1"));
+    ASSERT_TRUE(WaitFor([&] { return Iconic(back) && Iconic(login); }, 10)) << WmState(back) << WmState(login);
+    ASSERT_TRUE(Tool("xdotool windowactivate " + back));
+    ASSERT_TRUE(WaitFor([&] { return Shown(back) && Shown(login); }, 10)) << WmState(back) << WmState(login);
+    EXPECT_TRUE(WaitFor([&] { return StackIndex(login) > StackIndex(back); }, 5))
+        << Output("xprop -root _NET_CLIENT_LIST_STACKING");
+    Corner again = Origin(back);
+    EXPECT_EQ(again.x, at.x);
+    EXPECT_EQ(again.y, at.y);
 
     // The desktop toggle asks the manager to show the desktop, and a second one to stop.
     for (bool showing : {true, false}) {
@@ -159,6 +202,27 @@ TEST_F(LauncherWindowManagerE2E, TaskbarHintsAndTheDesktopToggle) {
         EXPECT_TRUE(WaitFor([&] { return ShowingDesktop() == showing; }, 5)) << Output("xprop -root _NET_SHOWING_DESKTOP");
     }
     ASSERT_TRUE(WaitFor([&] { return Shown(back) && Shown(login); }, 10)) << WmState(back) << WmState(login);
+
+    // Alt+F4 on the backdrop asks the exit question (Escape answers no: the launcher stays).
+    ASSERT_TRUE(Tool("xdotool windowactivate --sync " + back));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Tool("xdotool key alt+F4"));
+    auto question = [] { return !Lines(Output("xdotool search --onlyvisible --name '^提示$'")).empty(); };
+    ASSERT_TRUE(WaitFor(question, 10)) << "no exit question";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Tool("xdotool key Escape"));
+    ASSERT_TRUE(WaitFor([&] { return !question(); }, 10));
+    int status = 0;
+    EXPECT_EQ(0, waitpid(launcher, &status, WNOHANG)) << "the launcher is still running";
+
+    // Alt+F4 on the login window closes it without asking, which ends the launcher.
+    ASSERT_TRUE(Tool("xdotool windowactivate --sync " + login));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Tool("xdotool key alt+F4"));
+    ASSERT_TRUE(WaitFor([&] { return waitpid(launcher, &status, WNOHANG) == launcher; }, 10)) << "it did not quit";
+    launcher = -1;
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
 }  // namespace
