@@ -200,7 +200,7 @@ public:
             if (hosted.first == child.handle) return false;
         }
         if (g->fixed == nullptr) {
-            g->fixed = gtk_fixed_new();
+            g->fixed = ZemGtkNewWidgetLayer();
             gtk_container_add(GTK_CONTAINER(g->window), g->fixed);
             gtk_widget_show(g->fixed);
         }

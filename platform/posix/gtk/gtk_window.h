@@ -24,6 +24,9 @@ struct CGtkWindow {
 
 inline CGtkWindow* Of(CWindow& w) { return static_cast<CGtkWindow*>(w.backendData); }
 
+// The container of a window's hosted widgets (a GtkFixed that does not grow the window).
+GtkWidget* ZemGtkNewWidgetLayer();
+
 // Talking with the window manager (gtk_window_events.cpp).
 // True when a window manager that speaks the desktop hints (iconify, activation) runs; on a
 // bare X server the backend keeps to its own placement.

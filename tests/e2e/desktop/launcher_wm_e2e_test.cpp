@@ -1,7 +1,8 @@
 // The Linux launcher under a real window manager (openbox on a display of its own) against
 // the demo platform: the backdrop carries the taskbar button and the login window none; the
-// minimise button iconifies the pair and the manager's restore brings it back with the login
-// window above; the desktop toggle flips the manager's showing-desktop state; Alt+F4 on the
+// login window has exactly its Win32 size; the minimise button iconifies the pair and the
+// manager's restore brings it back with the login window above; a click in the page and then
+// on the QQ link opens the QQ window on top; the desktop toggle flips the manager's showing-desktop state; Alt+F4 on the
 // backdrop asks the exit question and on the login window quits.
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+// The QQ link of the demo login page, in the page (the login window's view at 147, 147).
+constexpr long kQQLinkX = 230, kQQLinkY = 318;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path);
@@ -180,18 +184,42 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
 
     // The login window's minimise button iconifies both; the manager's restore of the backdrop
     // (its taskbar button) brings both back where they were, the login window above.
-    // The pair shares its corner; the backdrop's is taken (the login window's GTK window is
-    // still larger than its Win32 rectangle, and the manager keeps it on the screen).
-    Corner at = Origin(back);
+    // The login window is exactly its Win32 rectangle, centred in the work area (no panel).
+    std::string geometry = Output("xdotool getwindowgeometry --shell " + login);
+    EXPECT_TRUE(Has(geometry, "WIDTH=1266\n") && Has(geometry, "HEIGHT=814\n")) << geometry;
+    Corner at = Origin(login);
+    EXPECT_EQ(at.x, (1600 - 1266) / 2);
+    EXPECT_EQ(at.y, (900 - 814) / 2);
     ASSERT_TRUE(Tool("xdotool mousemove " + std::to_string(at.x + 1101) + " " + std::to_string(at.y + 93) + " click 1"));
     ASSERT_TRUE(WaitFor([&] { return Iconic(back) && Iconic(login); }, 10)) << WmState(back) << WmState(login);
     ASSERT_TRUE(Tool("xdotool windowactivate " + back));
     ASSERT_TRUE(WaitFor([&] { return Shown(back) && Shown(login); }, 10)) << WmState(back) << WmState(login);
     EXPECT_TRUE(WaitFor([&] { return StackIndex(login) > StackIndex(back); }, 5))
         << Output("xprop -root _NET_CLIENT_LIST_STACKING");
-    Corner again = Origin(back);
+    Corner again = Origin(login);
     EXPECT_EQ(again.x, at.x);
     EXPECT_EQ(again.y, at.y);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    // A click in the page, then on its QQ link: the QQ window opens above the pair.
+    const long pageX = at.x + 147, pageY = at.y + 147;
+    ASSERT_TRUE(Tool("xdotool mousemove " + std::to_string(pageX + 700) + " " + std::to_string(pageY + 450) + " click 1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(Tool("xdotool mousemove " + std::to_string(pageX + kQQLinkX) + " " + std::to_string(pageY + kQQLinkY) +
+                     " click 1"));
+    std::string qq;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const std::string& xid : Windows())
+            if (xid != back && xid != login && Shown(xid)) qq = xid;
+        return !qq.empty();
+    }, 15)) << "no QQ window";
+    EXPECT_TRUE(WaitFor([&] { return Has(ReadAll(log), "GET /qqconn/oauth/redirect_to_login.php"); }, 15)) << ReadAll(log);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_GT(StackIndex(qq), StackIndex(login)) << Output("xprop -root _NET_CLIENT_LIST_STACKING");
+    EXPECT_GT(StackIndex(qq), StackIndex(back));
+    // The manager's close of the QQ window closes it.
+    ASSERT_TRUE(Tool("wmctrl -i -c " + qq));
+    EXPECT_TRUE(WaitFor([&] { return !Shown(qq); }, 10)) << WmState(qq);
 
     // The desktop toggle asks the manager to show the desktop, and a second one to stop.
     for (bool showing : {true, false}) {
