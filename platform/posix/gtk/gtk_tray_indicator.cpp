@@ -114,8 +114,7 @@ void ZemGtkIndicatorRemoved(HWND hwnd, UINT id) {
     CIndicator* i = it->second;
     Indicators().erase(it);
     app_indicator_set_status(i->indicator, APP_INDICATOR_STATUS_PASSIVE);
-    g_object_unref(i->indicator);
-    gtk_widget_destroy(i->menu);
+    g_object_unref(i->indicator);  // it owns the menu, which goes with it
     if (!i->iconName.empty()) std::remove((i->iconDir + "/" + i->iconName + ".png").c_str());
     if (!i->iconDir.empty()) rmdir(i->iconDir.c_str());
     delete i;

@@ -20,6 +20,9 @@ struct CGtkWindow {
     // The window manager's move loop runs (from gtk_window_begin_move_drag until the pointer
     // comes back to the program).
     bool managerMove = false;
+    // The manager iconified or restored the window and the program has not yet been told
+    // (its SC_MINIMIZE / SC_RESTORE is queued): the manager's state stands until then.
+    bool awaitingCommand = false;
 };
 
 inline CGtkWindow* Of(CWindow& w) { return static_cast<CGtkWindow*>(w.backendData); }

@@ -51,14 +51,22 @@ gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* e, gpointer data)
     if (g->iconified && !minimized && !AtMinimisedPlace(*w)) {
         // Minimised from outside (the panel, a window manager key): the program hears it as
         // the system command the taskbar sends.
+        g->awaitingCommand = true;
         PostMessageW(g->hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     } else if (!g->iconified && minimized) {
+        g->awaitingCommand = true;
         PostMessageW(g->hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
     } else if (!g->iconified && AtMinimisedPlace(*w)) {
         // A follower of a minimised window cannot come back alone: it stays out of sight
         // until the program moves it back.
         gtk_window_iconify(GTK_WINDOW(widget));
     }
+    return FALSE;
+}
+
+// The manager stacks a window it maps on top; the program's order is put back.
+gboolean OnMap(GtkWidget*, GdkEvent*, gpointer) {
+    Backend().ZOrderChanged();
     return FALSE;
 }
 
@@ -172,6 +180,7 @@ void ZemGtkConnectWindowEvents(CGtkWindow* g) {
     gtk_widget_add_events(g->window, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK);
     g_signal_connect(g->window, "window-state-event", G_CALLBACK(OnWindowState), g);
     g_signal_connect(g->window, "focus-in-event", G_CALLBACK(OnFocusIn), g);
+    g_signal_connect(g->window, "map-event", G_CALLBACK(OnMap), g);
     g_signal_connect(g->window, "focus-out-event", G_CALLBACK(OnFocusOut), g);
     g_signal_connect(g->window, "enter-notify-event", G_CALLBACK(OnEnter), g);
     g_signal_connect(g->window, "leave-notify-event", G_CALLBACK(OnLeave), g);
@@ -189,6 +198,12 @@ bool ZemGtkApplyIconic(CGtkWindow& g, CWindow& w) {
     GtkWindow* win = GTK_WINDOW(g.window);
     bool minimized = (w.style & WS_MINIMIZE) != 0;
     bool iconic = (minimized || AtMinimisedPlace(w)) && ZemGtkWindowManagerRuns(g.window);
+    if (g.awaitingCommand) {
+        // Until the program has heard of the manager's change, placing the window (a move
+        // of a window it follows, say) must not undo it; the GTK window stays where it is.
+        if (iconic != g.iconified) return true;
+        g.awaitingCommand = false;
+    }
     if (iconic) {
         if (minimized) {
             // The window comes back from its icon where it was.

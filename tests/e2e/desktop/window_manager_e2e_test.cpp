@@ -174,6 +174,33 @@ pid_t Start(const std::vector<std::string>& args) {
     return pid;
 }
 
+std::string ReadFile(const std::string& path) {
+    std::string out;
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        char buffer[512];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+// A D-Bus call answered by this process's own main loop: the call runs in another process
+// while the loop keeps dispatching. Its printed reply; empty (and a test failure) when it
+// failed.
+std::string AskBus(const std::string& name, const std::string& path, const std::string& method, const std::string& args) {
+    std::string out = testing::TempDir() + "zem_bus_reply.txt";
+    std::remove(out.c_str());
+    pid_t call = Start({"sh", "-c",
+                        "gdbus call --session --dest " + name + " --object-path " + path + " --method " + method + " " + args +
+                            " > " + out + " 2>&1"});
+    int status = 0;
+    if (!PumpUntil([&] { return waitpid(call, &status, WNOHANG) == call; }, 10000)) return "";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ReadFile(out);
+    ADD_FAILURE() << method << ": " << ReadFile(out);
+    return "";
+}
+
 void Stop(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
@@ -460,6 +487,69 @@ TEST_F(WindowManagerE2E, TrayIconsNeedATrayAndReportClicks) {
     nid.uFlags = 0;
     EXPECT_TRUE(Shell_NotifyIconW(NIM_DELETE, &nid));
     Stop(tray);
+    EXPECT_TRUE(PumpUntil([] { return ZemGtkTrayHost() == CTrayHost::kNone; }, 5000));
+}
+
+// With a StatusNotifierItem watcher on the session bus (a stand-in for a panel's) the icon is
+// an item that registers with it; the item's menu, as a host reads and clicks it over D-Bus,
+// reaches the window as a double click (its first item, named by the tip) and as a right click
+// (its second), whose own tray menu then returns the item chosen.
+TEST_F(WindowManagerE2E, StatusNotifierItemsWhenAWatcherRuns) {
+    std::string out = testing::TempDir() + "zem_watcher.out";
+    std::remove(out.c_str());
+    pid_t watcher = Start({"sh", "-c", std::string("exec ") + ZEM_FAKE_WATCHER + " > " + out});
+    ASSERT_GT(watcher, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Has(ReadFile(out), "ready"); }, 10000));
+    ASSERT_EQ(ZemGtkTrayHost(), CTrayHost::kStatusNotifier);
+
+    HWND owner = Make(L"zem-sni-owner", RECT{100, 100, 300, 200});
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = sizeof nid;
+    nid.hWnd = owner;
+    nid.uID = IDR_MENU_TRAY;
+    nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    nid.uCallbackMessage = kTrayMessage;
+    nid.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZEMRATH));
+    std::wcscpy(nid.szTip, L"Zemrath");
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &nid));
+    ASSERT_TRUE(PumpUntil([&] { return Has(ReadFile(out), "item "); }, 10000)) << ReadFile(out);
+    std::string line = ReadFile(out).substr(ReadFile(out).find("item ") + 5);
+    std::string name = line.substr(0, line.find(' '));
+    std::string path = line.substr(line.find(' ') + 1);
+    path = path.substr(0, path.find('\n'));
+
+    std::string menu = AskBus(name, path, "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem Menu");
+    size_t quote = menu.find("'");
+    ASSERT_NE(quote, std::string::npos) << menu;
+    std::string menuPath = menu.substr(quote + 1, menu.find("'", quote + 1) - quote - 1);
+    std::string layout = AskBus(name, menuPath, "com.canonical.dbusmenu.GetLayout", "0 'int32 -1' '@as []'");
+    ASSERT_TRUE(Has(layout, "Zemrath")) << menu << layout;
+    ASSERT_TRUE(Has(layout, "菜单")) << layout;
+    // The children of the root (id 0), in order.
+    std::vector<std::string> ids;
+    for (size_t at = layout.find("<("); at != std::string::npos; at = layout.find("<(", at + 2))
+        ids.push_back(layout.substr(at + 2, layout.find(',', at) - at - 2));
+    ASSERT_EQ(ids.size(), 2u) << layout;
+
+    g_log.clear();
+    ASSERT_FALSE(AskBus(name, menuPath, "com.canonical.dbusmenu.Event", ids[0] + " clicked '<0>' 0").empty());
+    EXPECT_TRUE(PumpUntil([&] {
+        for (const Logged& l : Of(owner, kTrayMessage))
+            if (l.lParam == WM_LBUTTONDBLCLK && l.wParam == IDR_MENU_TRAY) return true;
+        return false;
+    }));
+
+    g_menuOnRightClick = true;
+    g_log.clear();
+    pid_t keys = Start({"sh", "-c", "sleep 1.5; xdotool key Down; sleep 0.2; xdotool key Return"});
+    ASSERT_FALSE(AskBus(name, menuPath, "com.canonical.dbusmenu.Event", ids[1] + " clicked '<0>' 0").empty());
+    EXPECT_TRUE(PumpUntil([&] { return g_menuChoice != 0; }, 8000));
+    EXPECT_EQ(g_menuChoice, static_cast<UINT>(ID_TRAY_OPEN));
+    waitpid(keys, nullptr, 0);
+
+    nid.uFlags = 0;
+    EXPECT_TRUE(Shell_NotifyIconW(NIM_DELETE, &nid));
+    Stop(watcher);
     EXPECT_TRUE(PumpUntil([] { return ZemGtkTrayHost() == CTrayHost::kNone; }, 5000));
 }
 
