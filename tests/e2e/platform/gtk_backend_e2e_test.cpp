@@ -207,6 +207,9 @@ TEST(GtkBackend, ADragFollowsThePointerWithoutGoingBackAndEndsAtIt) {
     EXPECT_EQ(g_moves.back().x, 300 + steps);
     DestroyWindow(win);
     g_upper = nullptr;
+    Pump(100);
+}
+
 // Waiting for the next message with a deadline (a hover timer) leaves GLib's sources
 // consistent: the wait's timeout is removed once, by whoever ends it. GLib reports a second
 // removal as a critical warning.
