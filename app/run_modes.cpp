@@ -51,6 +51,8 @@ int RunLauncher(CGlobalModule& global, CAppModule& module) {
             PostMessageW(global.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
             break;
         case RunMode::Normal:
+            // The first report's slow facts are worked out beside the start, not on it.
+            global.m_stats.StartProbe();
             // Both windows wait off-screen until the login page has been shown once.
             global.m_formLogin.SetRect(RECT{0, 0, 1266, 814});
             global.m_formLogin.Init();

@@ -67,6 +67,9 @@ public:
     // Gives the engine a keyboard or mouse message meant for its window; nonzero when it
     // consumed the message.
     virtual LRESULT TranslateAccelerator(MSG* msg) = 0;
+    // The identity the engine gives the top-level page in its events; every other identity
+    // is a frame's. Null while there is no page.
+    virtual BrowserFrameId TopFrame() const = 0;
 };
 
 // The engine of this build for a view whose events go to events.

@@ -1,8 +1,10 @@
 #include "browser/browser_view.h"
 
+#include <chrono>
 #include <vector>
 
 #include "browser/engine_choice.h"
+#include "browser/web_address.h"
 
 namespace {
 
@@ -15,9 +17,14 @@ constexpr const wchar_t* kFormPostHeaders = L"Content-Type: application/x-www-fo
 bool IsKeyboardMessage(UINT m) { return m >= 0x100 && m <= 0x109; }
 bool IsMouseMessage(UINT m) { return m >= 0x200 && m <= 0x20E; }
 
+uint64_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 }  // namespace
 
-CBrowserView::CBrowserView() = default;
+CBrowserView::CBrowserView() : m_clock(SteadyMilliseconds) {}
 
 CBrowserView::~CBrowserView() = default;
 
@@ -70,24 +77,40 @@ LRESULT CBrowserView::PreTranslateMessage(MSG* msg) {
     return m_engine->TranslateAccelerator(msg);
 }
 
-void CBrowserView::OnBeforeNavigate(BrowserFrameId, const std::wstring& target, bool* cancel) {
+void CBrowserView::OnBeforeNavigate(BrowserFrameId frame, const std::wstring& target, bool* cancel) {
     cancelNavigation = false;
     // Script links and blank pages pass silently, whatever else they contain.
     if (StartsWith(target, L"javascript") || StartsWith(target, L"about:blank")) return;
     url = target;
+    topLevelNavigation = frame != nullptr && m_engine != nullptr && frame == m_engine->TopFrame();
     if (newWindowPending || target.find(L".exe") != std::wstring::npos) {
         cancelNavigation = true;
         newWindowPending = false;
-        notifications.Fire(WN_NAVIGATE_BLOCKED, 0, Self());
+        ReportBlocked();
     } else {
         notifications.Fire(WN_BEFORE_NAVIGATE, 0, Self());
     }
     if (cancelNavigation) *cancel = true;
 }
 
+void CBrowserView::ReportBlocked() {
+    const uint64_t now = m_clock();
+    if (m_blockedReported && now - m_lastBlockedReportMs < kBlockedReportIntervalMs) return;
+    m_blockedReported = true;
+    m_lastBlockedReportMs = now;
+    notifications.Fire(WN_NAVIGATE_BLOCKED, 0, Self());
+}
+
 void CBrowserView::OnNewWindow(const std::wstring& target, bool hasUrl, bool* cancel) {
     *cancel = blockNewWindows;
     if (!hasUrl) return;
+    // A window for a script or a blank page has nothing to show anywhere else: turned into an
+    // in-place navigation it would blank the page, or run in it and leave the next real
+    // navigation blocked. Such a request ends here.
+    if (IsInDocumentAddress(target)) {
+        *cancel = true;
+        return;
+    }
     // The request becomes an in-place navigation, which before-navigate then blocks and
     // reports with the new window's URL: the form decides where that URL goes.
     newWindowPending = true;

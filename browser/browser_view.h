@@ -8,6 +8,8 @@
 // window; the view is never created twice.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +55,17 @@ public:
     bool blockNewWindows = false;
     // A new-window request is being turned into an in-place (and blocked) navigation.
     bool newWindowPending = false;
+    // Set at each reportable before-navigate: true when the engine knows the navigation for
+    // the page's own, false for a frame's or one it cannot tell yet (an engine that learns it
+    // later reports the navigation again). Only the page itself may speak for the launcher.
+    bool topLevelNavigation = false;
+
+    // At most one blocked navigation reaches the form in this many milliseconds; the rest
+    // are still cancelled, silently. Each report may start the external browser, and a page
+    // must not start it in a loop.
+    static constexpr uint64_t kBlockedReportIntervalMs = 2000;
+    // Milliseconds of a monotonic clock; tests replace it to step through time.
+    void SetClockForTesting(std::function<uint64_t()> clock) { m_clock = std::move(clock); }
 
 private:
     void OnBeforeNavigate(BrowserFrameId frame, const std::wstring& target, bool* cancel) override;
@@ -65,8 +78,12 @@ private:
     bool HasControl() const { return m_engine != nullptr && m_engine->HasControl(); }
     void GiveLook();
     LPARAM Self() { return reinterpret_cast<LPARAM>(this); }
+    void ReportBlocked();
 
     HWND m_hwnd = nullptr;
+    std::function<uint64_t()> m_clock;
+    bool m_blockedReported = false;
+    uint64_t m_lastBlockedReportMs = 0;
     // Last member: destroyed first, so the engine never reports into a half-destroyed view.
     std::unique_ptr<IBrowserEngine> m_engine;
 };

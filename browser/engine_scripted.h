@@ -26,6 +26,7 @@ public:
     void HideScrollBars(BrowserFrameId frame) override { scrollBarsHidden.push_back(frame); }
     void SetHostLook(const BrowserHostLook& l) override { look = l; }
     LRESULT TranslateAccelerator(MSG* msg) override;
+    BrowserFrameId TopFrame() const override { return Top(); }
 
     // --- What the view asked. ---
     struct CNavigation {

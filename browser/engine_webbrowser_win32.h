@@ -35,7 +35,7 @@ public:
     LRESULT TranslateAccelerator(MSG* msg) override;
 
     // The frame id the top-level page's events carry; null without a control.
-    BrowserFrameId TopFrame() const;
+    BrowserFrameId TopFrame() const override;
     // What the control's last before-navigate event carried as body and headers.
     const std::vector<uint8_t>& LastPostData() const;
     const std::wstring& LastHeaders() const;

@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string>
 
 #include "browser/engine_window.h"
@@ -56,11 +57,64 @@ HRESULT StatusOf(const GError* error) {
 
 std::wstring Wide(const char* utf8) { return utf8 != nullptr ? ZemFromUtf8(utf8) : std::wstring(); }
 
+// What the embedded views' context menu may offer: the clipboard, editing and spelling.
+// History, reload, stop, opening or downloading things would take the page somewhere the
+// launcher never sees (Back to the blank page it started on, for good).
+bool KeepInContextMenu(WebKitContextMenuAction action) {
+    switch (action) {
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY:
+        case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+        case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+        case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT:
+        case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
+        case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
+        case WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS:
+        case WEBKIT_CONTEXT_MENU_ACTION_UNICODE:
+        case WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI:
+        case WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS:
+        case WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND:
+        case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING:
+        case WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING:
+        case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR:
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD:
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD:
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD:
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY_VIDEO_LINK_TO_CLIPBOARD:
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY_AUDIO_LINK_TO_CLIPBOARD:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Removes every item the views must not offer, and the separators left at the ends or
+// next to each other. False when nothing is left to show.
+bool TrimContextMenu(WebKitContextMenu* menu) {
+    GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+    bool lastWasSeparator = true;  // a separator at the top goes too
+    for (GList* it = items; it != nullptr; it = it->next) {
+        auto* item = static_cast<WebKitContextMenuItem*>(it->data);
+        const bool separator = webkit_context_menu_item_is_separator(item);
+        const bool keep = separator ? !lastWasSeparator : KeepInContextMenu(webkit_context_menu_item_get_stock_action(item));
+        if (keep) {
+            lastWasSeparator = separator;
+        } else {
+            webkit_context_menu_remove(menu, item);
+        }
+    }
+    g_list_free(items);
+    if (lastWasSeparator && webkit_context_menu_get_n_items(menu) > 0) {
+        webkit_context_menu_remove(menu, webkit_context_menu_last(menu));
+    }
+    return webkit_context_menu_get_n_items(menu) > 0;
+}
+
 class CWebKitGtkEngine : public IBrowserEngine, private IEngineWindowOwner {
 public:
     explicit CWebKitGtkEngine(IBrowserEngineEvents* events) : m_events(events) {}
 
     ~CWebKitGtkEngine() override {
+        *m_alive = false;
         Disconnect();
         DetachEngineWindow(m_hwnd);
     }
@@ -144,11 +198,17 @@ public:
     // The web view takes its keys and clicks from the toolkit directly.
     LRESULT TranslateAccelerator(MSG*) override { return 0; }
 
+    BrowserFrameId TopFrame() const override { return Top(); }
+
 private:
     BrowserFrameId Top() const { return &m_topToken; }
     // Frames are told apart from the page only; one identity stands for the frame whose
     // report is being handled.
     BrowserFrameId FrameReport() const { return &m_frameToken; }
+    // A navigation action does not say whether it is the page's or a frame's: it is reported
+    // under an identity of its own, which is neither. The engine tells the page's navigations
+    // only by their response, and reports them once more then, as the page's.
+    BrowserFrameId NotYetKnown() const { return &m_unknownToken; }
 
     void OnEngineWindowFocus() override { FocusDocument(); }
     void OnEngineWindowDestroy() override { Disconnect(); }
@@ -174,10 +234,19 @@ private:
         if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
             auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
             if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
-            guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
-            if (status < 400) return FALSE;
             bool cancel = false;
             std::wstring url = Wide(webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response)));
+            // Now it is known to be the page's own navigation: the policy sees it as such, and
+            // a veto keeps the current page. A form may close its window, and the view with
+            // this engine, from inside the report.
+            const std::shared_ptr<bool> alive = m_alive;
+            m_events->OnBeforeNavigate(Top(), url, &cancel);
+            if (cancel || !*alive) {
+                webkit_policy_decision_ignore(decision);
+                return TRUE;
+            }
+            guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
+            if (status < 400) return FALSE;
             m_events->OnNavigateError(Top(), url, static_cast<HRESULT>(status), &cancel);
             if (!cancel) return FALSE;
             webkit_policy_decision_ignore(decision);
@@ -194,7 +263,7 @@ private:
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
-        m_events->OnBeforeNavigate(Top(), url, &cancel);
+        m_events->OnBeforeNavigate(NotYetKnown(), url, &cancel);
         if (cancel) {
             webkit_policy_decision_ignore(decision);
         } else {
@@ -245,10 +314,12 @@ private:
         return TRUE;
     }
 
-    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self) {
+    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer self) {
         // Until a document of a navigation is there, the host's own (empty) menu stands;
-        // documents get the standard one.
-        return static_cast<CWebKitGtkEngine*>(self)->m_committed ? FALSE : TRUE;
+        // documents get the standard one without what would navigate the page behind the
+        // launcher's back. A menu with nothing left is not shown.
+        if (!static_cast<CWebKitGtkEngine*>(self)->m_committed) return TRUE;
+        return TrimContextMenu(menu) ? FALSE : TRUE;
     }
 
     static gboolean OnFrameReport(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -275,6 +346,8 @@ private:
     bool m_hideReportedFrame = false;
     char m_topToken = 0;
     char m_frameToken = 0;
+    char m_unknownToken = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace

@@ -26,10 +26,13 @@ ULONG CWebBrowserDocHandler::Release()
     return static_cast<ULONG>(refs);
 }
 
-// S_FALSE: the browser shows its standard menu.
-HRESULT CWebBrowserDocHandler::ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*)
+// S_FALSE: the browser shows its standard menu; S_OK: none is shown. Edit fields and
+// selected text keep theirs (cut, copy, paste); the page's own menu offers Back, Forward and
+// Refresh, which take the page where the launcher never sees it (Back to the blank page it
+// started on, for good), and images and links offer downloads past the executable check.
+HRESULT CWebBrowserDocHandler::ShowContextMenu(DWORD id, POINT*, IUnknown*, IDispatch*)
 {
-    return S_FALSE;
+    return id == CONTEXT_MENU_CONTROL || id == CONTEXT_MENU_TEXTSELECT ? S_FALSE : S_OK;
 }
 
 HRESULT CWebBrowserDocHandler::GetHostInfo(DOCHOSTUIINFO* info)

@@ -2,6 +2,7 @@
 
 #include "app/global_module.h"
 #include "app/messages.h"
+#include "browser/web_address.h"
 #include "forms/form_back.h"
 #include "forms/form_links.h"
 #include "res/resource.h"
@@ -52,6 +53,14 @@ bool CFormLogin::Init() {
     // underneath shows and takes the clicks there.
     SetLayeredWindowAttributes(m_hWnd, kKeyColour, 0, LWA_COLORKEY);
 
+    // The page starts loading as soon as the window exists; the skin is decoded and composed
+    // while it loads.
+    m_view.Create(L"about:blank", kViewHidden, m_hWnd);
+    m_view.notifications.Subscribe(this, &CFormLogin::OnWebNotify);
+    m_view.blockNewWindows = true;
+    m_view.Navigate(g.GetLoginUrl(), std::string());
+    m_view.FocusDocument();
+
     m_imgBack.LoadFromResource(IDB_LOGIN_BACK, g.m_hInstance);
     m_imgBack.SetRect(RECT{0, 0, 1266, 814});
     AddControl(&m_imgBack);
@@ -65,11 +74,6 @@ bool CFormLogin::Init() {
         AddControl(&button);
     }
 
-    m_view.Create(L"about:blank", kViewHidden, m_hWnd);
-    m_view.notifications.Subscribe(this, &CFormLogin::OnWebNotify);
-    m_view.blockNewWindows = true;
-    m_view.Navigate(g.GetLoginUrl(), std::string());
-    m_view.FocusDocument();
 
     m_lblStatus.SetParentWnd(m_hWnd);
     m_lblStatus.SetRect(RECT{474, 423, 794, 449});
@@ -204,14 +208,21 @@ void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
 }
 
 void CFormLogin::OnBeforeNavigate() {
+    // Only the login page itself speaks for the player: a frame inside it may be anyone's.
+    if (!m_view.topLevelNavigation) return;
     CGlobalModule& g = GlobalModule();
     const std::wstring address = m_view.GetUrl();
-    // Everything after the marker, to the end of the address: the page puts the name last.
-    const size_t name = address.find(L"wd_username=");
-    if (name != std::wstring::npos) g.m_strUserName = address.substr(name + wcslen(L"wd_username="));
+    // The markers are read from the query, which the platform's server sees; a fragment is
+    // the page's own business.
+    const std::wstring markers = SplitWebAddress(address).query;
+    // Everything after the marker, to the end of the query: the page puts the name last.
+    const size_t name = markers.find(L"wd_username=");
+    if (name != std::wstring::npos) g.m_strUserName = markers.substr(name + wcslen(L"wd_username="));
     g.m_strServerId.clear();
-    if (!Contains(address, L"wd_entergame=1")) return;
-    const std::wstring server = GetUrlParam(L"wd_server", address);
+    if (!Contains(markers, L"wd_entergame=1")) return;
+    // The game window loads web pages only; a start signal in any other address is ignored.
+    if (!IsWebAddress(address)) return;
+    const std::wstring server = GetUrlParam(L"wd_server", markers);
     if (!server.empty()) g.m_strServerId = server;
     // The login page stays where it is; the game opens in its own window.
     m_view.cancelNavigation = true;
@@ -222,7 +233,8 @@ void CFormLogin::OnBeforeNavigate() {
 void CFormLogin::OnNavigateBlocked() {
     const std::wstring address = m_view.GetUrl();
     const std::wstring qqConnect = std::wstring(L"http://") + kQQConnectHost + L"/qqconn/oauth/redirect_to_login.php";
-    if (Contains(address, qqConnect.c_str())) {
+    // The page itself, not an address that merely quotes it.
+    if (MatchesWebPrefix(address, qqConnect)) {
         m_view.cancelNavigation = true;
         m_strQQLoginUrl = address;
         PostMessageW(m_hWnd, WM_OPENQQLOGIN, 0, 0);

@@ -1,6 +1,7 @@
 #include "forms/form_qqlogin.h"
 
 #include "app/global_module.h"
+#include "browser/web_address.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
@@ -32,6 +33,9 @@ bool CFormQQLogin::Init(const std::wstring& address) {
     if (g.m_nTopMost == 1) {
         LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
         SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_TOPMOST);
+        // The style bit alone does not move a window into the topmost band on Windows; without
+        // this the QQ window would open underneath the topmost login pair.
+        SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     struct Border {
         CVelImage* image;
@@ -126,7 +130,8 @@ void CFormQQLogin::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
     switch (code) {
         case WN_BEFORE_NAVIGATE: {
             const std::wstring completion = std::wstring(L"http://") + kAccountHost + L"/login?go";
-            if (address.find(completion) != std::wstring::npos) {
+            // The completion page itself, not an address that merely quotes it.
+            if (MatchesWebPrefix(address, completion)) {
                 // The login window's browser completes the login from here.
                 GlobalModule().m_formLogin.m_view.Navigate(address, std::string());
                 Destroy();

@@ -40,4 +40,8 @@ struct DownloadTask {
     bool nameFromUrl = false; // file name is the last segment of url, inside targetPath
     bool uniqueName = false;  // file name is a new GUID, "_" and the last segment of url
     bool deleteOnFailure = true;
+    // Longest body accepted (0: any): a response announcing more fails with StatusFailed
+    // before its file is created, and overCap is set.
+    std::uint64_t maxBytes = 0;
+    bool overCap = false;
 };

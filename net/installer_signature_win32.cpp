@@ -1,8 +1,14 @@
-// Authenticode: the file's embedded signature must verify up to a trusted root and the
-// signing certificate must name the launcher's publisher.
+// Authenticode: the file's embedded signature must verify up to a trusted root, and the
+// signing certificate must name the launcher's publisher and be the very certificate the
+// launcher was built to trust.
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "net/hex_bytes.h"
 #include "net/installer_signature.h"
+#include "net/sha256.h"
+#include "net/update_keys.h"
 #include "platform/win32.h"
 #include "settings/endpoints.h"
 
@@ -12,15 +18,31 @@
 
 namespace {
 
-// The common name of the certificate that signed the file, from a verified trust state.
-std::wstring SignerName(HANDLE state) {
+// The certificate that signed the file, from a verified trust state.
+PCCERT_CONTEXT SignerCertificate(HANDLE state) {
     CRYPT_PROVIDER_DATA* provider = WTHelperProvDataFromStateData(state);
-    if (provider == nullptr) return L"";
+    if (provider == nullptr) return nullptr;
     CRYPT_PROVIDER_SGNR* signer = WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0);
-    if (signer == nullptr || signer->csCertChain == 0 || signer->pasCertChain == nullptr ||
-        signer->pasCertChain[0].pCert == nullptr)
-        return L"";
-    PCCERT_CONTEXT certificate = signer->pasCertChain[0].pCert;
+    if (signer == nullptr || signer->csCertChain == 0 || signer->pasCertChain == nullptr)
+        return nullptr;
+    return signer->pasCertChain[0].pCert;
+}
+
+// The SHA-256 of the certificate's encoding equals the one the launcher was built with. A
+// name alone is a weak pin: anyone can make a certificate that carries it.
+bool IsPinnedCertificate(PCCERT_CONTEXT certificate) {
+    unsigned char digest[kSha256Bytes];
+    if (certificate == nullptr || certificate->pbCertEncoded == nullptr ||
+        !Sha256OfBytes(certificate->pbCertEncoded, certificate->cbCertEncoded, digest))
+        return false;
+    std::vector<unsigned char> pinned;
+    return DecodeHex(kInstallerCertSha256, pinned) && pinned.size() == kSha256Bytes &&
+           std::equal(pinned.begin(), pinned.end(), digest);
+}
+
+// The common name of the certificate.
+std::wstring SignerName(PCCERT_CONTEXT certificate) {
+    if (certificate == nullptr) return L"";
     char commonName[] = szOID_COMMON_NAME;
     wchar_t name[512] = {};
     const DWORD length = CertGetNameStringW(certificate, CERT_NAME_ATTR_TYPE, 0, commonName,
@@ -47,7 +69,9 @@ bool VerifyInstallerSignature(const std::wstring& /*url*/, const std::wstring& p
 
     const LONG status = WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
     // Trust alone is not enough: anyone's valid signature would pass.
-    const bool trusted = status == ERROR_SUCCESS && SignerName(data.hWVTStateData) == kInstallerPublisher;
+    PCCERT_CONTEXT signer = status == ERROR_SUCCESS ? SignerCertificate(data.hWVTStateData) : nullptr;
+    const bool trusted = signer != nullptr && SignerName(signer) == kInstallerPublisher &&
+                         IsPinnedCertificate(signer);
 
     data.dwStateAction = WTD_STATEACTION_CLOSE;
     WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);

@@ -4,6 +4,8 @@
 
 #include "app/global_module.h"
 #include "net/download_task.h"
+#include "net/expected_installer.h"
+#include "net/signed_version_file.h"
 #include "net/task_finished.h"
 #include "net/task_pool.h"
 #include "settings/data_dir.h"
@@ -16,11 +18,9 @@ std::atomic<bool> g_bVersionCheckQueued{false};
 // Every launcher task: one attempt, a GET, reported through OnTaskEvent, its file removed
 // when the request fails.
 bool QueueTask(CGlobalModule& app, const std::wstring& url, const std::wstring& target,
-               bool nameFromUrl, TaskKind kind) {
+               bool nameFromUrl, TaskKind kind, std::uint64_t maxBytes = 0) {
     CTaskPool* pool = app.m_pTaskPool;
     if (pool == nullptr) return false;
-    // A pool without a running worker would keep the task forever.
-    if (!pool->IsStarted() && !pool->Start()) return false;
     DownloadTask task;
     task.url = url;
     task.targetPath = target;
@@ -31,7 +31,11 @@ bool QueueTask(CGlobalModule& app, const std::wstring& url, const std::wstring& 
     task.userData = reinterpret_cast<std::uintptr_t>(&app);
     task.uniqueName = false;
     task.deleteOnFailure = true;
-    return pool->AddTask(task) == 1;
+    task.maxBytes = maxBytes;
+    if (pool->AddTask(task) != 1) return false;
+    // Queued first: when no worker can start now, the task waits for the next builder's
+    // Start, and the caller learns that it is not running yet.
+    return pool->IsStarted() || pool->Start();
 }
 
 }  // namespace
@@ -39,12 +43,16 @@ bool QueueTask(CGlobalModule& app, const std::wstring& url, const std::wstring& 
 void StartVersionCheck() {
     if (g_bVersionCheckQueued.exchange(true)) return;
     CGlobalModule& app = GlobalModule();
-    QueueTask(app, app.m_strVersionCheckUrl, GetUpgradeDir(), true, TaskKind::VersionFile);
+    QueueTask(app, app.m_strVersionCheckUrl, GetUpgradeDir(), true, TaskKind::VersionFile,
+              kVersionFileMaxBytes);
 }
 
 bool StartUpgraderDownload(CGlobalModule& app) {
-    // Saved under the upgrader's own file name, whatever the server calls it.
-    return QueueTask(app, app.m_strVersionDownloadUrl, GetUpgraderPath(), false, TaskKind::Upgrader);
+    // Saved under the upgrader's own file name, whatever the server calls it; no longer than
+    // the accepted version file says.
+    const ExpectedInstaller expected = GetExpectedInstaller();
+    return QueueTask(app, app.m_strVersionDownloadUrl, GetUpgraderPath(), false, TaskKind::Upgrader,
+                     expected.hasSize ? expected.size : 0);
 }
 
 bool QueueTempDownload(std::wstring url, TaskKind kind, std::wstring name) {

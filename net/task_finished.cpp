@@ -9,7 +9,9 @@
 #include "net/installer_signature.h"
 #include "net/launcher_tasks.h"
 #include "net/task_kind.h"
-#include "net/version_file.h"
+#include "net/update_checks.h"
+#include "net/update_records.h"
+#include "net/worker_stop.h"
 #include "platform/win32.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
@@ -29,22 +31,34 @@ std::wstring UpgradePromptText(const std::wstring& version) {
 void ShowLoginAgain(CGlobalModule& app) { ShowWindow(app.m_formLogin.GetHwnd(), SW_SHOW); }
 
 void OnVersionFile(CGlobalModule& app, const DownloadTask& task) {
-    const std::wstring current = GetIniString(L"version", L"currentversion", L"", task.targetPath);
-    const std::wstring range = GetIniString(L"version", L"upgraderange", L"", task.targetPath);
+    // Nothing in the file is believed before its signature, serial and expiry pass.
+    VersionFileFacts facts;
+    if (!AcceptVersionFile(task, facts)) return;
     const std::wstring last = GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
-    app.m_strLatestVersion = current;
-    if (!ShouldOfferUpgrade(current, range, last)) return;
+    app.m_strLatestVersion = facts.currentVersion;
+    if (!OfferFromVersionFile(facts, last)) return;
     HWND login = app.m_formLogin.GetHwnd();
     // Blocks this worker until the user has read it; the other worker goes on serving.
+    // Stopping the pool does not wait for the answer (see CTaskPool::StopAll): once the pool
+    // is stopped the application may be gone, so nothing of it is touched afterwards.
+    CStopFlag* stop = CurrentWorkerStopFlag();
+    if (stop && stop->IsSet()) return;
     MessageBoxW(login, UpgradePromptText(app.m_strLatestVersion).c_str(), kUpgradeCaption, MB_OK);
+    if (stop && stop->IsSet()) return;
     ShowWindow(login, SW_HIDE);
     if (!StartUpgraderDownload(app)) ShowLoginAgain(app);
 }
 
 void OnUpgrader(CGlobalModule& app, const DownloadTask& task) {
-    // Nothing downloaded is run unless it carries the publisher's signature.
+    // Nothing downloaded is run unless it is the installer the signed version file names and
+    // carries the publisher's signature.
+    if (!AcceptInstallerDownload(task)) {
+        ShowLoginAgain(app);
+        return;
+    }
     if (!VerifyInstallerSignature(task.url, task.targetPath)) {
         DeleteDownloadedFile(task.targetPath);
+        RecordUpdateRefusal(UpdateRefusal::InstallerSignature);
         ShowLoginAgain(app);
         return;
     }
@@ -70,12 +84,15 @@ void OnTaskFinished(int result, CGlobalModule& app, int kind, DownloadTask& task
     switch (static_cast<TaskKind>(kind)) {
         case TaskKind::VersionFile:
             if (ok) OnVersionFile(app, task);
+            else NoteFailedUpdateDownload(kind, task);
             break;
         case TaskKind::Upgrader:
-            if (ok)
+            if (ok) {
                 OnUpgrader(app, task);
-            else
+            } else {
+                NoteFailedUpdateDownload(kind, task);
                 ShowLoginAgain(app);
+            }
             break;
         case TaskKind::InstallReport:
         case TaskKind::UninstallReport:

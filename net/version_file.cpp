@@ -1,7 +1,9 @@
 #include "net/version_file.h"
 
+#include <cstdint>
 #include <vector>
 
+#include "net/version_compare.h"
 #include "settings/helpers.h"
 #include "settings/launcher_settings.h"
 
@@ -23,9 +25,23 @@ bool IsInUpgradeRange(const std::wstring& text) {
     return false;
 }
 
+UpgradeVerdict DecideUpgrade(const std::wstring& current, const std::wstring& range,
+                             const std::wstring& last) {
+    std::vector<std::uint32_t> offered, running, recorded;
+    if (!ParseDottedVersion(current, offered)) return UpgradeVerdict::NoVersion;
+    ParseDottedVersion(kClientDottedVersion, running);
+    const int toRunning = CompareVersionParts(offered, running);
+    if (toRunning < 0) return UpgradeVerdict::Rollback;
+    if (toRunning == 0) return UpgradeVerdict::NotNewer;
+    if (ParseDottedVersion(last, recorded)) {
+        const int toRecorded = CompareVersionParts(offered, recorded);
+        if (toRecorded < 0) return UpgradeVerdict::Rollback;
+        if (toRecorded == 0) return UpgradeVerdict::NotNewer;
+    }
+    return IsInUpgradeRange(range) ? UpgradeVerdict::Offer : UpgradeVerdict::NotInRange;
+}
+
 bool ShouldOfferUpgrade(const std::wstring& current, const std::wstring& range,
                         const std::wstring& last) {
-    const int offered = VersionNumber(current);
-    if (offered == 0) return false;
-    return offered > kClientVersion && VersionNumber(last) < offered && IsInUpgradeRange(range);
+    return DecideUpgrade(current, range, last) == UpgradeVerdict::Offer;
 }

@@ -10,7 +10,19 @@ int VersionNumber(const std::wstring& dotted);
 // True when the client version lies in the list: empty for every client, otherwise items
 // separated by "," that are each one version or "low-high" (bounds included).
 bool IsInUpgradeRange(const std::wstring& text);
-// True when current (the version file's "currentversion") is above the client version and
-// above last (the version last handed to the upgrader), and range admits the client.
+
+enum class UpgradeVerdict {
+    Offer,       // newer than the running and the recorded version, and in range
+    NoVersion,   // "currentversion" is not a dotted version
+    NotNewer,    // the running version, or the one already handed to the upgrader
+    Rollback,    // below the running version or below the recorded one
+    NotInRange,  // newer, but "upgraderange" leaves this client out
+};
+// Versions are compared by their dotted components (2.9.9.9.9 is below 3.0.0.0), never by
+// their joined digits. current is the version file's "currentversion", last the version
+// last handed to the upgrader (empty or unreadable: none).
+UpgradeVerdict DecideUpgrade(const std::wstring& current, const std::wstring& range,
+                             const std::wstring& last);
+// DecideUpgrade gives Offer.
 bool ShouldOfferUpgrade(const std::wstring& current, const std::wstring& range,
                         const std::wstring& last);

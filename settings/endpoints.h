@@ -6,6 +6,8 @@
 
 inline constexpr const wchar_t* kPlatformWebHost = ZEM_PLATFORM_WEB_HOST;
 inline constexpr const wchar_t* kDownloadHost = ZEM_DOWNLOAD_HOST;
+// "http" or "https": the scheme of the download server's default addresses.
+inline constexpr const wchar_t* kDownloadScheme = ZEM_DOWNLOAD_SCHEME;
 inline constexpr const wchar_t* kStatsHost = ZEM_STATS_HOST;
 inline constexpr const wchar_t* kQQConnectHost = ZEM_QQCONNECT_HOST;
 inline constexpr const wchar_t* kAccountHost = ZEM_ACCOUNT_HOST;

@@ -63,7 +63,7 @@ void LoadLauncherSettings(LauncherSettings& settings) {
     std::lock_guard<std::mutex> lock(State().mutex);
     settings.m_strLoginUrl = LoginPageBaseUrl();
 
-    const std::wstring download = std::wstring(L"http://") + kDownloadHost;
+    const std::wstring download = std::wstring(kDownloadScheme) + L"://" + kDownloadHost;
     settings.m_strVersionCheckUrl =
         GetIniString(L"Common", L"VersionCheck", download + L"/quarne/zem/official/app.ini", L"");
     settings.m_strVersionDownloadUrl = GetIniString(

@@ -14,9 +14,11 @@
 
 #include <string>
 
+#include "build_config.h"
+
 // The client's own version number, sent in the login query and the reports and compared with
-// the remote version.
-inline constexpr int kClientVersion = 3000;
+// the remote version: the build's version with its digits joined (3000 for 3.0.0.0).
+inline constexpr int kClientVersion = ZEM_CLIENT_VERSION;
 
 struct LauncherSettings {
     std::wstring m_strLoginUrl;

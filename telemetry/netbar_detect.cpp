@@ -1,5 +1,7 @@
 #include "telemetry/netbar_detect.h"
 
+#include <set>
+
 namespace {
 
 enum class TraceKind { Registry, Process };
@@ -10,8 +12,9 @@ struct NetbarTrace {
   int code;
 };
 
-// Order matters: the first trace found decides. Some paths carry a leading backslash on
-// purpose; the registry decides what such a path opens.
+// Order matters: the first trace found decides. Some paths carry a leading backslash; they
+// are kept as written, and HklmKeyExists opens them without it (a key name below a root
+// never starts with a separator, so the registry would refuse them as they stand).
 constexpr NetbarTrace kNetbarTraces[] = {
     {TraceKind::Registry, L"SOFTWARE\\Hintsoft\\PubwinClient", 0},
     {TraceKind::Registry, L"SOFTWARE\\Hintsoft\\pubwin", 0},
@@ -55,4 +58,24 @@ int DetectNetbarIn(const NetbarView& view) {
   return -1;
 }
 
-int DetectNetbar() { return DetectNetbarIn({HklmKeyExists, IsProcessRunning}); }
+std::vector<std::wstring> NetbarRegistryTraces() {
+  std::vector<std::wstring> paths;
+  for (const NetbarTrace& trace : kNetbarTraces)
+    if (trace.kind == TraceKind::Registry) paths.emplace_back(trace.target);
+  return paths;
+}
+
+int DetectNetbar() {
+  // One listing for all process traces: a walk of every process per trace costs tens of
+  // milliseconds each on a busy machine.
+  bool listed = false;
+  std::set<std::wstring> running;
+  auto processRunning = [&](const wchar_t* name) {
+    if (!listed) {
+      for (std::wstring& n : RunningProcessNames()) running.insert(std::move(n));
+      listed = true;
+    }
+    return running.count(name) != 0;
+  };
+  return DetectNetbarIn({HklmKeyExists, processRunning});
+}

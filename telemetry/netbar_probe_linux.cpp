@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "settings/helpers.h"
 #include "telemetry/linux_process_probe.h"
@@ -33,16 +34,22 @@ std::string ProcessBaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool IsProcessRunningIn(const std::string& procDir, const std::string& name) {
+std::set<std::string> RunningProcessNamesIn(const std::string& procDir) {
+  std::set<std::string> names;
   std::error_code error;
   for (fs::directory_iterator it(procDir, error), end; !error && it != end; it.increment(error)) {
     if (!IsProcessId(it->path().filename().string())) continue;
     std::error_code linkError;
     const fs::path exe = fs::read_symlink(it->path() / "exe", linkError);
-    if (!linkError && ProcessBaseName(exe.string()) == name) return true;
-    if (ProcessBaseName(FirstArgument(it->path() / "cmdline")) == name) return true;
+    if (!linkError) names.insert(ProcessBaseName(exe.string()));
+    const std::string first = ProcessBaseName(FirstArgument(it->path() / "cmdline"));
+    if (!first.empty()) names.insert(first);
   }
-  return false;
+  return names;
+}
+
+bool IsProcessRunningIn(const std::string& procDir, const std::string& name) {
+  return !name.empty() && RunningProcessNamesIn(procDir).count(name) != 0;
 }
 
 bool HklmKeyExists(const wchar_t*) { return false; }
@@ -51,4 +58,13 @@ bool IsProcessRunning(const wchar_t* name) {
   std::string narrow;
   if (!ToNarrow(name, narrow) || narrow.empty()) return false;
   return IsProcessRunningIn("/proc", narrow);
+}
+
+std::vector<std::wstring> RunningProcessNames() {
+  std::vector<std::wstring> out;
+  for (const std::string& name : RunningProcessNamesIn("/proc")) {
+    std::wstring wide;
+    if (ToWide(name.c_str(), wide)) out.push_back(std::move(wide));
+  }
+  return out;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "telemetry/install_probe.h"
+
 // The statistics service's game id.
 inline constexpr const wchar_t* kStatsGameId = L"1069";
 
@@ -12,6 +14,9 @@ class CUsageStats {
 public:
     CUsageStats() = default;
 
+    // Starts working out café detection and the machine identifier on a thread of their own,
+    // for the first report to find them ready.
+    void StartProbe();
     // Loads the installation's identity on the first call of the process: GUID and install
     // time from the settings (made and stored when empty), install type, whether the run
     // was started with "/autorun", café detection and the machine identifier.
@@ -35,6 +40,7 @@ private:
     std::wstring m_strInstallTime;
     int m_nInstallType = 0;
     bool m_bActiveSent = false;
+    CInstallProbe m_probe;
 };
 
 // Tests only: send to host instead of the built-in statistics host (empty: back to it),

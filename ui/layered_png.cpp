@@ -6,8 +6,9 @@
 #include "ui/vel_form.h"
 
 void PremultiplyAlpha(uint8_t* bgra, int width, int height, int pitch) {
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
+    // Row by row, in memory order.
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             uint8_t* p = bgra + static_cast<std::ptrdiff_t>(y) * pitch + x * 4;
             const unsigned a = p[3];
             for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((p[c] * a + 127) / 255);

@@ -67,6 +67,7 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* dstPoint, SIZE* size, HDC src, P
         w->ulw = std::move(picture);
         w->layered = CLayeredMode::kUpdated;
         w->hasUpdate = false;
+        w->surface = CSurface{};  // never painted from now on: the picture replaces it
     }
     // The window moves without WM_WINDOWPOSCHANGING; its size follows the picture.
     int x = dstPoint != nullptr ? dstPoint->x : w->rect.left;

@@ -260,6 +260,7 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
         if (wasLayered != ((next & WS_EX_LAYERED) != 0)) {
             w->layered = CLayeredMode::kNone;
             w->colorKeyed = w->constantAlpha = false;
+            ZemResizeSurface(w);  // painted again: a picture-only window had given its surface up
             Backend().WindowPlaced(*w);
             ZemInvalidate(w, nullptr, true);
         }

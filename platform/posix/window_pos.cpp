@@ -53,6 +53,11 @@ bool AtZPlace(CWindow* w, HWND after) {
 
 void ZemResizeSurface(CWindow* w) {
     if (w->IsChild()) return;
+    // A window shown by UpdateLayeredWindow is never painted: its picture is all it needs.
+    if (w->layered == CLayeredMode::kUpdated) {
+        w->surface = CSurface{};
+        return;
+    }
     int width = std::max(w->Width(), 0), height = std::max(w->Height(), 0);
     if (w->surface.width == width && w->surface.height == height && w->surface.bits != nullptr) return;
     CSurface next;

@@ -6,6 +6,12 @@
 # made once when the build tree is configured (as the demo update key is), so that parallel
 # builds never make them twice; TARGET is there for the targets that want to depend on them.
 function(zem_demo_certificate target common_name prefix)
+  zem_demo_certificate_files("${common_name}" ${prefix})
+  add_custom_target(${target})
+endfunction()
+
+# zem_demo_certificate_files(COMMON_NAME PREFIX): the certificate and key files alone.
+function(zem_demo_certificate_files common_name prefix)
   get_filename_component(folder ${prefix} DIRECTORY)
   file(MAKE_DIRECTORY ${folder})
   if(NOT EXISTS ${prefix}.pem OR NOT EXISTS ${prefix}.key)
@@ -18,7 +24,22 @@ function(zem_demo_certificate target common_name prefix)
       message(FATAL_ERROR "openssl could not make the demo code-signing certificate ${prefix}.pem")
     endif()
   endif()
-  add_custom_target(${target})
+endfunction()
+
+# zem_certificate_sha256(PEM OUT_VAR): the SHA-256 of the certificate's DER encoding, as 64
+# lower-case hex digits.
+function(zem_certificate_sha256 pem out_var)
+  execute_process(COMMAND openssl x509 -in ${pem} -noout -fingerprint -sha256
+                  OUTPUT_VARIABLE fingerprint RESULT_VARIABLE result ERROR_QUIET)
+  string(REGEX REPLACE ".*=" "" fingerprint "${fingerprint}")
+  string(REPLACE ":" "" fingerprint "${fingerprint}")
+  string(STRIP "${fingerprint}" fingerprint)
+  string(TOLOWER "${fingerprint}" fingerprint)
+  string(LENGTH "${fingerprint}" length)
+  if(NOT result EQUAL 0 OR NOT length EQUAL 64)
+    message(FATAL_ERROR "openssl could not read the SHA-256 of ${pem}")
+  endif()
+  set(${out_var} "${fingerprint}" PARENT_SCOPE)
 endfunction()
 
 # zem_demo_sign(PROGRAM_TARGET PREFIX OUTPUT): OUTPUT is the program signed with PREFIX's

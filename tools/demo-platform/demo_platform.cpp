@@ -1,4 +1,5 @@
 #include "demo_platform.h"
+#include "request_tap.h"
 
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -10,6 +11,9 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+
+#include "hostile_routes.h"
+#include "update_signing.h"
 
 namespace {
 
@@ -76,10 +80,23 @@ const unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x0
                                    0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
                                    0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
 
-// The version file: no upgrade unless one is asked for.
+// The version file: no upgrade unless one is asked for. It names the size and SHA-256 of
+// the download folder's installer when there is one.
 std::string VersionFile(const DemoPlatformOptions& options) {
-    const std::string version = options.offerVersion.empty() ? "3.0.0.0" : options.offerVersion;
-    return "[version]\r\ncurrentversion=" + version + "\r\nupgraderange=" + options.upgradeRange + "\r\n";
+    VersionFileText keys;
+    keys.currentVersion = options.offerVersion.empty() ? "3.0.0.0" : options.offerVersion;
+    keys.upgradeRange = options.upgradeRange;
+    keys.serial = options.versionSerial;
+    keys.expires = UtcTimestampInDays(options.versionExpiresInDays);
+    if (!options.downloadDir.empty()) {
+        const std::string installer =
+            ReadWholeFile((std::filesystem::path(options.downloadDir) / "quarnezem.exe").string());
+        if (!installer.empty()) {
+            keys.sha256 = Sha256Hex(installer);
+            keys.size = std::to_string(installer.size());
+        }
+    }
+    return FormatVersionFile(keys);
 }
 
 // The Ed25519 signature of the whole file with the PEM key; empty when either is unusable.
@@ -108,15 +125,33 @@ std::string SignFile(const std::string& keyPath, const std::filesystem::path& fi
 struct DemoPlatform::Impl {
     DemoPlatformOptions options;
     httplib::Server server;
-    std::thread thread;
+    std::unique_ptr<httplib::SSLServer> tls, untrustedTls;
+    std::thread thread, tlsThread, untrustedTlsThread;
+    int tlsPort = -1, untrustedTlsPort = -1;
     std::mutex logMutex;
     int port = -1;
+    // With a request log, the public port is the tap's and the server listens behind it.
+    std::unique_ptr<CRequestTap> tap;
 };
 
 DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
-    httplib::Server& s = impl_->server;
-    if (!impl_->options.requestLogPath.empty()) {
+    const DemoPlatformOptions& o = impl_->options;
+    if (!o.tlsCertPath.empty())
+        impl_->tls = std::make_unique<httplib::SSLServer>(o.tlsCertPath.c_str(), o.tlsKeyPath.c_str());
+    if (!o.untrustedTlsCertPath.empty())
+        impl_->untrustedTls = std::make_unique<httplib::SSLServer>(o.untrustedTlsCertPath.c_str(),
+                                                                   o.untrustedTlsKeyPath.c_str());
+    AddRoutes(impl_->server);
+    if (impl_->tls) AddRoutes(*impl_->tls);
+    if (impl_->untrustedTls) AddRoutes(*impl_->untrustedTls);
+}
+
+// The same answers on every listener, plain or TLS.
+void DemoPlatform::AddRoutes(httplib::Server& s) {
+    // The plain listener's requests are logged by the tap in front of it, as they arrive; the
+    // TLS listeners' (which the tap cannot read) once answered.
+    if (!impl_->options.requestLogPath.empty() && &s != &impl_->server) {
         s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
             std::lock_guard<std::mutex> lock(impl_->logMutex);
             std::ofstream log(impl_->options.requestLogPath, std::ios::app);
@@ -151,9 +186,32 @@ DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique
     s.Get("/action/redirect_pay.php", html(LinkPage("充值中心")));
     s.Get("/action/redirect_kf.php", html(LinkPage("客服中心")));
     s.Get("/action/redirect_bbs.php", html(LinkPage("游戏论坛")));
-    s.Get("/quarne/zem/official/app.ini", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(VersionFile(impl_->options), "text/plain");
+    // Made once, so that the file and its signature always belong together.
+    auto versionFile = std::make_shared<std::string>(VersionFile(impl_->options));
+    s.Get("/quarne/zem/official/app.ini", [versionFile](const httplib::Request&, httplib::Response& res) {
+        res.set_content(*versionFile, "text/plain");
     });
+    s.Get("/quarne/zem/official/app.ini.sig", [this, versionFile](const httplib::Request&, httplib::Response& res) {
+        const std::string signature = impl_->options.versionKeyPath.empty()
+                                          ? std::string()
+                                          : SignP256Sha256(impl_->options.versionKeyPath, *versionFile);
+        if (signature.empty()) {
+            res.status = 404;
+            res.set_content("no signature", "text/plain");
+            return;
+        }
+        res.set_content(signature, "application/octet-stream");
+    });
+    if (impl_->options.hostile) {
+        HostileRouteContext context;
+        context.versionKeyPath = impl_->options.versionKeyPath;
+        context.downloadDir = impl_->options.downloadDir;
+        const std::string installerKey = impl_->options.signingKeyPath;
+        context.signInstaller = [installerKey](const std::string& file) {
+            return installerKey.empty() ? std::string() : SignFile(installerKey, file);
+        };
+        AddHostileRoutes(s, context);
+    }
     // Files of the download folder are served before any handler; a signature that is not
     // there as a file is made from the file it belongs to.
     if (!impl_->options.downloadDir.empty())
@@ -181,6 +239,10 @@ DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique
         // set_content adds the Content-Length the launcher's HTTP client relies on.
         res.set_content(std::string(reinterpret_cast<const char*>(kPixelGif), sizeof kPixelGif), "image/gif");
     });
+    // From https to plain http: a redirect the launcher must not follow.
+    s.Get("/downgrade/app.ini", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://127.0.0.1:" + std::to_string(impl_->port) + "/quarne/zem/official/app.ini");
+    });
 }
 
 DemoPlatform::~DemoPlatform() { Stop(); }
@@ -188,7 +250,11 @@ DemoPlatform::~DemoPlatform() { Stop(); }
 int DemoPlatform::Start() {
     Impl& d = *impl_;
     if (d.port > 0) return d.port;
-    if (d.options.port == 0) {
+    if (!d.options.requestLogPath.empty()) {
+        const int backend = d.server.bind_to_any_port("127.0.0.1");
+        d.tap = std::make_unique<CRequestTap>(d.options.requestLogPath, d.logMutex);
+        d.port = backend > 0 ? d.tap->Start(d.options.bindAddress, d.options.port, backend) : -1;
+    } else if (d.options.port == 0) {
         d.port = d.server.bind_to_any_port(d.options.bindAddress.c_str());
     } else {
         d.port = d.server.bind_to_port(d.options.bindAddress.c_str(), d.options.port) ? d.options.port : -1;
@@ -198,6 +264,21 @@ int DemoPlatform::Start() {
         return -1;
     }
     d.thread = std::thread([&d] { d.server.listen_after_bind(); });
+    // The TLS listeners take free ports of their own.
+    auto startTls = [&d](httplib::SSLServer* server, int& port, std::thread& thread) {
+        if (!server) return true;
+        if (!server->is_valid()) return false;
+        port = server->bind_to_any_port(d.options.bindAddress.c_str());
+        if (port <= 0) return false;
+        thread = std::thread([server] { server->listen_after_bind(); });
+        return true;
+    };
+    if (!startTls(d.tls.get(), d.tlsPort, d.tlsThread) ||
+        !startTls(d.untrustedTls.get(), d.untrustedTlsPort, d.untrustedTlsThread)) {
+        Stop();
+        d.port = -1;
+        return -1;
+    }
     return d.port;
 }
 
@@ -207,8 +288,14 @@ bool DemoPlatform::Listen() {
 }
 
 void DemoPlatform::Stop() {
+    if (impl_->tap) impl_->tap->Stop();
     impl_->server.stop();
-    if (impl_->thread.joinable()) impl_->thread.join();
+    if (impl_->tls) impl_->tls->stop();
+    if (impl_->untrustedTls) impl_->untrustedTls->stop();
+    for (std::thread* thread : {&impl_->thread, &impl_->tlsThread, &impl_->untrustedTlsThread})
+        if (thread->joinable()) thread->join();
 }
 
 int DemoPlatform::Port() const { return impl_->port; }
+int DemoPlatform::TlsPort() const { return impl_->tlsPort; }
+int DemoPlatform::UntrustedTlsPort() const { return impl_->untrustedTlsPort; }

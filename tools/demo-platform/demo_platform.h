@@ -21,7 +21,24 @@ struct DemoPlatformOptions {
     // Ed25519 private key (PEM). When set, /quarne/zem/official/<name>.sig answers the 64-byte
     // detached signature of <name> in downloadDir; a "<name>.sig" file there wins.
     std::string signingKeyPath;
+    // P-256 private key (PEM) that signs the version file: /quarne/zem/official/app.ini.sig
+    // answers its detached signature (DER). Empty: the version file is served unsigned.
+    std::string versionKeyPath;
+    // The version file's "serial" and how many days from the platform's start it expires.
+    std::string versionSerial = "1";
+    int versionExpiresInDays = 30;
+    // Also serve the hostile update answers under /hostile/<case>/ (tests only).
+    bool hostile = false;
+    // When set, the same answers are also served over https on a free port (TlsPort), with
+    // this certificate and key (PEM); and over https with a second certificate, one the
+    // launcher is not made to trust (UntrustedTlsPort).
+    std::string tlsCertPath, tlsKeyPath;
+    std::string untrustedTlsCertPath, untrustedTlsKeyPath;
 };
+
+namespace httplib {
+class Server;
+}
 
 class DemoPlatform {
 public:
@@ -36,8 +53,12 @@ public:
     bool Listen();
     void Stop();
     int Port() const;
+    int TlsPort() const;          // -1 without a TLS certificate
+    int UntrustedTlsPort() const; // -1 without the second certificate
 
 private:
+    void AddRoutes(httplib::Server& server);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,8 +1,12 @@
 // A browser view on WebKitGTK inside a window of the GTK backend, loading pages from a
 // loopback server: the notifications of a page load, a blocked executable link, a script
-// that opens a window, a missing page, a form POST, and the page shown at the view's place.
+// that opens a window (a real one, blank ones, a loop of them), a missing page, a frame's
+// navigation told from the page's own, the context menu, a form POST, and the page shown at
+// the view's place.
 #include <gdk/gdk.h>
 #include <glib.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -26,13 +30,16 @@ namespace {
 struct CNote {
     UINT code;
     std::wstring text;  // the view's URL, or the title
+    bool topLevel;      // what the view said of a reported navigation
 };
 
 class CRecordingForm {
 public:
     explicit CRecordingForm(CBrowserView& v) : view(v) {}
     void OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
-        notes.push_back({code, code == WN_TITLE_CHANGE ? std::wstring(reinterpret_cast<const wchar_t*>(lParam)) : view.GetUrl()});
+        notes.push_back({code, code == WN_TITLE_CHANGE ? std::wstring(reinterpret_cast<const wchar_t*>(lParam)) : view.GetUrl(),
+                         view.topLevelNavigation});
+        if (react) react(code);
     }
     int Count(UINT code) const {
         int n = 0;
@@ -47,6 +54,7 @@ public:
     }
     CBrowserView& view;
     std::vector<CNote> notes;
+    std::function<void(UINT)> react;
 };
 
 // What the server saw.
@@ -87,6 +95,25 @@ public:
                                          "setTimeout(function(){document.title='after';},300);};"
                                          "</script></body></html>"));
         m_server.Get("/popped.html", page("<html><body>popped</body></html>"));
+        // A third party's frame inside the page that navigates itself to the start address.
+        m_server.Get("/framed.html", page("<html><head><title>framed</title></head><body>"
+                                          "<iframe src=\"/third.html\"></iframe></body></html>"));
+        m_server.Get("/third.html", page("<html><body><script>"
+                                         "location.href='/start.html?wd_username=eve&wd_entergame=1';</script></body></html>"));
+        m_server.Get("/toplink.html", page("<html><head><title>top</title></head><body><script>window.onload=function(){"
+                                           "location.href='/start.html?wd_username=al&wd_entergame=1';};</script></body></html>"));
+        m_server.Get("/blankpopups.html", page("<html><head><title>before</title></head><body><script>"
+                                               "window.onload=function(){window.open('about:blank');"
+                                               "window.open('javascript:void(0)');window.open();"
+                                               "setTimeout(function(){document.title='after';},300);};"
+                                               "</script></body></html>"));
+        m_server.Get("/storm.html", page("<html><head><title>before</title></head><body><script>"
+                                         "var n=0;var t=setInterval(function(){window.open('/ad'+n+'.html');"
+                                         "if(++n==6){clearInterval(t);document.title='after';}},30);"
+                                         "</script></body></html>"));
+        m_server.Get("/start.html", page("<html><head><title>game</title></head><body>game</body></html>"));
+        m_server.Get("/field.html", page("<html><body style=\"margin:0\"><input id=\"f\" style=\"width:100px;height:40px\">"
+                                         "<div style=\"height:200px\"></div></body></html>"));
         m_server.Get("/dl/setup.exe", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("MZ", "application/octet-stream");
         });
@@ -221,13 +248,17 @@ TEST_F(CWebKitViewTest, PageLoadIsReportedOnceWithItsTitleAndShownAtTheViewsPlac
     ASSERT_TRUE(WaitFor(WN_DOCUMENT_COMPLETE));
     ASSERT_TRUE(PumpUntil([&] { return recorder.Has(WN_TITLE_CHANGE, L"Zem green"); }));
     std::vector<UINT> order;
+    std::vector<std::pair<std::wstring, bool>> navigations;
     for (const CNote& n : recorder.notes) {
         if (n.code != WN_TITLE_CHANGE) order.push_back(n.code);
+        if (n.code == WN_BEFORE_NAVIGATE) navigations.emplace_back(n.text, n.topLevel);
     }
-    // The page, its frame's navigation, the page's completion: frames are not completions.
-    EXPECT_EQ(order, (std::vector<UINT>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE, WN_BEFORE_NAVIGATE, WN_DOCUMENT_COMPLETE}));
-    EXPECT_TRUE(recorder.Has(WN_BEFORE_NAVIGATE, page));
-    EXPECT_TRUE(recorder.Has(WN_BEFORE_NAVIGATE, server.Url("/frame.html")));
+    // The page (once when it starts, once more when its response shows it is the page's own),
+    // its frame's navigation, the page's completion: frames are not completions.
+    EXPECT_EQ(order, (std::vector<UINT>{WN_BEFORE_NAVIGATE, WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE, WN_BEFORE_NAVIGATE,
+                                        WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(navigations, (std::vector<std::pair<std::wstring, bool>>{
+                               {page, false}, {page, true}, {server.Url("/frame.html"), false}}));
     EXPECT_EQ(recorder.Count(WN_NAVIGATE_ERROR), 0);
 
     // The page is drawn inside the child rectangle, the form's own pixels around it, and it
@@ -266,6 +297,32 @@ TEST_F(CWebKitViewTest, ScriptOpeningAWindowGivesExactlyOneBlockedNavigation) {
     EXPECT_EQ(view.GetUrl(), server.Url("/popped.html"));
 }
 
+TEST_F(CWebKitViewTest, WindowsForBlankPagesAndScriptsEndWithoutTouchingThePage) {
+    const std::wstring page = server.Url("/blankpopups.html");
+    ASSERT_TRUE(view.Navigate(page, ""));
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Has(WN_TITLE_CHANGE, L"after"); }));
+    EXPECT_EQ(recorder.Count(WN_NAVIGATE_BLOCKED), 0);
+    EXPECT_FALSE(view.newWindowPending);
+    EXPECT_EQ(view.GetUrl(), page);
+    // The player's next navigation is an ordinary one.
+    recorder.notes.clear();
+    ASSERT_TRUE(view.Navigate(server.Url("/frame.html"), ""));
+    ASSERT_TRUE(WaitFor(WN_DOCUMENT_COMPLETE));
+    EXPECT_EQ(recorder.Count(WN_NAVIGATE_BLOCKED), 0);
+    EXPECT_TRUE(recorder.Has(WN_BEFORE_NAVIGATE, server.Url("/frame.html")));
+}
+
+TEST_F(CWebKitViewTest, APageOpeningWindowsInALoopIsReportedOnce) {
+    ASSERT_TRUE(view.Navigate(server.Url("/storm.html"), ""));
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Has(WN_TITLE_CHANGE, L"after"); }));
+    PumpUntil([] { return false; }, 200);
+    // Six requests within well under the interval: each report may start the external browser.
+    EXPECT_EQ(recorder.Count(WN_NAVIGATE_BLOCKED), 1);
+    EXPECT_TRUE(recorder.Has(WN_NAVIGATE_BLOCKED, server.Url("/ad0.html")));
+    EXPECT_FALSE(server.log.Saw("/ad5.html"));
+    EXPECT_FALSE(view.newWindowPending);
+}
+
 TEST_F(CWebKitViewTest, MissingPageIsAnErrorWithoutACompletion) {
     ASSERT_TRUE(view.Navigate(server.Url("/missing.html"), ""));
     ASSERT_TRUE(WaitFor(WN_NAVIGATE_ERROR));
@@ -275,6 +332,138 @@ TEST_F(CWebKitViewTest, MissingPageIsAnErrorWithoutACompletion) {
     ASSERT_TRUE(WaitFor(WN_DOCUMENT_COMPLETE));
     EXPECT_EQ(recorder.Count(WN_NAVIGATE_ERROR), 1);
     EXPECT_EQ(recorder.Count(WN_NAVIGATE_COMPLETE), 1);
+}
+
+TEST_F(CWebKitViewTest, OnlyThePagesOwnNavigationIsReportedAsThePages) {
+    // A form that, like the login window, acts on the start address only for the page itself.
+    int vetoed = 0;
+    recorder.react = [&](UINT code) {
+        if (code != WN_BEFORE_NAVIGATE || view.GetUrl().find(L"wd_entergame=1") == std::wstring::npos) return;
+        if (!view.topLevelNavigation) return;
+        view.cancelNavigation = true;
+        ++vetoed;
+    };
+    auto topLevelReports = [&](const std::wstring& url) {
+        int n = 0;
+        for (const CNote& note : recorder.notes) n += note.code == WN_BEFORE_NAVIGATE && note.text == url && note.topLevel;
+        return n;
+    };
+
+    ASSERT_TRUE(view.Navigate(server.Url("/framed.html"), ""));
+    ASSERT_TRUE(PumpUntil([&] { return server.log.Saw("/start.html"); }));
+    PumpUntil([] { return false; }, 500);
+    const std::wstring framed = server.Url("/start.html?wd_username=eve&wd_entergame=1");
+    EXPECT_TRUE(recorder.Has(WN_BEFORE_NAVIGATE, framed));
+    EXPECT_EQ(topLevelReports(framed), 0);
+    EXPECT_EQ(vetoed, 0);
+
+    // The page's own navigation to it is reported as the page's, and the veto keeps the page.
+    recorder.notes.clear();
+    ASSERT_TRUE(view.Navigate(server.Url("/toplink.html"), ""));
+    const std::wstring start = server.Url("/start.html?wd_username=al&wd_entergame=1");
+    ASSERT_TRUE(PumpUntil([&] { return topLevelReports(start) > 0; }));
+    PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(topLevelReports(start), 1);
+    EXPECT_EQ(vetoed, 1);
+    EXPECT_FALSE(recorder.Has(WN_TITLE_CHANGE, L"game"));
+    EXPECT_EQ(recorder.Count(WN_NAVIGATE_ERROR), 0);
+}
+
+// The web view inside a top-level window of the toolkit.
+WebKitWebView* FindWebView(GtkWidget* widget) {
+    if (WEBKIT_IS_WEB_VIEW(widget)) return WEBKIT_WEB_VIEW(widget);
+    if (!GTK_IS_CONTAINER(widget)) return nullptr;
+    WebKitWebView* found = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* it = children; it != nullptr && found == nullptr; it = it->next) found = FindWebView(GTK_WIDGET(it->data));
+    g_list_free(children);
+    return found;
+}
+
+WebKitWebView* TheOnlyWebView() {
+    WebKitWebView* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* it = windows; it != nullptr && found == nullptr; it = it->next) found = FindWebView(GTK_WIDGET(it->data));
+    g_list_free(windows);
+    return found;
+}
+
+std::vector<WebKitContextMenuAction> ActionsOf(WebKitContextMenu* menu) {
+    std::vector<WebKitContextMenuAction> actions;
+    for (GList* it = webkit_context_menu_get_items(menu); it != nullptr; it = it->next) {
+        actions.push_back(webkit_context_menu_item_get_stock_action(static_cast<WebKitContextMenuItem*>(it->data)));
+    }
+    return actions;
+}
+
+bool Has(const std::vector<WebKitContextMenuAction>& actions, WebKitContextMenuAction action) {
+    for (WebKitContextMenuAction a : actions) {
+        if (a == action) return true;
+    }
+    return false;
+}
+
+// The menu as the engine built it (seen when the signal starts) and as it would be shown
+// (seen by a handler after the view's own; none when the view kept the menu from showing).
+struct CMenuSeen {
+    int built = 0;
+    std::vector<WebKitContextMenuAction> before;
+    int shown = 0;
+    std::vector<WebKitContextMenuAction> after;
+};
+
+TEST_F(CWebKitViewTest, ContextMenuOffersNoWayToNavigateButKeepsTheClipboardInFields) {
+    ASSERT_TRUE(view.Navigate(server.Url("/field.html"), ""));
+    ASSERT_TRUE(WaitFor(WN_DOCUMENT_COMPLETE));
+    WebKitWebView* web = TheOnlyWebView();
+    ASSERT_NE(web, nullptr);
+    CMenuSeen seen;
+    const guint signal = g_signal_lookup("context-menu", WEBKIT_TYPE_WEB_VIEW);
+    const gulong hook = g_signal_add_emission_hook(
+        signal, 0,
+        [](GSignalInvocationHint*, guint, const GValue* params, gpointer data) -> gboolean {
+            auto* s = static_cast<CMenuSeen*>(data);
+            ++s->built;
+            s->before = ActionsOf(WEBKIT_CONTEXT_MENU(g_value_get_object(&params[1])));
+            return TRUE;
+        },
+        &seen, nullptr);
+    const gulong late = g_signal_connect(web, "context-menu",
+                                         G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                                        WebKitHitTestResult*, gpointer data) -> gboolean {
+                                             auto* s = static_cast<CMenuSeen*>(data);
+                                             ++s->shown;
+                                             s->after = ActionsOf(menu);
+                                             return TRUE;  // the test looks; nothing pops up
+                                         }),
+                                         &seen);
+    auto rightClick = [&](int x, int y) {
+        // The form is at 100,100 and the view at 20,30 in it.
+        std::string cmd = "xdotool mousemove " + std::to_string(100 + 20 + x) + " " + std::to_string(100 + 30 + y) +
+                          " click 3 >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    };
+
+    // On the page itself the engine offers history and reload: none of it is shown.
+    ASSERT_TRUE(rightClick(150, 120));
+    ASSERT_TRUE(PumpUntil([&] { return seen.built == 1; }, 5000));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(Has(seen.before, WEBKIT_CONTEXT_MENU_ACTION_GO_BACK) || Has(seen.before, WEBKIT_CONTEXT_MENU_ACTION_RELOAD));
+    EXPECT_EQ(seen.shown, 0);
+
+    // In the field, copy and paste stay; nothing that navigates is there.
+    ASSERT_TRUE(rightClick(20, 15));
+    ASSERT_TRUE(PumpUntil([&] { return seen.built == 2; }, 5000));
+    PumpUntil([] { return false; }, 200);
+    ASSERT_EQ(seen.shown, 1);
+    EXPECT_TRUE(Has(seen.after, WEBKIT_CONTEXT_MENU_ACTION_PASTE));
+    EXPECT_TRUE(Has(seen.after, WEBKIT_CONTEXT_MENU_ACTION_COPY));
+    for (WebKitContextMenuAction banned : {WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
+                                           WEBKIT_CONTEXT_MENU_ACTION_RELOAD, WEBKIT_CONTEXT_MENU_ACTION_STOP}) {
+        EXPECT_FALSE(Has(seen.after, banned)) << banned;
+    }
+    g_signal_handler_disconnect(web, late);
+    g_signal_remove_emission_hook(signal, hook);
 }
 
 TEST_F(CWebKitViewTest, PostArrivesWithExactlyTheBody) {

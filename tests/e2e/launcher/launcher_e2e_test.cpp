@@ -183,8 +183,10 @@ TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
     // asked for) and the login page loads again.
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string((1600 - 632) / 2 + 94) + " " + std::to_string(27 + 225) + " click 1"));
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer=", 2); }, 15)) << ReadAll(log);
-    // The version check runs once per run, not once per page.
-    EXPECT_EQ(1u, Count(ReadAll(log), "GET /quarne/zem/official/app.ini"));
+    // The version check runs once per run, not once per page (its signature beside it is
+    // fetched once too).
+    EXPECT_EQ(1u, Count(ReadAll(log), "GET /quarne/zem/official/app.ini "));
+    EXPECT_EQ(1u, Count(ReadAll(log), "GET /quarne/zem/official/app.ini.sig "));
     int status = 0;
     ASSERT_EQ(0, waitpid(launcher, &status, WNOHANG)) << "the launcher is still running";
     std::this_thread::sleep_for(std::chrono::seconds(1));

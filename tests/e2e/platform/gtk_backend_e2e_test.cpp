@@ -3,7 +3,9 @@
 // what the headless composition of the same scene shows.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "platform/posix/headless/composer.h"
+#include "platform/posix/window_shape.h"
+#include "platform/posix/zem_widget_host.h"
 #include "platform/win32.h"
 
 namespace {
@@ -20,11 +24,13 @@ struct Logged {
     UINT msg;
     LPARAM lParam;
 };
-std::vector<Logged> g_log;
+std::vector<Logged> g_log;  // button presses
+std::vector<Logged> g_others;  // hover reports
 HWND g_upper = nullptr;
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_LBUTTONDOWN) g_log.push_back({hwnd, msg, lParam});
+    if (msg == WM_MOUSEHOVER) g_others.push_back({hwnd, msg, lParam});
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
@@ -60,6 +66,28 @@ void Pump(int ms) {
     }
 }
 
+// Pixels of the screen that differ from the headless composition of the same windows, over
+// the given screen rectangle.
+int ScreenMismatches(const RECT& area) {
+    std::string shot = testing::TempDir() + "zem_gtk_e2e.png";
+    if (std::system(("import -window root " + shot).c_str()) != 0) return -1;
+    cairo_surface_t* png = cairo_image_surface_create_from_png(shot.c_str());
+    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) return -1;
+    CSurface composed;
+    ZemComposeScreen(composed);
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    int stride = cairo_image_surface_get_stride(png);
+    int mismatches = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = area.left; x < area.right; ++x) {
+            if ((row[x] & 0xFFFFFF) != (composed.At(x, y) & 0xFFFFFF)) ++mismatches;
+        }
+    }
+    cairo_surface_destroy(png);
+    return mismatches;
+}
+
 void ClickAt(int x, int y) {
     std::string cmd = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -87,23 +115,9 @@ TEST(GtkBackend, ColourKeyHolesPassClicksAndTheScreenMatchesTheComposition) {
 
     // The screen against the composition, over the lower window's whole rectangle (the upper
     // window and its hole lie inside it). The scene has no text, so every pixel must agree.
-    std::string shot = testing::TempDir() + "zem_gtk_e2e.png";
-    ASSERT_EQ(std::system(("import -window root " + shot).c_str()), 0);
-    cairo_surface_t* png = cairo_image_surface_create_from_png(shot.c_str());
-    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(ScreenMismatches(RECT{100, 100, 400, 300}), 0);
     CSurface composed;
     ZemComposeScreen(composed);
-    const unsigned char* data = cairo_image_surface_get_data(png);
-    int stride = cairo_image_surface_get_stride(png);
-    int mismatches = 0;
-    for (int y = 100; y < 300; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-        for (int x = 100; x < 400; ++x) {
-            if ((row[x] & 0xFFFFFF) != (composed.At(x, y) & 0xFFFFFF)) ++mismatches;
-        }
-    }
-    cairo_surface_destroy(png);
-    EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(composed.At(200, 200) & 0xFFFFFF, 0x0000FFu);  // the hole shows the blue window
     EXPECT_EQ(composed.At(300, 200) & 0xFFFFFF, 0x00C800u);
 
@@ -116,8 +130,141 @@ TEST(GtkBackend, ColourKeyHolesPassClicksAndTheScreenMatchesTheComposition) {
     EXPECT_EQ(g_log[1].hwnd, lower);
     EXPECT_EQ(GET_X_LPARAM(g_log[1].lParam), 100);
     EXPECT_EQ(GET_Y_LPARAM(g_log[1].lParam), 100);
+
+    // Moved, the upper window keeps its holes exactly where its key-coloured pixels are, and
+    // no move costs a scan of its pixels.
+    const long scanned = CWindowShape::AllRowsScanned();
+    for (int x = 151; x <= 170; ++x) SetWindowPos(g_upper, nullptr, x, 110, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump(500);
+    EXPECT_EQ(CWindowShape::AllRowsScanned(), scanned);
+    EXPECT_EQ(ScreenMismatches(RECT{100, 100, 400, 300}), 0);
     DestroyWindow(g_upper);
     DestroyWindow(lower);
+    Pump(100);
+}
+
+// A window dragged by its system move loop, the pointer moving 1 px every 8 ms as a 125 Hz
+// mouse does: each position follows the pointer, none goes back, and the drag ends exactly
+// where the pointer has taken the window.
+std::vector<POINT> g_moves;
+
+LRESULT CALLBACK DragProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_LBUTTONDOWN) {
+        SendMessageW(hwnd, WM_SYSCOMMAND, 0xF012, 0);
+        return 0;
+    }
+    if (msg == WM_MOVE) g_moves.push_back(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return Proc(hwnd, msg, wParam, lParam);
+}
+
+TEST(GtkBackend, ADragFollowsThePointerWithoutGoingBackAndEndsAtIt) {
+    ASSERT_TRUE(ZemSelectBackend(ZEM_BACKEND_GTK));
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DragProc;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"ZemE2eDrag";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    HWND win = CreateWindowExW(WS_EX_LAYERED, L"ZemE2eDrag", L"drag", WS_POPUP, 300, 300, 400, 250, nullptr, nullptr,
+                               nullptr, nullptr);
+    g_upper = win;  // painted half key colour, half green
+    ASSERT_TRUE(SetLayeredWindowAttributes(win, RGB(255, 128, 255), 0, LWA_COLORKEY));
+    ShowWindow(win, SW_SHOWNORMAL);
+    UpdateWindow(win);
+    Pump(500);
+    g_moves.clear();
+
+    const int steps = 100;
+    std::string script = "xdotool mousemove 600 400 mousedown 1";
+    for (int i = 1; i <= steps; ++i) script += " sleep 0.008 mousemove " + std::to_string(600 + i) + " 400";
+    script += " mouseup 1";
+    std::atomic<bool> done{false};
+    int status = -1;
+    std::thread pointer([&] {
+        status = std::system(script.c_str());
+        done = true;
+    });
+    MSG msg;
+    while (!done) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    pointer.join();
+    Pump(400);
+    ASSERT_EQ(status, 0);
+
+    ASSERT_FALSE(g_moves.empty());
+    int backward = 0;
+    for (std::size_t i = 1; i < g_moves.size(); ++i) backward += g_moves[i].x < g_moves[i - 1].x ? 1 : 0;
+    EXPECT_EQ(backward, 0);
+    RECT r;
+    GetWindowRect(win, &r);
+    EXPECT_EQ(r.left, 300 + steps);
+    EXPECT_EQ(r.top, 300);
+    EXPECT_EQ(g_moves.back().x, 300 + steps);
+    DestroyWindow(win);
+    g_upper = nullptr;
+    Pump(100);
+}
+
+// Waiting for the next message with a deadline (a hover timer) leaves GLib's sources
+// consistent: the wait's timeout is removed once, by whoever ends it. GLib reports a second
+// removal as a critical warning.
+TEST(GtkBackend, WaitingWithADeadlineRemovesItsTimeoutOnce) {
+    ASSERT_TRUE(ZemSelectBackend(ZEM_BACKEND_GTK));
+    static int criticals = 0;
+    guint handler = g_log_set_handler("GLib", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                                      [](const gchar*, GLogLevelFlags, const gchar*, gpointer) { ++criticals; }, nullptr);
+    HWND w = CreateWindowExW(0, L"ZemE2e", L"hover", WS_POPUP, 100, 100, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(w, SW_SHOWNORMAL);
+    UpdateWindow(w);
+    ASSERT_EQ(std::system("xdotool mousemove 150 150"), 0);
+    Pump(300);
+    g_others.clear();
+    for (int round = 0; round < 3; ++round) {
+        TRACKMOUSEEVENT track{sizeof track, TME_HOVER, w, 50};
+        ASSERT_TRUE(TrackMouseEvent(&track));
+        MSG msg;
+        // GetMessageW blocks in the display's wait until the hover deadline passes.
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            DispatchMessageW(&msg);
+            if (msg.message == WM_MOUSEHOVER) break;
+        }
+    }
+    int hovers = 0;
+    for (const Logged& l : g_others) hovers += l.hwnd == w;
+    EXPECT_EQ(hovers, 3);
+    EXPECT_EQ(criticals, 0);
+    g_log_remove_handler("GLib", handler);
+    DestroyWindow(w);
+    Pump(100);
+}
+
+// A click in a widget hosted in a child window (a web view, which handles the click itself)
+// activates the widget's top-level window, as a click in a child window does on Windows.
+TEST(GtkBackend, AClickInAHostedWidgetActivatesItsWindow) {
+    ASSERT_TRUE(ZemSelectBackend(ZEM_BACKEND_GTK));
+    HWND host = CreateWindowExW(0, L"ZemE2e", L"host", WS_POPUP, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExW(0, L"ZemE2e", L"", WS_CHILD | WS_VISIBLE, 50, 50, 100, 100, host, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExW(0, L"ZemE2e", L"other", WS_POPUP, 500, 100, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    GtkWidget* box = gtk_event_box_new();
+    gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), TRUE);
+    ASSERT_TRUE(ZemAttachWidget(child, box));
+    // The widget handles its clicks in its own (class) handler, as a web view does.
+    g_signal_connect_after(box, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer) { return TRUE; }), nullptr);
+    ShowWindow(host, SW_SHOWNORMAL);
+    ShowWindow(other, SW_SHOWNORMAL);
+    Pump(500);
+    ASSERT_EQ(GetForegroundWindow(), other);
+    g_log.clear();
+    ClickAt(200, 200);
+    EXPECT_EQ(GetForegroundWindow(), host);
+    EXPECT_TRUE(g_log.empty());  // the widget took the click
+    DestroyWindow(other);
+    DestroyWindow(host);
     Pump(100);
 }
 

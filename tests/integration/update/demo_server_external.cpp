@@ -3,17 +3,27 @@
 // log in "stats.log"); Unix paths are reached through drive Z:.
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "demo_server.h"
+#include "platform/win32.h"
+
+#include <wincrypt.h>
 
 namespace {
 
 struct CDemoInfo {
     bool ok = false;
-    int port = 0;
+    int port = 0, tlsPort = 0, untrustedTlsPort = 0;
     std::string dir;
 };
+
+int ReadPort(const std::string& path) {
+    std::ifstream in(path);
+    int port = 0;
+    return in >> port ? port : 0;
+}
 
 const CDemoInfo& Info() {
     static CDemoInfo info = [] {
@@ -21,8 +31,10 @@ const CDemoInfo& Info() {
         const char* dir = std::getenv("ZEM_UPDATE_DEMO_PLATFORM");
         if (!dir || !*dir) return i;
         i.dir = std::string("Z:") + dir + "/";
-        std::ifstream in(i.dir + "port");
-        i.ok = static_cast<bool>(in >> i.port);
+        i.port = ReadPort(i.dir + "port");
+        i.tlsPort = ReadPort(i.dir + "tls-port");
+        i.untrustedTlsPort = ReadPort(i.dir + "untrusted-tls-port");
+        i.ok = i.port > 0 && i.tlsPort > 0 && i.untrustedTlsPort > 0;
         return i;
     }();
     return info;
@@ -39,6 +51,35 @@ bool DemoServerReady(std::string& why) {
 
 std::wstring DemoUrl(const std::string& path) {
     return L"http://127.0.0.1:" + std::to_wstring(Info().port) + Wide(path);
+}
+
+std::wstring DemoHttpsUrl(const std::string& path) {
+    return L"https://127.0.0.1:" + std::to_wstring(Info().tlsPort) + Wide(path);
+}
+
+std::wstring DemoUntrustedHttpsUrl(const std::string& path) {
+    return L"https://127.0.0.1:" + std::to_wstring(Info().untrustedTlsPort) + Wide(path);
+}
+
+bool TrustDemoHttps(bool trust) {
+    std::ifstream in(Info().dir + "trusted.der", std::ios::binary);
+    const std::string der((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (der.empty()) return false;
+    const auto* bytes = reinterpret_cast<const BYTE*>(der.data());
+    if (trust) return CertAddEncodedCertificateToSystemStoreW(L"Root", bytes, static_cast<DWORD>(der.size())) != 0;
+    HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+    if (store == nullptr) return false;
+    PCCERT_CONTEXT certificate = CertCreateCertificateContext(X509_ASN_ENCODING, bytes, static_cast<DWORD>(der.size()));
+    bool removed = false;
+    if (certificate != nullptr) {
+        PCCERT_CONTEXT found = CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING,
+                                                          certificate, nullptr);
+        // Deleting frees the found context.
+        removed = found != nullptr && CertDeleteCertificateFromStore(found);
+        CertFreeCertificateContext(certificate);
+    }
+    CertCloseStore(store, 0);
+    return removed;
 }
 
 std::wstring DemoHost() { return L"127.0.0.1:" + std::to_wstring(Info().port); }

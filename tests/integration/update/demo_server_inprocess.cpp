@@ -14,6 +14,7 @@
 
 #include "demo_platform.h"
 #include "demo_server.h"
+#include "net/https_test_trust.h"
 
 namespace {
 
@@ -75,7 +76,17 @@ struct CDemoServers {
         options.downloadDir = download.string();
         options.statsLogPath = (dir / "stats.log").string();
         options.signingKeyPath = ZEM_DEMO_SIGNING_KEY;
+        options.versionKeyPath = ZEM_DEMO_VERSION_KEY;
+        options.hostile = true;
+        const fs::path tls = ZEM_TEST_TLS_DIR;
+        options.tlsCertPath = (tls / "trusted.pem").string();
+        options.tlsKeyPath = (tls / "trusted.key").string();
+        options.untrustedTlsCertPath = (tls / "untrusted.pem").string();
+        options.untrustedTlsKeyPath = (tls / "untrusted.key").string();
         trusted = std::make_unique<DemoPlatform>(options);
+        options.hostile = false;
+        options.tlsCertPath.clear();
+        options.untrustedTlsCertPath.clear();
         options.statsLogPath.clear();
         options.signingKeyPath = (dir / "stranger.pem").string();
         stranger = std::make_unique<DemoPlatform>(options);
@@ -123,6 +134,19 @@ bool DemoServerReady(std::string& why) {
 }
 
 std::wstring DemoUrl(const std::string& path) { return UrlOn(*Servers().trusted, path); }
+
+std::wstring DemoHttpsUrl(const std::string& path) {
+    return L"https://127.0.0.1:" + std::to_wstring(Servers().trusted->TlsPort()) + Wide(path);
+}
+
+std::wstring DemoUntrustedHttpsUrl(const std::string& path) {
+    return L"https://127.0.0.1:" + std::to_wstring(Servers().trusted->UntrustedTlsPort()) + Wide(path);
+}
+
+bool TrustDemoHttps(bool trust) {
+    SetHttpsTestCaFile(trust ? (fs::path(ZEM_TEST_TLS_DIR) / "trusted.pem").string() : std::string());
+    return true;
+}
 
 std::wstring DemoHost() { return L"127.0.0.1:" + std::to_wstring(Servers().trusted->Port()); }
 

@@ -26,6 +26,8 @@ protected:
         if (!DemoServerReady(why)) GTEST_SKIP() << why;
         CUpdateTestModule::SetUp();
         WriteIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+        // No serial seen yet: the demo platform's version file carries serial 1.
+        WriteIniString(L"version", L"serial", L"", GetLastUpgradeIniPath());
         WriteTextFile(InstallerLogPath(), "");
         global.m_strVersionCheckUrl = DemoUrl("/quarne/zem/official/app.ini");
         global.m_strVersionDownloadUrl = DemoUrl("/quarne/zem/official/quarnezem.exe");

@@ -33,10 +33,17 @@ TEST_F(CBrowserPolicyTest, BeforeNavigateReportsRecordsOrBlocksByUrl) {
         {L"http://127.0.0.1/frame.html", true, WN_BEFORE_NAVIGATE, false},
     };
     CScriptedEngine& engine = CreateView();
+    // Each case comes after the blocked-report interval: every block is reported.
+    uint64_t now = 0;
+    view.SetClockForTesting([&] { return now; });
+    std::vector<bool> topLevelWhenAsked;
+    form.react = [&](UINT) { topLevelWhenAsked.push_back(view.topLevelNavigation); };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.url, c.url + wcslen(c.url)));
+        now += CBrowserView::kBlockedReportIntervalMs;
         view.url = L"http://127.0.0.1/before";
         form.notes.clear();
+        topLevelWhenAsked.clear();
         bool cancel = engine.BeforeNavigate(c.frame ? CScriptedEngine::Frame(1) : CScriptedEngine::Top(), c.url);
         EXPECT_EQ(cancel, c.cancelled);
         EXPECT_EQ(view.cancelNavigation, c.cancelled);
@@ -46,9 +53,10 @@ TEST_F(CBrowserPolicyTest, BeforeNavigateReportsRecordsOrBlocksByUrl) {
         } else {
             ASSERT_EQ(form.notes.size(), 1u);
             EXPECT_EQ(form.notes[0].code, static_cast<UINT>(c.code));
-            // The form sees the target while it decides.
+            // The form sees the target, and whose navigation it is, while it decides.
             EXPECT_EQ(form.notes[0].url, c.url);
             EXPECT_EQ(view.GetUrl(), c.url);
+            EXPECT_EQ(topLevelWhenAsked, std::vector<bool>{!c.frame});
         }
     }
 }
@@ -199,14 +207,62 @@ TEST_F(CBrowserPolicyTest, OlderNewWindowRequestOnlyAnswersTheBlockFlag) {
     EXPECT_TRUE(engine.navigations.empty());
 }
 
-TEST_F(CBrowserPolicyTest, NewWindowToScriptUrlBlocksTheNextReportableNavigation) {
+TEST_F(CBrowserPolicyTest, NewWindowForAScriptOrBlankPageEndsWithoutTouchingThePage) {
+    const wchar_t* targets[] = {L"javascript:void(0)", L"JavaScript:open('http://127.0.0.1/x.html')", L"about:blank",
+                                L"about:blank#top", L""};
+    for (bool block : {true, false}) {
+        for (const wchar_t* target : targets) {
+            SCOPED_TRACE(std::string(target, target + wcslen(target)) + (block ? " blocked" : " allowed"));
+            CBrowserView v;
+            CTestForm f(v);
+            ASSERT_NE(v.Create(L"about:blank", RECT{0, 0, 50, 50}, parent), nullptr);
+            v.notifications.Subscribe(&f, &CTestForm::OnWebNotify);
+            v.blockNewWindows = block;
+            CScriptedEngine& engine = *ScriptedEngineOf(v);
+            v.Navigate(L"http://127.0.0.1/login.html", "");
+            engine.PlayLastNavigation();
+            const size_t loads = engine.navigations.size();
+            f.notes.clear();
+
+            engine.OpenNewWindow(target);
+            // No window of the engine's own, no in-place load, nothing pending, nothing reported.
+            EXPECT_TRUE(engine.openedWindows.empty());
+            EXPECT_EQ(engine.navigations.size(), loads);
+            EXPECT_FALSE(v.newWindowPending);
+            EXPECT_TRUE(f.notes.empty());
+            EXPECT_EQ(v.GetUrl(), L"http://127.0.0.1/login.html");
+            // The player's next navigation goes through as an ordinary one.
+            EXPECT_FALSE(engine.BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/ordinary.html"));
+            EXPECT_EQ(f.Codes(), (std::vector<UINT>{WN_BEFORE_NAVIGATE}));
+        }
+    }
+}
+
+TEST_F(CBrowserPolicyTest, BlockedNavigationsReachTheFormAtMostOncePerInterval) {
     CScriptedEngine& engine = CreateView();
-    engine.OpenNewWindow(L"javascript:void(0)");
-    EXPECT_TRUE(form.notes.empty());
-    EXPECT_TRUE(view.newWindowPending);
-    EXPECT_TRUE(engine.BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/ordinary.html"));
-    EXPECT_EQ(form.Codes(), (std::vector<UINT>{WN_NAVIGATE_BLOCKED}));
+    uint64_t now = 50000;
+    view.SetClockForTesting([&] { return now; });
+    auto blockedReports = [&] {
+        size_t n = 0;
+        for (const CNote& note : form.notes) n += note.code == WN_NAVIGATE_BLOCKED;
+        return n;
+    };
+    // A page opening windows in a loop: every request is cancelled, one is reported.
+    for (int i = 0; i < 5; ++i) engine.OpenNewWindow(L"http://127.0.0.1/ad" + std::to_wstring(i) + L".html");
+    EXPECT_EQ(blockedReports(), 1u);
+    EXPECT_EQ(form.notes[0].url, L"http://127.0.0.1/ad0.html");
+    EXPECT_TRUE(engine.openedWindows.empty());
     EXPECT_FALSE(view.newWindowPending);
+    // Executable links share the limit: each report may start the external browser.
+    now += CBrowserView::kBlockedReportIntervalMs - 1;
+    EXPECT_TRUE(engine.BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/setup.exe"));
+    EXPECT_EQ(blockedReports(), 1u);
+    now += 1;
+    EXPECT_TRUE(engine.BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/setup.exe"));
+    EXPECT_EQ(blockedReports(), 2u);
+    // Ordinary navigations are never held back.
+    EXPECT_FALSE(engine.BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/next.html"));
+    EXPECT_EQ(form.notes.back().code, WN_BEFORE_NAVIGATE);
 }
 
 TEST_F(CBrowserPolicyTest, TitleArrivesAsTextValidDuringTheCall) {

@@ -42,30 +42,30 @@ protected:
     }
 };
 
-TEST_F(TaskFinishedTest, NewerVersionIsAnnouncedOwnedByTheLoginWindowWhichComesBackWhenTheDownloadFails) {
-    DownloadTask task = VersionFileTask("[version]\r\ncurrentversion=3.0.0.1\r\nupgraderange=2990-3005\r\n");
-    // Hidden already, as the notice would leave it: the download fails at once, so only
-    // its coming back can be seen reliably.
-    ShowWindow(LoginWindow(), SW_HIDE);
+TEST_F(TaskFinishedTest, UnsignedVersionFileIsDeletedRecordedAndNeverAnnounced) {
+    // Newer and in range, but nothing signs it (nothing listens at its address + ".sig").
+    DownloadTask task = VersionFileTask("[version]\r\ncurrentversion=3.0.0.1\r\nupgraderange=2990-3005\r\n"
+                                        "serial=1\r\nexpires=2099-01-01T00:00:00Z\r\n");
+    WriteIniString(L"Error", L"UpdateRejected", L"", L"");
+    // An unanswered notice would keep the worker waiting: ending in time means none was shown.
+    Finish(kOk, TaskKind::VersionFile, task, 5000);
+    EXPECT_FALSE(FileExists(task.targetPath));
+    EXPECT_EQ(L"", global.m_strLatestVersion);
+    EXPECT_EQ(L"version-file-signature", GetIniString(L"Error", L"UpdateRejected", L"", L""));
     TestPump(20);
-    TestAnswerNextMessageBox(IDOK);
-    Finish(kOk, TaskKind::VersionFile, task);
-    EXPECT_EQ(std::wstring(L"检测到最新版本[3.0.0.1]，确认更新！"), TestLastMessageBox().text);
-    EXPECT_EQ(std::wstring(L"升级提醒"), TestLastMessageBox().caption);
-    EXPECT_EQ(L"3.0.0.1", global.m_strLatestVersion);
-    // The installer's download fails (nothing listens): the launcher keeps running and the
-    // login window comes back, with nothing recorded, so the offer stays for the next start.
-    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()); }));
-    TestPump(200);
     EXPECT_TRUE(IsWindowVisible(LoginWindow()));
-    EXPECT_EQ(L"", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
 }
 
-TEST_F(TaskFinishedTest, VersionTextIsShownAsItIsNeverReadAsAFormat) {
-    DownloadTask task = VersionFileTask("[version]\r\ncurrentversion=3001%s%n%d\r\n");
-    TestAnswerNextMessageBox(IDOK);
-    Finish(kOk, TaskKind::VersionFile, task);
-    EXPECT_EQ(std::wstring(L"检测到最新版本[3001%s%n%d]，确认更新！"), TestLastMessageBox().text);
+TEST_F(TaskFinishedTest, VersionFileOverItsCapIsRecordedWhenItsDownloadFails) {
+    for (bool overCap : {false, true}) {
+        SCOPED_TRACE(overCap);
+        WriteIniString(L"Error", L"UpdateRejected", L"", L"");
+        DownloadTask task;
+        task.kind = static_cast<int>(TaskKind::VersionFile);
+        task.overCap = overCap;
+        Finish(static_cast<int>(HttpResult::StatusFailed), TaskKind::VersionFile, task, 3000);
+        EXPECT_EQ(overCap ? L"version-file-too-large" : L"", GetIniString(L"Error", L"UpdateRejected", L"", L""));
+    }
 }
 
 TEST_F(TaskFinishedTest, NoOfferMeansNoNoticeAndTheWindowStays) {

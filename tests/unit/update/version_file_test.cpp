@@ -1,7 +1,9 @@
 // Whether a version file's offer applies to this client (version 3000).
 #include <gtest/gtest.h>
 
+#include "net/version_compare.h"
 #include "net/version_file.h"
+#include "settings/launcher_settings.h"
 
 namespace {
 
@@ -9,44 +11,60 @@ struct OfferCase {
     const wchar_t* current;
     const wchar_t* range;
     const wchar_t* last;
-    bool offered;
+    UpgradeVerdict verdict;
 };
 
-TEST(VersionFileTest, OfferDependsOnVersionRangeAndWhatWasRecorded) {
+TEST(VersionFileTest, OfferDependsOnDottedVersionRangeAndWhatWasRecorded) {
+    using V = UpgradeVerdict;
     const OfferCase cases[] = {
-        {L"3.0.0.1", L"", L"", true},          // newer, every client
-        {L"3.0.0.0", L"", L"", false},         // the client's own
-        {L"2.9.9.9", L"", L"", false},         // older
-        {L"3.0.1", L"", L"", false},           // 301: the digits, not the dotted order, count
-        {L"3.1", L"", L"", false},             // 31
-        {L"4.0.0.0", L"", L"", true},          // 4000
-        {L"3.0.0.1", L"", L"3.0.0.1", false},  // already handed to the upgrader
-        {L"3.0.0.2", L"", L"3.0.0.1", true},   // a later one than recorded
-        {L"3.0.0.1", L"", L"3.0.0.5", false},  // recorded later than offered
-        {L"", L"", L"", false},                // no "currentversion"
-        {L"abc", L"", L"", false},             // no number at all
-        {L"99999999999", L"", L"", false},     // does not fit: read as 0
-        {L"-3001", L"", L"", false},
-        {L" 3001junk", L"", L"", true},        // the leading number counts
-        {L"3.0.0.1", L"2990-2999", L"", false},
-        {L"3.0.0.1", L"2990-3005", L"", true},
-        {L"3.0.0.1", L"3000", L"", true},
-        {L"3.0.0.1", L"1000,3000", L"", true},
-        {L"3.0.0.1", L"1000,2000", L"", false},
-        {L"3.0.0.1", L"3000-", L"", false},    // one piece: not a range
-        {L"3.0.0.1", L"-3000", L"", true},     // from 0 to 3000
-        {L"3.0.0.1", L"2000-2500-3500", L"", false},
-        {L"3.0.0.1", L"3005-2990", L"", false},  // low bound first
-        {L"3.0.0.1", L",,3000", L"", true},      // empty pieces are skipped over
-        {L"3.0.0.1", L"x-y", L"", false},
-        {L"3.0.0.1", L"3000-3000", L"", true},
+        {L"3.0.0.1", L"", L"", V::Offer},             // newer, every client
+        {L"3.0.0.0", L"", L"", V::NotNewer},          // the client's own
+        {L"3.0", L"", L"", V::NotNewer},              // the same, shorter
+        {L"2.9.9.9", L"", L"", V::Rollback},          // older
+        {L"2.9.9.9.9", L"", L"", V::Rollback},        // its digits (29999) are above 3000: not its order
+        {L"3.0.1", L"", L"", V::Offer},               // newer by its components
+        {L"3.1", L"", L"", V::Offer},
+        {L"10.0", L"", L"", V::Offer},                // 10 is above 3, not "1" then "0"
+        {L"4.0.0.0", L"", L"", V::Offer},
+        {L"3.0.0.1", L"", L"3.0.0.1", V::NotNewer},   // already handed to the upgrader
+        {L"3.0.0.2", L"", L"3.0.0.1", V::Offer},      // a later one than recorded
+        {L"3.0.0.1", L"", L"3.0.0.5", V::Rollback},   // recorded later than offered
+        {L"3.0.0.10", L"", L"3.0.0.9", V::Offer},
+        {L"3.0.0.2", L"", L"2.9.9.9.9", V::Offer},    // a rollback recorded earlier does not block
+        {L"3.0.0.1", L"", L"garbage", V::Offer},      // an unreadable record counts as none
+        {L"", L"", L"", V::NoVersion},                // no "currentversion"
+        {L"abc", L"", L"", V::NoVersion},
+        {L"3001%s%n%d", L"", L"", V::NoVersion},      // never reaches the notice
+        {L" 3.0.0.1", L"", L"", V::NoVersion},        // nothing but digits and dots
+        {L"3..0.1", L"", L"", V::NoVersion},
+        {L"3.0.0.1.", L"", L"", V::NoVersion},
+        {L"-3.0.0.1", L"", L"", V::NoVersion},
+        {L"9999999999.0", L"", L"", V::NoVersion},    // a component that does not fit
+        {L"3.0.0.1", L"2990-2999", L"", V::NotInRange},
+        {L"3.0.0.1", L"2990-3005", L"", V::Offer},
+        {L"3.0.0.1", L"3000", L"", V::Offer},
+        {L"3.0.0.1", L"1000,3000", L"", V::Offer},
+        {L"3.0.0.1", L"1000,2000", L"", V::NotInRange},
+        {L"3.0.0.1", L"3000-", L"", V::NotInRange},   // one piece: not a range
+        {L"3.0.0.1", L"-3000", L"", V::Offer},        // from 0 to 3000
+        {L"3.0.0.1", L"2000-2500-3500", L"", V::NotInRange},
+        {L"3.0.0.1", L"3005-2990", L"", V::NotInRange},  // low bound first
+        {L"3.0.0.1", L",,3000", L"", V::Offer},          // empty pieces are skipped over
+        {L"3.0.0.1", L"x-y", L"", V::NotInRange},
+        {L"3.0.0.1", L"3000-3000", L"", V::Offer},
     };
     for (const OfferCase& c : cases) {
-        EXPECT_EQ(c.offered, ShouldOfferUpgrade(c.current, c.range, c.last))
+        const UpgradeVerdict verdict = DecideUpgrade(c.current, c.range, c.last);
+        EXPECT_EQ(static_cast<int>(c.verdict), static_cast<int>(verdict))
             << "current '" << std::string(c.current, c.current + wcslen(c.current)) << "' range '"
             << std::string(c.range, c.range + wcslen(c.range)) << "' last '"
             << std::string(c.last, c.last + wcslen(c.last)) << "'";
+        EXPECT_EQ(c.verdict == V::Offer, ShouldOfferUpgrade(c.current, c.range, c.last));
     }
+}
+
+TEST(VersionFileTest, DottedClientVersionIsTheClientVersionNumber) {
+    EXPECT_EQ(kClientVersion, VersionNumber(kClientDottedVersion));
 }
 
 TEST(VersionFileTest, VersionNumberIsTheDigitsWithoutDots) {

@@ -9,6 +9,7 @@
 
 #include <wrl/client.h>
 
+#include "browser/browser_view.h"
 #include "browser/engine_webbrowser_win32.h"
 #include "browser/webbrowser_event_sink_win32.h"
 #include "tests/unit/webbrowser/loopback_http_server.h"
@@ -397,6 +398,32 @@ TEST_F(WebBrowserEngineTest, AViewClosingItsFormInsideAnEventIsSafe)
     ASSERT_TRUE(WaitFor(RecordedEvent::BeforeNavigate));
     PumpFor(500);
     EXPECT_FALSE(engine->HasControl());
+}
+
+// A form stand-in that notes, for each reported navigation, whether the view took it for the
+// page's own.
+struct CTopLevelNotes {
+    explicit CTopLevelNotes(CBrowserView& v) : view(v) {}
+    void OnWebNotify(UINT code, WPARAM, LPARAM)
+    {
+        if (code == WN_BEFORE_NAVIGATE)
+            topLevel.push_back(view.topLevelNavigation);
+    }
+    CBrowserView& view;
+    std::vector<bool> topLevel;
+};
+
+TEST_F(WebBrowserEngineTest, TheViewKnowsTheControlsOwnNavigationsFromAFramesOnes)
+{
+    // The identity the control gives its page in events is the one the view compares with.
+    CBrowserView view;
+    CTopLevelNotes notes(view);
+    const RECT rect = {20, 30, 420, 330};
+    ASSERT_NE(view.Create(L"about:blank", rect, top), nullptr);
+    view.notifications.Subscribe(&notes, &CTopLevelNotes::OnWebNotify);
+    ASSERT_TRUE(view.Navigate(kUnreachable, ""));
+    ASSERT_TRUE(PumpUntil([&] { return !notes.topLevel.empty(); }));
+    EXPECT_EQ(notes.topLevel, std::vector<bool>{true});
 }
 
 TEST_F(WebBrowserEngineTest, CreateWithoutAParentWindowFails)

@@ -37,8 +37,25 @@ TEST(DocHandler, HostInfoAsksForAFlatPageAndForNoScrollBarsOnlyWhenHidden)
 }
 
 // The two faces answer the same questions differently: the container suppresses the context
-// menu and claims the UI, the document handler leaves both to the browser. Neither hands out an
+// menu and claims the UI, the document handler leaves the UI to the browser (and the menu
+// where it offers no navigation: see below). Neither hands out an
 // external object, and neither handles the browser's accelerator keys.
+// The document's standard menu only where it edits or copies: the page's menu (Back, Forward,
+// Refresh), images and links (downloads) get none.
+TEST(DocHandler, StandardContextMenuOnlyInEditFieldsAndSelections)
+{
+    CWebBrowserDocHandler* doc = new CWebBrowserDocHandler();
+    POINT pt = {0, 0};
+    struct Case { DWORD id; HRESULT answer; } cases[] = {
+        {CONTEXT_MENU_DEFAULT, S_OK}, {CONTEXT_MENU_IMAGE, S_OK},         {CONTEXT_MENU_CONTROL, S_FALSE},
+        {CONTEXT_MENU_TABLE, S_OK},   {CONTEXT_MENU_TEXTSELECT, S_FALSE}, {CONTEXT_MENU_ANCHOR, S_OK},
+        {CONTEXT_MENU_UNKNOWN, S_OK},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(doc->ShowContextMenu(c.id, &pt, nullptr, nullptr), c.answer) << c.id;
+    EXPECT_EQ(doc->Release(), 0u);
+}
+
 TEST(DocHandler, DocumentAndContainerAnswers)
 {
     CWebBrowserDocHandler* doc = new CWebBrowserDocHandler();
@@ -47,7 +64,7 @@ TEST(DocHandler, DocumentAndContainerAnswers)
     POINT pt = {0, 0};
     MSG msg = {};
     struct Expect { IDocHostUIHandler* face; HRESULT menu, showUi, accel, modeless, dropTarget; };
-    for (const Expect& e : {Expect{doc, S_FALSE, E_NOTIMPL, E_NOTIMPL, E_NOTIMPL, E_NOTIMPL},
+    for (const Expect& e : {Expect{doc, S_OK, E_NOTIMPL, E_NOTIMPL, E_NOTIMPL, E_NOTIMPL},
                             Expect{container, S_OK, S_OK, S_FALSE, S_OK, E_NOTIMPL}}) {
         SCOPED_TRACE(e.face == doc ? "document" : "container");
         EXPECT_EQ(e.face->ShowContextMenu(CONTEXT_MENU_DEFAULT, &pt, nullptr, nullptr), e.menu);

@@ -1,23 +1,33 @@
-// Downloads a large body from the loopback test server with PerformRequest and with the curl
-// command line, alternately, and prints both throughputs and their ratio, plus the growth of
-// the process's peak memory during the PerformRequest runs (the body must not be held).
-//   bench_net_download [megabytes=200] [rounds=3]
+// Downloads a large body from a loopback server that sends it from a prebuilt buffer, with
+// PerformRequest (in this process) and with the curl command line (started directly, no
+// shell), to /dev/null and to a file on tmpfs, so that neither the server nor disk writeback
+// is what is measured. The two alternate which goes first in each round; the report gives
+// each one's median and the median of the per-round ratios, plus the growth of the process's
+// peak memory during PerformRequest (the body must not be held).
+//   bench_net_download [megabytes=200] [rounds=7]
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <sys/resource.h>
+#include <vector>
 
+#include "buffer_server.h"
 #include "net/perform_request.h"
-#include "test_http_server.h"
+
+extern char** environ;
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 long PeakRssKb() {
     rusage usage = {};
@@ -25,58 +35,113 @@ long PeakRssKb() {
     return usage.ru_maxrss;
 }
 
-} // namespace
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+long long SizeOf(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// PerformRequest's time, or a negative value on failure.
+double Ours(const std::string& url, const std::string& target, unsigned long long bytes, long* rssGrowth) {
+    DownloadTask task;
+    task.url = std::wstring(url.begin(), url.end());
+    task.targetPath = std::wstring(target.begin(), target.end());
+    CStopFlag stop;
+    long rss = PeakRssKb();
+    auto start = Clock::now();
+    HttpResult result = PerformRequest(task, stop);
+    double t = Seconds(Clock::now() - start);
+    *rssGrowth = std::max(*rssGrowth, PeakRssKb() - rss);
+    if (result != HttpResult::Ok) return -1;
+    if (target != "/dev/null" && SizeOf(target) != static_cast<long long>(bytes)) return -1;
+    return t;
+}
+
+// The curl program's time from start to exit, or a negative value on failure.
+double Curl(const std::string& url, const std::string& target, unsigned long long bytes) {
+    std::vector<std::string> args = {"curl", "-s", "-f", "-o", target, url};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    double t = Seconds(Clock::now() - start);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (target != "/dev/null" && SizeOf(target) != static_cast<long long>(bytes)) return -1;
+    return t;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const unsigned long long megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 200;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     const unsigned long long bytes = megabytes * 1024 * 1024;
 
-    CTestHttpServer server;
+    CBufferServer server(bytes);
     if (!server.Start()) {
         std::fprintf(stderr, "cannot start the loopback server\n");
         return 1;
     }
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "zem-net-bench";
-    std::filesystem::create_directories(dir);
-    std::filesystem::path ours = dir / "ours.bin", theirs = dir / "curl.bin";
-    std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/bytes/" + std::to_string(bytes);
-    std::string curl = "curl -s -o '" + theirs.string() + "' '" + url + "'";
+    const std::string url = server.Url();
+    const std::string tmpfs = "/dev/shm/zem-download-bench-" + std::to_string(getpid());
+    struct Target {
+        const char* name;
+        std::string path;
+    } targets[] = {{"/dev/null", "/dev/null"}, {"tmpfs", tmpfs}};
 
-    double bestOurs = 1e9, bestCurl = 1e9;
+    // What starting the curl program costs, apart from any body: an empty download.
+    CBufferServer empty(0);
+    if (!empty.Start()) return 1;
+    std::vector<double> startups;
+    for (int i = 0; i < 5; ++i) startups.push_back(Curl(empty.Url(), "/dev/null", 0));
+    const double curlStart = Median(startups);
+
     long rssBefore = PeakRssKb(), rssGrowth = 0;
-    for (int round = 0; round < rounds; ++round) {
-        DownloadTask task;
-        task.url = std::wstring(url.begin(), url.end());
-        task.targetPath = ours.wstring();
-        CStopFlag stop;
-        long rss = PeakRssKb();
-        auto start = std::chrono::steady_clock::now();
-        HttpResult result = PerformRequest(task, stop);
-        double ourTime = Seconds(std::chrono::steady_clock::now() - start);
-        rssGrowth = std::max(rssGrowth, PeakRssKb() - rss);
-        if (result != HttpResult::Ok || std::filesystem::file_size(ours) != bytes) {
-            std::fprintf(stderr, "PerformRequest failed (%d)\n", static_cast<int>(result));
-            return 1;
+    std::printf("download of %llu MB from a prebuilt buffer, %d rounds per target, order alternating\n", megabytes,
+                rounds);
+    for (const Target& target : targets) {
+        std::vector<double> ours, curl, ratios;
+        for (int round = 0; round < rounds; ++round) {
+            double o = 0, c = 0;
+            if (round % 2 == 0) {
+                o = Ours(url, target.path, bytes, &rssGrowth);
+                c = Curl(url, target.path, bytes);
+            } else {
+                c = Curl(url, target.path, bytes);
+                o = Ours(url, target.path, bytes, &rssGrowth);
+            }
+            if (o < 0 || c < 0) {
+                std::fprintf(stderr, "round %d to %s failed (PerformRequest %s, curl %s)\n", round + 1, target.name,
+                             o < 0 ? "failed" : "ok", c < 0 ? "failed" : "ok");
+                unlink(tmpfs.c_str());
+                return 1;
+            }
+            ours.push_back(o);
+            curl.push_back(c);
+            ratios.push_back(o / c);
+            std::printf("  %-9s round %d (%s first): PerformRequest %.3f s, curl %.3f s, ratio %.3f\n", target.name,
+                        round + 1, round % 2 == 0 ? "ours" : "curl", o, c, o / c);
         }
-        start = std::chrono::steady_clock::now();
-        if (std::system(curl.c_str()) != 0 || std::filesystem::file_size(theirs) != bytes) {
-            std::fprintf(stderr, "curl failed\n");
-            return 1;
-        }
-        double curlTime = Seconds(std::chrono::steady_clock::now() - start);
-        std::printf("round %d: PerformRequest %.3f s, curl %.3f s\n", round + 1, ourTime, curlTime);
-        bestOurs = std::min(bestOurs, ourTime);
-        bestCurl = std::min(bestCurl, curlTime);
+        double mb = double(bytes) / (1024 * 1024);
+        std::printf("%s: PerformRequest median %.3f s (%.0f MB/s), curl median %.3f s (%.0f MB/s)\n", target.name,
+                    Median(ours), mb / Median(ours), Median(curl), mb / Median(curl));
+        std::printf("%s: paired ratio PerformRequest/curl, median of %d: %.3f (goal <= 1.05)\n", target.name, rounds,
+                    Median(ratios));
+        std::vector<double> bodyOnly;
+        for (std::size_t i = 0; i < ours.size(); ++i) bodyOnly.push_back(ours[i] / std::max(curl[i] - curlStart, 1e-6));
+        std::printf("%s: the same without curl's own start-up (%.1f ms, an empty download): %.3f\n", target.name,
+                    curlStart * 1000, Median(bodyOnly));
     }
-    double mb = double(bytes) / (1024 * 1024);
-    std::printf("download of %llu MB, best of %d rounds:\n", megabytes, rounds);
-    std::printf("  PerformRequest %8.1f MB/s\n", mb / bestOurs);
-    std::printf("  curl           %8.1f MB/s\n", mb / bestCurl);
-    std::printf("  ratio          %8.3f (PerformRequest / curl)\n", bestCurl / bestOurs);
-    std::printf("  peak memory growth during PerformRequest: %ld KB (peak before: %ld KB)\n",
-                rssGrowth, rssBefore);
-    std::filesystem::remove_all(dir);
-    server.Stop();
+    unlink(tmpfs.c_str());
+    std::printf("peak memory growth during PerformRequest: %ld KB (peak before: %ld KB)\n", rssGrowth, rssBefore);
     return 0;
 }

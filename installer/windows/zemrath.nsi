@@ -1,0 +1,145 @@
+; ZemrathSetup.exe: installs the launcher for the current user (no elevation) into
+; %LOCALAPPDATA%\Programs\Zemrath with Start-menu and desktop shortcuts and an uninstall entry.
+; /S installs silently; the launcher's self-update starts it so and quits. An upgrade waits
+; (bounded) for the running launcher to end before it replaces anything, sends the install
+; report through the new program and, after a silent upgrade, starts the launcher again.
+; Defined by the build: VERSION, PUBLISHER, PAYLOAD (folder with the signed Zemrath.exe),
+; ICON, OUTFILE, SIGN (command that signs the file named %1 in place).
+
+Unicode true
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+ManifestDPIAware true
+
+!include "MUI2.nsh"
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "Sections.nsh"
+
+!define PRODUCT "Zemrath"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zemrath"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+; Every launcher window has this class: while one exists the program is running.
+!define LAUNCHER_CLASS "quarneDaskel"
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\Zemrath"
+BrandingText "${PRODUCT} ${VERSION}"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
+
+VIProductVersion "${VERSION}"
+VIFileVersion "${VERSION}"
+VIAddVersionKey /LANG=0 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} Setup"
+VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
+
+; The installer and the uninstaller inside it carry the publisher's code signature, which the
+; self-update checks before it runs an installer.
+!uninstfinalize '${SIGN}'
+!finalize '${SIGN}'
+
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_COMPONENTS
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "SimpChinese"
+!insertmacro MUI_LANGUAGE "English"
+
+Var Upgrade
+
+; Waits until no launcher window is left, at most ZEM_SETUP_WAIT_TENTHS tenths of a second
+; (30 s unless a test sets it). $0 is 1 when the launcher has ended.
+!macro WaitForLauncher
+    ReadEnvStr $1 ZEM_SETUP_WAIT_TENTHS
+    ${If} $1 == ""
+        StrCpy $1 300
+    ${EndIf}
+    StrCpy $2 0
+    StrCpy $0 0
+    ${Do}
+        FindWindow $3 "${LAUNCHER_CLASS}"
+        ${If} $3 == 0
+            StrCpy $0 1
+            ${Break}
+        ${EndIf}
+        ${If} $2 >= $1
+            ${Break}
+        ${EndIf}
+        Sleep 100
+        IntOp $2 $2 + 1
+    ${Loop}
+!macroend
+
+Section "Zemrath" SecMain
+    SectionIn RO
+    SetShellVarContext current
+    !insertmacro WaitForLauncher
+    ${If} $0 != 1
+        ; Nothing has been touched yet.
+        SetErrorLevel 2
+        IfSilent +2
+        MessageBox MB_ICONSTOP "${PRODUCT} is still running; close it and run the setup again."
+        Quit
+    ${EndIf}
+
+    StrCpy $Upgrade 0
+    ${If} ${FileExists} "$INSTDIR\Zemrath.exe"
+        StrCpy $Upgrade 1
+    ${EndIf}
+
+    SetOutPath "$INSTDIR"
+    SetOverwrite on
+    File "${PAYLOAD}\Zemrath.exe"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+
+    CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\Zemrath.exe" "" "$INSTDIR\Zemrath.exe" 0
+    CreateShortCut "$DESKTOP\${PRODUCT}.lnk" "$INSTDIR\Zemrath.exe" "" "$INSTDIR\Zemrath.exe" 0
+
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Zemrath.exe,0"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    ${GetSize} "$INSTDIR" "/S=0K" $4 $5 $6
+    IntFmt $4 "0x%08X" $4
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$4"
+
+    ; The install report, sent by the program itself (it shows no window in this mode).
+    ExecWait '"$INSTDIR\Zemrath.exe" /setupsucc'
+    ; After a silent upgrade the player comes back to the login window.
+    ${If} $Upgrade == 1
+    ${AndIf} ${Silent}
+        Exec '"$INSTDIR\Zemrath.exe"'
+    ${EndIf}
+SectionEnd
+
+Section "un.Zemrath" UnSecMain
+    SectionIn RO
+    SetShellVarContext current
+    ; The uninstall report goes first, while the program is still there to send it.
+    ExecWait '"$INSTDIR\Zemrath.exe" /uninstallsucc'
+    Delete "$INSTDIR\Zemrath.exe"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+    Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+    Delete "$DESKTOP\${PRODUCT}.lnk"
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    DeleteRegValue HKCU "${RUN_KEY}" "Zemrath"
+SectionEnd
+
+; Off unless the player ticks it; a silent uninstall keeps the data.
+Section /o "un.Remove settings and data" UnSecData
+    SetShellVarContext current
+    RMDir /r "$APPDATA\quarne\zem"
+    RMDir "$APPDATA\quarne"
+SectionEnd

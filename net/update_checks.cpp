@@ -1,0 +1,61 @@
+#include "net/update_checks.h"
+
+#include "net/download_file.h"
+#include "net/ecdsa_p256_verify.h"
+#include "net/expected_installer.h"
+#include "net/hex_bytes.h"
+#include "net/sha256.h"
+#include "net/small_download.h"
+#include "net/task_kind.h"
+#include "net/update_keys.h"
+#include "net/update_records.h"
+#include "net/utc_time.h"
+#include "net/version_file.h"
+
+namespace {
+
+bool Refuse(UpdateRefusal refusal, const std::wstring& path) {
+    DeleteDownloadedFile(path);
+    RecordUpdateRefusal(refusal);
+    return false;
+}
+
+}  // namespace
+
+bool AcceptVersionFile(const DownloadTask& task, VersionFileFacts& facts) {
+    std::string bytes, signature;
+    if (!ReadSmallFile(task.targetPath, kVersionFileMaxBytes, bytes))
+        return Refuse(UpdateRefusal::VersionFileTooLarge, task.targetPath);
+    if (!FetchSmallFile(task.url + L".sig", task.targetPath + L".sig", kEcdsaP256MaxSignatureBytes, signature))
+        return Refuse(UpdateRefusal::VersionFileSignature, task.targetPath);
+    const UpdateRefusal refusal = CheckVersionFile(bytes, signature, kVersionFilePublicKeyHex,
+                                                   RecordedVersionFileSerial(), UtcNowSeconds(), facts);
+    if (refusal == UpdateRefusal::Expired) RecordStaleChannel(facts.expiresText);
+    if (refusal != UpdateRefusal::None) return Refuse(refusal, task.targetPath);
+    RecordVersionFileSerial(facts.serial);
+    RecordStaleChannel(L"");
+    return true;
+}
+
+bool OfferFromVersionFile(const VersionFileFacts& facts, const std::wstring& last) {
+    const UpgradeVerdict verdict = DecideUpgrade(facts.currentVersion, facts.upgradeRange, last);
+    if (verdict == UpgradeVerdict::Rollback) RecordUpdateRefusal(UpdateRefusal::VersionRollback);
+    if (verdict != UpgradeVerdict::Offer) return false;
+    SetExpectedInstaller({facts.sha256, facts.hasSize, facts.size});
+    return true;
+}
+
+bool AcceptInstallerDownload(const DownloadTask& task) {
+    const ExpectedInstaller expected = GetExpectedInstaller();
+    if (expected.sha256.empty()) return true;
+    unsigned char digest[kSha256Bytes];
+    if (!Sha256OfFile(task.targetPath, digest) || EncodeHex(digest, sizeof digest) != expected.sha256)
+        return Refuse(UpdateRefusal::InstallerDigest, task.targetPath);
+    return true;
+}
+
+void NoteFailedUpdateDownload(int kind, const DownloadTask& task) {
+    if (!task.overCap) return;
+    if (kind == static_cast<int>(TaskKind::VersionFile)) RecordUpdateRefusal(UpdateRefusal::VersionFileTooLarge);
+    if (kind == static_cast<int>(TaskKind::Upgrader)) RecordUpdateRefusal(UpdateRefusal::InstallerTooLarge);
+}

@@ -1,0 +1,56 @@
+#include "net/update_records.h"
+
+#include "settings/data_dir.h"
+#include "settings/ini_store.h"
+
+namespace {
+constexpr const wchar_t* kErrorSection = L"Error";
+constexpr std::size_t kMaxSerialDigits = 18;
+}  // namespace
+
+const wchar_t* UpdateRefusalName(UpdateRefusal refusal) {
+    switch (refusal) {
+        case UpdateRefusal::None: return L"";
+        case UpdateRefusal::VersionFileTooLarge: return L"version-file-too-large";
+        case UpdateRefusal::VersionFileSignature: return L"version-file-signature";
+        case UpdateRefusal::VersionFileKeys: return L"version-file-keys";
+        case UpdateRefusal::SerialRollback: return L"serial-rollback";
+        case UpdateRefusal::Expired: return L"expired";
+        case UpdateRefusal::VersionRollback: return L"version-rollback";
+        case UpdateRefusal::InstallerTooLarge: return L"installer-too-large";
+        case UpdateRefusal::InstallerDigest: return L"installer-digest";
+        case UpdateRefusal::InstallerSignature: return L"installer-signature";
+    }
+    return L"";
+}
+
+void RecordUpdateRefusal(UpdateRefusal refusal) {
+    if (refusal == UpdateRefusal::None) return;
+    WriteIniString(kErrorSection, L"UpdateRejected", UpdateRefusalName(refusal), L"");
+}
+
+void RecordStaleChannel(const std::wstring& expires) {
+    // Cleared only when it was set: an accepted file does not rewrite the settings each run.
+    if (expires.empty() && GetIniString(kErrorSection, L"UpdateChannelStale", L"", L"").empty()) return;
+    WriteIniString(kErrorSection, L"UpdateChannelStale", expires, L"");
+}
+
+bool ParseSerial(const std::wstring& text, std::uint64_t& value) {
+    if (text.empty() || text.size() > kMaxSerialDigits) return false;
+    value = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9') return false;
+        value = value * 10 + static_cast<std::uint64_t>(c - L'0');
+    }
+    return true;
+}
+
+std::uint64_t RecordedVersionFileSerial() {
+    std::uint64_t serial = 0;
+    return ParseSerial(GetIniString(L"version", L"serial", L"", GetLastUpgradeIniPath()), serial) ? serial : 0;
+}
+
+void RecordVersionFileSerial(std::uint64_t serial) {
+    if (serial == RecordedVersionFileSerial()) return;
+    WriteIniString(L"version", L"serial", std::to_wstring(serial), GetLastUpgradeIniPath());
+}

@@ -1,0 +1,208 @@
+// The per-user installer as a player meets it: a silent install into an empty home gives the
+// program, its link, a valid desktop entry, icons and metainfo and sends the install report;
+// an upgrade waits for the running launcher and starts it again; the uninstaller removes what
+// was installed (and the autostart entry) but keeps the player's data. The .deb lists the
+// same files system-wide.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "build_config.h"
+#include "child_process.h"
+#include "net/installer_signature.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+// The demo platform must answer on the host the launcher was built to report to.
+std::string StatsPort() {
+    const std::string host = Narrow(ZEM_STATS_HOST);
+    return host.substr(host.rfind(':') + 1);
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const fs::path& path) {
+    const std::string bytes = ReadText(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto word = [&](size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    return {static_cast<int>(word(16)), static_cast<int>(word(20))};
+}
+
+class LinuxInstaller : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(nullptr, std::getenv("DISPLAY")) << "the installed launcher runs on the private display";
+        dir = fs::temp_directory_path() / ("zem-installer-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        home = dir / "home";
+        fs::create_directories(home);
+        fs::create_directories(dir / "tmp");
+        log = dir / "requests.log";
+        demo = SpawnChild({ZEM_DEMO_PLATFORM_BINARY, "--port", StatsPort(), "--request-log", log.string(),
+                           "--download-dir", fs::path(ZEM_SETUP_RUN).parent_path().string()},
+                          {}, dir / "demo.out");
+        ASSERT_GT(demo, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !ReadText(dir / "demo.out").empty(); }, 10));
+        ASSERT_EQ(StatsPort() + "\n", ReadText(dir / "demo.out")) << "the demo platform's port is taken";
+    }
+    void TearDown() override {
+        for (pid_t pid : ProcessesRunning(Program())) StopChild(pid);
+        StopChild(demo);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    // A player's environment: only a home, a display and the usual paths.
+    std::vector<std::string> Environment() const {
+        return {"HOME=" + home.string(), "PATH=/usr/local/bin:/usr/bin:/bin", std::string("DISPLAY=") + std::getenv("DISPLAY"),
+                "TMPDIR=" + (dir / "tmp").string(), "ZEM_SETUP_WAIT_TENTHS=" + waitTenths};
+    }
+    pid_t StartSetup(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {ZEM_SETUP_RUN};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return SpawnChild(argv, Environment(), dir / "setup.out");
+    }
+    int RunSetup(const std::vector<std::string>& arguments) { return WaitChild(StartSetup(arguments), 120); }
+    int RunTool(const std::vector<std::string>& argv) { return WaitChild(SpawnChild(argv, Environment(), dir / "tool.out"), 120); }
+    fs::path Program() const { return home / ".local/lib/zemrath/zemrath"; }
+    fs::path Share() const { return home / ".local/share"; }
+    std::string Requests() const { return ReadText(log); }
+
+    fs::path dir, home, log;
+    pid_t demo = -1;
+    std::string waitTenths = "300";
+};
+
+TEST_F(LinuxInstaller, SilentInstallPutsEverythingInPlaceAndReportsTheInstall) {
+    ASSERT_EQ(0, RunSetup({"/S"})) << ReadText(dir / "setup.out");
+
+    EXPECT_EQ(0, access(Program().c_str(), X_OK));
+    EXPECT_EQ(Program(), fs::read_symlink(home / ".local/bin/zemrath"));
+    const fs::path entry = Share() / "applications/zemrath.desktop";
+    EXPECT_NE(std::string::npos, ReadText(entry).find("Exec=\"" + Program().string() + "\"")) << ReadText(entry);
+    EXPECT_EQ(0, RunTool({"/usr/bin/desktop-file-validate", entry.string()})) << ReadText(dir / "tool.out");
+    EXPECT_EQ(0, RunTool({"/usr/bin/appstreamcli", "validate", "--no-net",
+                          (Share() / "metainfo/net.zemrath.Zemrath.metainfo.xml").string()}))
+        << ReadText(dir / "tool.out");
+    for (int size : {16, 24, 32, 48, 64, 128}) {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        EXPECT_EQ(std::make_pair(size, size), PngSize(Share() / "icons/hicolor" / folder / "apps/zemrath.png")) << folder;
+    }
+    // The installer ran the launcher's install mode: one install report (at=2, or 3 for an
+    // install the launcher counts as a repair).
+    ASSERT_TRUE(WaitUntil([&] { return Count(Requests(), "GET /ps.gif?id=2") >= 1; }, 20)) << Requests();
+    EXPECT_TRUE(Count(Requests(), "&at=2") + Count(Requests(), "&at=3") == 1) << Requests();
+    EXPECT_TRUE(fs::exists(Share() / "quarne/zem/Daskel.ini"));
+}
+
+// The signature beside the installer is the one the self-update checks, and it covers every
+// byte of the file.
+TEST_F(LinuxInstaller, TheUpdateCheckAcceptsTheSignedInstallerAndNotAnAlteredCopy) {
+    const std::string port = StatsPort();
+    const std::wstring url = L"http://127.0.0.1:" + std::wstring(port.begin(), port.end()) +
+                             L"/quarne/zem/official/ZemrathSetup.run";
+    // The check downloads the signature beside the file it checks (and removes it), so it
+    // runs on copies, never on the build's own files.
+    const fs::path copy = dir / "intact" / "ZemrathSetup.run";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(ZEM_SETUP_RUN, copy);
+    EXPECT_TRUE(VerifyInstallerSignature(url, copy.wstring())) << Requests();
+
+    const fs::path altered = dir / "ZemrathSetup.run";
+    fs::copy_file(ZEM_SETUP_RUN, altered);
+    std::fstream file(altered, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(-100, std::ios::end);
+    file.put('\x55');
+    file.close();
+    EXPECT_FALSE(VerifyInstallerSignature(url, altered.wstring()));
+}
+
+TEST_F(LinuxInstaller, AnUpgradeWaitsForTheRunningLauncherAndStartsItAgain) {
+    ASSERT_EQ(0, RunSetup({"/S"})) << ReadText(dir / "setup.out");
+    const pid_t running = SpawnChild({Program().string()}, Environment(), dir / "launcher.out");
+    ASSERT_TRUE(WaitUntil([&] { return ProcessesRunning(Program()).size() == 1; }, 10));
+    const auto before = fs::last_write_time(Program());
+
+    const pid_t setup = StartSetup({"/S"});
+    sleep(2);
+    EXPECT_TRUE(ChildRunning(setup)) << "the upgrade must wait while the launcher runs";
+    EXPECT_EQ(before, fs::last_write_time(Program())) << "the running program was replaced";
+
+    StopChild(running);
+    ASSERT_EQ(0, WaitChild(setup, 60)) << ReadText(dir / "setup.out");
+    EXPECT_NE(before, fs::last_write_time(Program()));
+    // The player is back: the new program runs again.
+    EXPECT_TRUE(WaitUntil([&] { return ProcessesRunning(Program()).size() == 1; }, 10));
+}
+
+TEST_F(LinuxInstaller, AnUpgradeThatCannotWaitLeavesTheInstallAsItWas) {
+    ASSERT_EQ(0, RunSetup({"/S"})) << ReadText(dir / "setup.out");
+    const pid_t running = SpawnChild({Program().string()}, Environment(), dir / "launcher.out");
+    ASSERT_TRUE(WaitUntil([&] { return ProcessesRunning(Program()).size() == 1; }, 10));
+    const auto before = fs::last_write_time(Program());
+
+    waitTenths = "10";
+    EXPECT_NE(0, RunSetup({"/S"}));
+    EXPECT_EQ(before, fs::last_write_time(Program()));
+    EXPECT_TRUE(ChildRunning(running));
+    StopChild(running);
+}
+
+TEST_F(LinuxInstaller, UninstallRemovesWhatWasInstalledAndKeepsThePlayersData) {
+    ASSERT_EQ(0, RunSetup({"/S"})) << ReadText(dir / "setup.out");
+    const fs::path autostart = home / ".config/autostart/zemrath.desktop";
+    fs::create_directories(autostart.parent_path());
+    std::ofstream(autostart) << "[Desktop Entry]\nType=Application\nName=Zemrath\nExec=zemrath /autorun\n";
+
+    ASSERT_EQ(0, RunTool({(home / ".local/lib/zemrath/uninstall.sh").string(), "/S"})) << ReadText(dir / "tool.out");
+    for (const fs::path& gone :
+         {home / ".local/lib/zemrath", home / ".local/bin/zemrath", Share() / "applications/zemrath.desktop",
+          Share() / "metainfo/net.zemrath.Zemrath.metainfo.xml", Share() / "icons/hicolor/48x48/apps/zemrath.png", autostart})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(gone))) << gone;
+    EXPECT_TRUE(fs::exists(Share() / "quarne/zem/Daskel.ini")) << "the player's data folder is kept";
+    ASSERT_TRUE(WaitUntil([&] { return Count(Requests(), "&at=6") == 1; }, 20)) << Requests();
+}
+
+TEST(LinuxPackage, TheDebHoldsTheLauncherItsDesktopFilesAndItsLibraryDependencies) {
+    const fs::path out = fs::temp_directory_path() / ("zem-deb-" + std::to_string(getpid()));
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + out.string()};
+    ASSERT_EQ(0, WaitChild(SpawnChild({"/usr/bin/cpack", "-G", "DEB", "--config", ZEM_CPACK_CONFIG, "-B", out.string()}, env,
+                                      out / "cpack.out"),
+                           180))
+        << ReadText(out / "cpack.out");
+    fs::path deb;
+    for (const fs::directory_entry& e : fs::directory_iterator(out))
+        if (e.path().extension() == ".deb") deb = e.path();
+    ASSERT_FALSE(deb.empty()) << ReadText(out / "cpack.out");
+
+    ASSERT_EQ(0, WaitChild(SpawnChild({"/usr/bin/dpkg-deb", "--contents", deb.string()}, env, out / "contents"), 30));
+    const std::string contents = ReadText(out / "contents");
+    for (const char* file : {"./usr/bin/zemrath", "./usr/share/applications/zemrath.desktop",
+                             "./usr/share/metainfo/net.zemrath.Zemrath.metainfo.xml",
+                             "./usr/share/icons/hicolor/128x128/apps/zemrath.png", "./usr/share/doc/zemrath/copyright"})
+        EXPECT_NE(std::string::npos, contents.find(file)) << file << "\n" << contents;
+    EXPECT_EQ(std::string::npos, contents.find("demo-platform")) << "only the launcher's files";
+
+    ASSERT_EQ(0, WaitChild(SpawnChild({"/usr/bin/dpkg-deb", "--field", deb.string(), "Depends"}, env, out / "depends"), 30));
+    EXPECT_NE(std::string::npos, ReadText(out / "depends").find("libwebkit2gtk-4.1")) << ReadText(out / "depends");
+    std::error_code ignored;
+    fs::remove_all(out, ignored);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// What the login window takes from the addresses its page navigates to, when the page is not
+// to be trusted blindly: markers only from the page's own navigations and from the query, a
+// start signal only for web addresses, the QQ completion only at its own address.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/global_module.h"
+#include "app/messages.h"
+#include "browser/engine_choice.h"
+#include "browser/engine_scripted.h"
+#include "forms/form_back.h"
+#include "settings/endpoints.h"
+#include "tests/unit/app/test_launcher_module.h"
+#include "tests/unit/platform/test_desktop.h"
+
+namespace {
+
+std::wstring Web(const std::wstring& host, const std::wstring& rest) { return L"http://" + host + rest; }
+std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
+
+class LoginMarkersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestDesktopInit();
+        UseScriptedBrowserEngineForTesting(true);
+        PrepareLauncherModule(global);
+        global.m_formLogin.SetRect(RECT{0, 0, 1266, 814});
+        ASSERT_TRUE(global.m_formLogin.Init());
+        ShowOffscreen(global.m_formLogin);
+        global.m_formBack.SetRect(RECT{0, 0, 1266, 814});
+        ASSERT_TRUE(global.m_formBack.Init());
+        ShowOffscreen(global.m_formBack);
+        page = ScriptedEngineOf(global.m_formLogin.m_view);
+        ASSERT_NE(nullptr, page);
+        ASSERT_TRUE(page->PlayLastNavigation());
+        Pump();
+    }
+    void TearDown() override {
+        for (HWND hwnd : {global.m_formBack.GetHwnd(), global.m_formLogin.GetHwnd()})
+            if (IsWindow(hwnd)) DestroyWindow(hwnd);
+        Drain();
+        UseScriptedBrowserEngineForTesting(false);
+    }
+    void Pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            if (!global.PreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+    }
+    void Drain() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    // Takes a queued launcher message for the login window off the queue; true when there was one.
+    bool TakePosted(UINT message) {
+        MSG msg;
+        return PeekMessageW(&msg, global.m_formLogin.GetHwnd(), message, message, PM_REMOVE) != 0;
+    }
+    CGlobalModule global;
+    CScriptedEngine* page = nullptr;
+};
+
+TEST_F(LoginMarkersTest, OnlyThePagesOwnQueryCarriesUserServerAndTheStartSignal) {
+    const std::wstring host = kPlatformWebHost;
+    struct Case {
+        bool frame;
+        std::wstring address;
+        const wchar_t* user;    // the user name afterwards ("before" when it was kept)
+        const wchar_t* server;  // the server id afterwards ("kept" when it was kept)
+        bool starts;            // cancelled, game address recorded, start posted
+    } cases[] = {
+        {false, Web(host, L"/s?wd_username=al&wd_server=s1&wd_entergame=1"), L"al&wd_server=s1&wd_entergame=1", L"s1", true},
+        {false, L"https://" + host + L"/s?wd_server=s2&wd_entergame=1", L"before", L"s2", true},
+        {false, Web(host, L"/s?wd_username=al&wd_entergame=1#top"), L"al&wd_entergame=1", L"", true},
+        // A frame inside the login page may be anyone's.
+        {true, Web(L"ads.example", L"/s?wd_username=eve&wd_server=s9&wd_entergame=1"), L"before", L"kept", false},
+        // The server never sees the fragment; neither does the launcher.
+        {false, Web(host, L"/s#wd_username=eve&wd_server=s9&wd_entergame=1"), L"before", L"", false},
+        // Only web addresses start the game.
+        {false, L"data:text/html,x?wd_server=s9&wd_entergame=1", L"before", L"", false},
+        {false, L"file:///tmp/x.html?wd_server=s9&wd_entergame=1", L"before", L"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.address) + (c.frame ? " in a frame" : ""));
+        global.m_strUserName = L"before";
+        global.m_strServerId = L"kept";
+        global.m_formLogin.m_strGameUrl.clear();
+        const bool cancelled = page->BeforeNavigate(c.frame ? CScriptedEngine::Frame(1) : CScriptedEngine::Top(), c.address);
+        EXPECT_EQ(c.user, global.m_strUserName);
+        EXPECT_EQ(c.server, global.m_strServerId);
+        EXPECT_EQ(c.starts, cancelled);
+        EXPECT_EQ(c.starts ? c.address : L"", global.m_formLogin.m_strGameUrl);
+        EXPECT_EQ(c.starts, TakePosted(WM_OPENGAME));
+    }
+    EXPECT_EQ(nullptr, global.m_pFormGame);
+}
+
+TEST_F(LoginMarkersTest, OnlyTheCompletionPageItselfHandsTheLoginBack) {
+    page->OpenNewWindow(Web(kQQConnectHost, L"/qqconn/oauth/redirect_to_login.php?state=1"));
+    Pump();
+    ASSERT_NE(nullptr, global.m_pFormQQLogin);
+    HWND qqWindow = global.m_pFormQQLogin->GetHwnd();
+    CScriptedEngine* qqPage = ScriptedEngineOf(global.m_pFormQQLogin->m_view);
+    ASSERT_NE(nullptr, qqPage);
+    const size_t loginLoads = page->navigations.size();
+    const std::wstring completion = Web(kAccountHost, L"/login?go");
+
+    for (const std::wstring& quoting : {Web(L"evil.example", L"/x?next=" + completion),
+                                        Web(L"evil.example", L"/x#" + completion),
+                                        L"https://" + std::wstring(kAccountHost) + L"/login?go"}) {
+        SCOPED_TRACE(Narrow(quoting));
+        qqPage->BeforeNavigate(CScriptedEngine::Top(), quoting);
+        Pump();
+        EXPECT_TRUE(IsWindow(qqWindow));
+        EXPECT_EQ(loginLoads, page->navigations.size());
+    }
+    const std::wstring done = completion + L"=abc";
+    qqPage->BeforeNavigate(CScriptedEngine::Top(), done);
+    Pump();
+    EXPECT_FALSE(IsWindow(qqWindow));
+    ASSERT_EQ(loginLoads + 1, page->navigations.size());
+    EXPECT_EQ(done, page->navigations.back().url);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// A window shown by UpdateLayeredWindow keeps only its picture: the paint surface it never
+// uses is given up, even across a resize, and comes back when layering is taken away.
+#include <gtest/gtest.h>
+
+#include "platform/posix/headless/composer.h"
+#include "platform/posix/headless/headless_driver.h"
+#include "platform/posix/window_manager.h"
+#include "tests/unit/platform/test_window.h"
+
+namespace {
+
+bool Picture(HWND h, int width, int height, uint32_t pixel) {
+    HDC screen = GetDC(nullptr), mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    for (int i = 0; i < width * height; ++i) static_cast<uint32_t*>(bits)[i] = pixel;
+    HGDIOBJ old = SelectObject(mem, dib);
+    POINT from{0, 0};
+    SIZE size{width, height};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    BOOL ok = UpdateLayeredWindow(h, screen, nullptr, &size, mem, &from, 0, &blend, ULW_ALPHA);
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return ok != FALSE;
+}
+
+TEST(LayeredSurface, APictureWindowHoldsOnlyItsPictureAndPaintsAgainWhenUnlayered) {
+    TestWindows t;
+    t.paintColor = RGB(0, 0, 255);
+    HWND h = t.Create(10, 10, 120, 80, WS_POPUP, WS_EX_LAYERED);
+    ShowWindow(h, SW_SHOWNA);
+    ASSERT_TRUE(Picture(h, 120, 80, 0xFF00FF00u));
+    CHeadlessDriver::PumpUntilIdle();
+    CWindow* w = CWindowManager::Get().Find(h);
+    EXPECT_EQ(w->surface.bits, nullptr);
+    EXPECT_EQ(w->ulw.width, 120);
+    CSurface screen;
+    ZemComposeScreen(screen);
+    EXPECT_EQ(screen.At(50, 50) & 0xFFFFFF, 0x00FF00u);
+
+    // A bigger picture resizes the window: still no paint surface.
+    ASSERT_TRUE(Picture(h, 200, 100, 0xFF00FF00u));
+    CHeadlessDriver::PumpUntilIdle();
+    EXPECT_EQ(CWindowManager::Get().Find(h)->surface.bits, nullptr);
+    // Drawing through a window DC meanwhile finds nothing to draw on and harms nothing.
+    HDC dc = GetDC(h);
+    RECT r{0, 0, 50, 50};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &r, red);
+    DeleteObject(red);
+    ReleaseDC(h, dc);
+
+    SetWindowLongW(h, GWL_EXSTYLE, 0);
+    CHeadlessDriver::PumpUntilIdle();
+    w = CWindowManager::Get().Find(h);
+    ASSERT_NE(w->surface.bits, nullptr);
+    EXPECT_EQ(w->surface.width, 200);
+    EXPECT_EQ(w->surface.height, 100);
+    ZemComposeScreen(screen);
+    EXPECT_EQ(screen.At(60, 60) & 0xFFFFFF, 0x0000FFu);  // painted by its WM_PAINT again
+}
+
+}  // namespace

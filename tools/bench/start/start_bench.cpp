@@ -1,0 +1,266 @@
+// Start to login page shown: the launcher against a bare web-view program of our own, both
+// loading the same page from the demo platform on the same display. "Shown" is the same for
+// both: the screen rectangle where the page appears holds the finished page's pixels (each
+// program's own finished picture, taken in a calibration run). Runs are interleaved and
+// alternate which program goes first; the report gives medians and the median of the paired
+// ratios, with fresh data folders per run and with warm ones, and the user-interface
+// process's resident memory a second after the page was shown.
+//   bench_start LAUNCHER BARE-VIEW DEMO-PLATFORM PORT [runs=7]
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Where the launcher shows its page: the login window (1266 x 814) centred on the work area,
+// the page at (147, 147) in it, 975 x 579.
+constexpr int kLoginWidth = 1266, kLoginHeight = 814, kViewX = 147, kViewY = 147, kViewWidth = 975, kViewHeight = 579;
+constexpr double kTolerance = 0.002;  // a caret may blink in the page
+
+struct Rect {
+    int x, y, width, height;
+};
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::vector<uint32_t> Capture(Display* d, const Rect& r) {
+    std::vector<uint32_t> out;
+    XImage* image = XGetImage(d, DefaultRootWindow(d), r.x, r.y, r.width, r.height, AllPlanes, ZPixmap);
+    if (image == nullptr) return out;
+    out.resize(static_cast<std::size_t>(r.width) * r.height);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) out[static_cast<std::size_t>(y) * r.width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
+    XDestroyImage(image);
+    return out;
+}
+
+bool Matches(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size() || a.empty()) return false;
+    std::size_t wrong = 0, limit = static_cast<std::size_t>(a.size() * kTolerance);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && ++wrong > limit) return false;
+    return true;
+}
+
+bool Uniform(const std::vector<uint32_t>& a) {
+    return !a.empty() && std::all_of(a.begin(), a.end(), [&](uint32_t p) { return p == a[0]; });
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string s = *e;
+        bool replaced = false;
+        for (const std::string& x : extraEnv) replaced |= s.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+        if (!replaced) env.push_back(s);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+void Stop(pid_t pid) {
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+double RssMiB(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+bool PortOpen(int port) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(s);
+    return ok;
+}
+
+struct Program {
+    const char* name;
+    std::vector<std::string> args;  // without the data folder
+    bool dataOnCommandLine;
+    std::vector<uint32_t> reference;
+    std::string warmDir;
+};
+
+struct Run {
+    double shownMs = -1;
+    double rssMiB = 0;
+};
+
+// One start of the program with the given data folder: until its page is shown (or the
+// calibration time has passed, when reference is empty and is filled instead).
+Run Start(Display* d, const Rect& view, Program& p, const std::string& dir, bool calibrate) {
+    fs::create_directories(dir);
+    std::vector<std::string> args = p.args;
+    if (p.dataOnCommandLine) args.push_back(dir);
+    std::vector<std::string> env = {"XDG_DATA_HOME=" + dir + "/xdg-data", "XDG_CONFIG_HOME=" + dir + "/xdg-config",
+                                    "XDG_CACHE_HOME=" + dir + "/xdg-cache"};
+    Run run;
+    auto start = Clock::now();
+    pid_t pid = Spawn(args, env);
+    if (pid < 0) return run;
+    if (calibrate) {
+        // The finished picture: what stays on screen once the page has settled.
+        std::vector<uint32_t> last;
+        auto stableSince = Clock::now();
+        while (Ms(Clock::now() - start) < 20000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::vector<uint32_t> now = Capture(d, view);
+            if (now != last || Uniform(now)) {
+                last = now;
+                stableSince = Clock::now();
+            } else if (Ms(Clock::now() - stableSince) > 1500 && Ms(Clock::now() - start) > 3000) {
+                break;
+            }
+        }
+        p.reference = last;
+        run.shownMs = Uniform(last) ? -1 : 0;
+    } else {
+        while (Ms(Clock::now() - start) < 20000) {
+            std::vector<uint32_t> now = Capture(d, view);
+            if (Matches(now, p.reference)) {
+                run.shownMs = Ms(Clock::now() - start);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        run.rssMiB = RssMiB(pid);
+    }
+    Stop(pid);
+    // The next start begins on an empty screen.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s LAUNCHER BARE-VIEW DEMO-PLATFORM PORT [runs]\n", argv[0]);
+        return 2;
+    }
+    const std::string launcher = argv[1], bare = argv[2], demo = argv[3];
+    const int port = std::atoi(argv[4]);
+    const int runs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 7;
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    const int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
+    const Rect view{(sw - kLoginWidth) / 2 + kViewX, (sh - kLoginHeight) / 2 + kViewY, kViewWidth, kViewHeight};
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/zem/wd/index.html";
+
+    const fs::path root = fs::temp_directory_path() / ("zem-start-bench-" + std::to_string(getpid()));
+    fs::create_directories(root);
+    pid_t demoPid = Spawn({demo, "--port", std::to_string(port), "--stats-log", (root / "stats.log").string()}, {});
+    for (int i = 0; i < 100 && !PortOpen(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (demoPid < 0 || !PortOpen(port)) {
+        std::fprintf(stderr, "the demo platform does not answer on port %d\n", port);
+        return 1;
+    }
+
+    Program programs[] = {
+        {"bare view", {bare, url, std::to_string(view.x), std::to_string(view.y), std::to_string(view.width),
+                       std::to_string(view.height)}, true, {}, (root / "warm-bare").string()},
+        {"launcher", {launcher}, false, {}, (root / "warm-launcher").string()},
+    };
+    for (Program& p : programs) {
+        Run c = Start(d, view, p, p.warmDir, true);
+        if (c.shownMs < 0) {
+            std::fprintf(stderr, "%s: no page appeared at %d,%d\n", p.name, view.x, view.y);
+            Stop(demoPid);
+            return 1;
+        }
+    }
+    std::printf("screen %dx%d, page at %d,%d %dx%d; %d interleaved pairs per kind, order alternating\n", sw, sh, view.x,
+                view.y, view.width, view.height, runs);
+    int fresh = 0;
+    for (const char* kind : {"fresh data", "warm data"}) {
+        std::vector<double> times[2], ratios, rss[2];
+        for (int i = 0; i < runs; ++i) {
+            Run r[2];
+            for (int k = 0; k < 2; ++k) {
+                int which = (i % 2 == 0) ? k : 1 - k;
+                Program& p = programs[which];
+                std::string dir = kind[0] == 'f' ? (root / ("fresh-" + std::to_string(fresh++))).string() : p.warmDir;
+                r[which] = Start(d, view, p, dir, false);
+            }
+            if (r[0].shownMs < 0 || r[1].shownMs < 0) {
+                std::printf("  %s pair %d: a page was not shown (bare %.0f, launcher %.0f)\n", kind, i + 1, r[0].shownMs,
+                            r[1].shownMs);
+                continue;
+            }
+            for (int k = 0; k < 2; ++k) {
+                times[k].push_back(r[k].shownMs);
+                rss[k].push_back(r[k].rssMiB);
+            }
+            ratios.push_back(r[1].shownMs / r[0].shownMs);
+            std::printf("  %s pair %d (%s first): bare %.0f ms, launcher %.0f ms, ratio %.2f; RSS %.1f / %.1f MiB\n", kind,
+                        i + 1, i % 2 == 0 ? "bare" : "launcher", r[0].shownMs, r[1].shownMs, r[1].shownMs / r[0].shownMs,
+                        r[0].rssMiB, r[1].rssMiB);
+        }
+        std::printf("%s: start -> page shown, median bare %.0f ms, launcher %.0f ms; paired ratio median %.2f (goal <= 1.05)\n",
+                    kind, Median(times[0]), Median(times[1]), Median(ratios));
+        std::printf("%s: UI-process RSS, median bare %.1f MiB, launcher %.1f MiB, difference %+.1f MiB (goal <= +5)\n", kind,
+                    Median(rss[0]), Median(rss[1]), Median(rss[1]) - Median(rss[0]));
+    }
+    Stop(demoPid);
+    XCloseDisplay(d);
+    fs::remove_all(root);
+    return 0;
+}
