@@ -3,6 +3,8 @@
 // installers that must never run.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "demo_server.h"
 #include "net/download_task.h"
 #include "net/launcher_tasks.h"
@@ -49,6 +51,31 @@ TEST_F(UpgradeFlowTest, SignedInstallerIsStartedSilentlyRecordedAndTheLauncherQu
     // Both downloads stay in the upgrade folder until the next check.
     EXPECT_TRUE(FileExists(GetUpgraderPath()));
     EXPECT_TRUE(FileExists(GetUpgradeDir() + L"app.ini"));
+}
+
+TEST_F(UpgradeFlowTest, AFailedUpgradeGivesTheLoginWindowBackAndKeepsTheOffer) {
+    std::vector<RefusedInstaller> failing = RefusedInstallers();
+    failing.push_back({"not on the server (404)", DemoUrl("/quarne/zem/official/missing.exe")});
+    for (const RefusedInstaller& c : failing) {
+        SCOPED_TRACE(c.why);
+        ResetVersionCheckForTesting();
+        global.m_strVersionDownloadUrl = c.url;
+        // Hidden already, as the notice leaves it: only its coming back is looked for.
+        ShowWindow(LoginWindow(), SW_HIDE);
+        TestPump(20);
+        TestAnswerNextMessageBox(IDOK);
+        StartVersionCheck();
+        // The notice was answered, the upgrade failed, and the login window is back.
+        ASSERT_TRUE(PumpUntil([&] { return global.m_strLatestVersion == L"3.0.0.1"; }, 15000));
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()); }, 20000));
+        EXPECT_FALSE(FileExists(GetUpgraderPath()));
+        TestPump(300);
+        EXPECT_TRUE(IsWindowVisible(LoginWindow()));
+        EXPECT_EQ(std::wstring(L"检测到最新版本[3.0.0.1]，确认更新！"), TestLastMessageBox().text);
+        EXPECT_EQ(L"", Recorded());  // offered again on the next start
+        EXPECT_EQ("", ReadTextFile(InstallerLogPath()));
+        global.m_strLatestVersion.clear();
+    }
 }
 
 TEST_F(UpgradeFlowTest, VersionCheckRunsOncePerRun) {
