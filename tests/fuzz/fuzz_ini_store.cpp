@@ -13,15 +13,7 @@
 
 namespace {
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char name[] = "/tmp/zem-fuzz-store-XXXXXX";
-        const char* made = mkdtemp(name);
-        if (made == nullptr) std::abort();
-        return std::string(made);
-    }();
-    return folder;
-}
+const std::string& Folder() { return FuzzTempFolder(); }
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,21 @@ inline std::vector<std::string> SplitInput(const uint8_t* data, std::size_t size
         out[part].push_back(static_cast<char>(data[i]));
     }
     return out;
+}
+
+// A private folder under /tmp for the run, removed when the fuzzer exits.
+inline const std::string& FuzzTempFolder() {
+    static const std::string* folder = [] {
+        char name[] = "/tmp/zem-fuzz-XXXXXX";
+        if (mkdtemp(name) == nullptr) std::abort();
+        auto* made = new std::string(name);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(FuzzTempFolder(), ignored);
+        });
+        return made;
+    }();
+    return *folder;
 }
 
 inline std::wstring Wide(const std::string& bytes) { return DecodeUtf8(bytes.data(), bytes.size()); }
