@@ -15,6 +15,9 @@ bool HklmKeyExists(const wchar_t* path) {
 }
 
 bool IsProcessRunning(const wchar_t* name) {
+  // An empty name is no process; under Wine a process still starting shows with an empty
+  // image name and would match it.
+  if (name == nullptr || *name == L'\0') return false;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return false;
   PROCESSENTRY32W entry = {};
