@@ -112,3 +112,4 @@ endif()
 
 option(ZEM_BUILD_TESTS "Build the test suites" ON)
 option(ZEM_BUILD_BENCH "Build the benchmarks" ON)
+option(ZEM_BUILD_FUZZ "Build the libFuzzer harnesses (clang only)" OFF)

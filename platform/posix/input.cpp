@@ -17,6 +17,8 @@ constexpr int kHoverBox = 4;
 constexpr UINT kDoubleClickMs = 500;
 
 struct CInputState {
+    // The outer lock: taken before the window manager's lock, never under it (see
+    // window_manager.h).
     std::recursive_mutex lock;
     POINT cursor{0, 0};
     BYTE asyncKeys[256] = {};

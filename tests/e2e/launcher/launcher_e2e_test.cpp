@@ -41,9 +41,17 @@ size_t Count(const std::string& text, const std::string& part) {
     return n;
 }
 
+// The waits are sized for a launcher built without sanitizers; a sanitizer build runs several
+// times slower, and the test command gives the factor in ZEM_TEST_TIME_SCALE.
+int TimeScale() {
+    const char* scale = std::getenv("ZEM_TEST_TIME_SCALE");
+    const int factor = scale != nullptr ? std::atoi(scale) : 1;
+    return factor >= 1 && factor <= 10 ? factor : 1;
+}
+
 // Polls until the condition holds; false after the time is up.
 bool WaitFor(const std::function<bool()>& condition, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds * TimeScale());
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include <filesystem>
 
 #include "demo_server.h"
 #include "net/download_task.h"
@@ -81,11 +82,23 @@ TEST_F(UpgradeFlowTest, AFailedUpgradeGivesTheLoginWindowBackAndKeepsTheOffer) {
 TEST_F(UpgradeFlowTest, VersionCheckRunsOncePerRun) {
     // Offered but out of this client's hands: the recorded version is the one on offer.
     WriteIniString(L"version", L"lastUpgradeVer", L"3.0.0.1", GetLastUpgradeIniPath());
+    // The application object belongs to the pool's workers while they run: the test reads it
+    // only after StopAll has joined them. Until then it watches the downloaded file.
+    const std::wstring versionFile = GetUpgradeDir() + L"app.ini";
     StartVersionCheck();
-    ASSERT_TRUE(PumpUntil([&] { return global.m_strLatestVersion == L"3.0.0.1"; }, 15000));
+    ASSERT_TRUE(PumpUntil([&] { return ReadTextFile(versionFile).find("currentversion") != std::string::npos; }, 15000));
+    TestPump(500);
+    ASSERT_NE(global.m_pTaskPool, nullptr);
+    global.m_pTaskPool->StopAll();
+    EXPECT_EQ(L"3.0.0.1", global.m_strLatestVersion);
+
+    // A second check in the same run downloads nothing and changes nothing.
     global.m_strLatestVersion.clear();
+    std::filesystem::remove(std::filesystem::path(versionFile));
     StartVersionCheck();
     TestPump(500);
+    EXPECT_FALSE(FileExists(versionFile));
+    if (global.m_pTaskPool != nullptr) global.m_pTaskPool->StopAll();
     EXPECT_EQ(L"", global.m_strLatestVersion);
     EXPECT_TRUE(IsWindow(LoginWindow()));
 }

@@ -17,9 +17,17 @@ TEST(LauncherSmoke, StartsRunsItsLoopAndExitsWithZeroWhenItsWindowIsClosed) {
     CGlobalModule global;
     CAppModule module;
     std::atomic<bool> closed{false};
-    // Closing the login window (as Alt+F4 does) ends the launcher without a question.
-    std::thread closer([&closed, &global] {
+    const DWORD mainThread = GetCurrentThreadId();
+    // Closing the login window (as Alt+F4 does) ends the launcher without a question. The
+    // login window is read only once the main thread's loop is registered (under the module's
+    // lock), which happens after the window was made: before that the main thread is still
+    // writing the form.
+    std::thread closer([&closed, &global, &module, mainThread] {
         for (int i = 0; i < 500 && !closed; ++i) {
+            if (module.GetMessageLoop(mainThread) == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
             HWND login = global.m_formLogin.GetHwnd();
             if (login != nullptr && IsWindow(login)) {
                 PostMessageW(login, WM_CLOSE, 0, 0);
