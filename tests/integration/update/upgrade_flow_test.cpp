@@ -3,8 +3,8 @@
 // installers that must never run.
 #include <gtest/gtest.h>
 
-#include <vector>
 #include <filesystem>
+#include <vector>
 
 #include "demo_server.h"
 #include "net/download_task.h"
