@@ -55,13 +55,12 @@ BOOL CGlobalModule::PreTranslateMessage(MSG* pMsg) {
     // Only the foreground form's browser sees input first; the backdrop is never asked.
     HWND foreground = GetForegroundWindow();
     if (foreground == nullptr) return FALSE;
-    if (m_pFormQQLogin != nullptr && m_pFormQQLogin->GetHwnd() == foreground &&
-        m_pFormQQLogin->PreTranslateMessage(pMsg))
-        return TRUE;
+    CFormQQLogin* qq = FindQQForm(foreground);
+    if (qq != nullptr && qq->PreTranslateMessage(pMsg)) return TRUE;
     HWND login = m_formLogin.GetHwnd();
     if (IsWindowVisible(login) && login == foreground && m_formLogin.PreTranslateMessage(pMsg)) return TRUE;
-    if (m_pFormGame != nullptr && m_pFormGame->GetHwnd() == foreground && m_pFormGame->PreTranslateMessage(pMsg))
-        return TRUE;
+    CFormGame* game = FindGameForm(foreground);
+    if (game != nullptr && game->PreTranslateMessage(pMsg)) return TRUE;
     return FALSE;
 }
 
@@ -81,20 +80,30 @@ LRESULT CGlobalModule::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     }
     if (msg == WM_OPENQQLOGIN) OpenQQLoginWindow();
     if (hwnd == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    // Window tests in a fixed order; a window belongs to at most one form.
-    if (m_pFormQQLogin != nullptr && hwnd == m_pFormQQLogin->GetHwnd())
-        return m_pFormQQLogin->WindowProc(hwnd, msg, wParam, lParam);
+    // Window tests in a fixed order; a window belongs to at most one form. Every live QQ or
+    // game form gets its own messages, also when a newer form of its kind has opened since.
+    if (CFormQQLogin* qq = FindQQForm(hwnd)) return qq->WindowProc(hwnd, msg, wParam, lParam);
     if (hwnd == m_formLogin.GetHwnd()) return m_formLogin.WindowProc(hwnd, msg, wParam, lParam);
     if (hwnd == m_formBack.GetHwnd()) return m_formBack.WindowProc(hwnd, msg, wParam, lParam);
-    if (m_pFormGame != nullptr && hwnd == m_pFormGame->GetHwnd()) {
-        if (msg != WM_DESTROY) return m_pFormGame->WindowProc(hwnd, msg, wParam, lParam);
-        OnGameWindowDestroyed();
+    if (CFormGame* game = FindGameForm(hwnd)) {
+        if (msg != WM_DESTROY) return game->WindowProc(hwnd, msg, wParam, lParam);
+        // Only the current game's end brings the login pair back.
+        if (game == m_pFormGame)
+            OnGameWindowDestroyed();
+        else
+            game->RemoveTrayIcon();
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 void CGlobalModule::OpenGameWindow() {
+    // One game window at a time: a start signal while one is open (a page that signals
+    // again, or twice before the loop ran) brings that window to the front.
+    if (m_pFormGame != nullptr && IsWindow(m_pFormGame->GetHwnd())) {
+        m_pFormGame->BringToFront();
+        return;
+    }
     // Forms whose windows are gone can go now; the current one (if any) stays alive.
     std::erase_if(m_gameForms, [this](const std::unique_ptr<CFormGame>& f) {
         return f.get() != m_pFormGame && !IsWindow(f->GetHwnd());
@@ -117,6 +126,35 @@ void CGlobalModule::OpenQQLoginWindow() {
     m_pFormQQLogin->SetRect(RECT{0, 0, 800, 500});
     m_pFormQQLogin->Init(m_formLogin.m_strQQLoginUrl);
     m_pFormQQLogin->ShowCentered();
+}
+
+CFormQQLogin* CGlobalModule::FindQQForm(HWND hwnd) const {
+    if (hwnd == nullptr) return nullptr;
+    for (auto it = m_qqForms.rbegin(); it != m_qqForms.rend(); ++it)
+        if ((*it)->GetHwnd() == hwnd) return it->get();
+    return nullptr;
+}
+
+CFormGame* CGlobalModule::FindGameForm(HWND hwnd) const {
+    if (hwnd == nullptr) return nullptr;
+    for (auto it = m_gameForms.rbegin(); it != m_gameForms.rend(); ++it)
+        if ((*it)->GetHwnd() == hwnd) return it->get();
+    return nullptr;
+}
+
+void CGlobalModule::ReleaseOpenForms() {
+    // No current form any more: a game window destroyed now is only released, it does not
+    // bring the login pair back.
+    m_pFormGame = nullptr;
+    m_pFormQQLogin = nullptr;
+    for (const auto& game : m_gameForms) {
+        game->RemoveTrayIcon();
+        if (IsWindow(game->GetHwnd())) DestroyWindow(game->GetHwnd());
+    }
+    for (const auto& qq : m_qqForms)
+        if (IsWindow(qq->GetHwnd())) DestroyWindow(qq->GetHwnd());
+    m_gameForms.clear();
+    m_qqForms.clear();
 }
 
 void CGlobalModule::OnGameWindowDestroyed() {

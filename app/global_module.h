@@ -43,13 +43,19 @@ public:
     void OnLoginPageShown();
     void OnLoginDocumentComplete();
 
+    // Destroys the windows of the QQ and game forms still open and releases the forms with
+    // their browsers. Called once the main loop has ended, while COM is still up.
+    void ReleaseOpenForms();
+    bool HasOpenForms() const { return !m_gameForms.empty() || !m_qqForms.empty(); }
+
     HINSTANCE m_hInstance = nullptr;
     wchar_t m_szTitle[100] = {};
     wchar_t m_szWindowClass[100] = {};
     CFormBack m_formBack;
     CFormLogin m_formLogin;
     // The most recent QQ login form (not reset when its window goes) and the current game
-    // form (null when no game window exists).
+    // form (null when no game window exists). Messages are routed to every live form of
+    // either kind, not only to these.
     CFormQQLogin* m_pFormQQLogin = nullptr;
     CFormGame* m_pFormGame = nullptr;
     // Background downloads; null when it could not be allocated, and then nothing is queued.
@@ -64,6 +70,9 @@ private:
     void OpenGameWindow();
     void OpenQQLoginWindow();
     void OnGameWindowDestroyed();
+    // The form of that window among the on-demand forms, the newest first; null when none.
+    CFormQQLogin* FindQQForm(HWND hwnd) const;
+    CFormGame* FindGameForm(HWND hwnd) const;
 
     CGlobalModule* m_previous;  // the module that was current before this one
     // The forms opened on demand. A form must outlive its window, and a window is destroyed

@@ -29,6 +29,8 @@ int LauncherMain(CGlobalModule& global, CAppModule& module, HINSTANCE instance) 
 
     int result = RunLauncher(global, module);
 
+    // The QQ and game forms still open hold browsers, which must go while COM is up.
+    global.ReleaseOpenForms();
     module.Term();
     OleUninitialize();
     CoUninitialize();

@@ -52,7 +52,11 @@ class CCWebNotifyEventHandler : public CEventHandler<Form, Member, ICWebNotifyEv
 public:
     using CEventHandler<Form, Member, ICWebNotifyEventHandler>::CEventHandler;
     void Invoke(UINT code, WPARAM wParam, LPARAM lParam) override {
-        (this->m_target->*this->m_member)(code, wParam, lParam);
+        // Through locals: GCC 12 with -fsanitize=vptr miscompiles the call written directly on
+        // the dependent base's members (it checks and then calls through a wrong object).
+        Form* target = this->m_target;
+        Member member = this->m_member;
+        (target->*member)(code, wParam, lParam);
     }
 };
 

@@ -2,17 +2,39 @@
 # bundled demo platform on the loopback address so that a fresh build works out of the box;
 # a release build sets them to the real hosts, e.g.
 #   cmake --preset windows -DZEM_PLATFORM_WEB_HOST=www.example.com
-# The environment's ZEM_DEMO_PORT gives a fresh build tree another default port, so that two
+# The environment's ZEM_DEMO_PORT gives the build tree another default port, so that two
 # checkouts on one machine can run their tests side by side.
 if(DEFINED ENV{ZEM_DEMO_PORT})
   set(zem_default_demo_port "$ENV{ZEM_DEMO_PORT}")
 else()
   set(zem_default_demo_port "47810")
 endif()
-set(ZEM_DEMO_PORT "${zem_default_demo_port}" CACHE STRING "Port of the bundled demo platform")
+
+# A cache value with a default made from other settings. It follows its default from one
+# configure to the next (a new port moves the hosts) until it is set by hand: a value that
+# differs from the default it was given last time is the user's and is kept. Trees made
+# before the default was recorded count a loopback demo address as a default.
+function(zem_derived_cache name value doc)
+  set(recorded "ZEM_DERIVED_${name}")
+  if(NOT DEFINED CACHE{${name}})
+    set(follow TRUE)
+  elseif(DEFINED CACHE{${recorded}})
+    if("${${name}}" STREQUAL "$CACHE{${recorded}}")
+      set(follow TRUE)
+    endif()
+  elseif(NOT name STREQUAL "ZEM_DEMO_PORT" AND "${${name}}" MATCHES "^127\\.0\\.0\\.1:[0-9]+$")
+    set(follow TRUE)
+  endif()
+  if(follow)
+    set(${name} "${value}" CACHE STRING "${doc}" FORCE)
+  endif()
+  set(${recorded} "${value}" CACHE INTERNAL "")
+endfunction()
+
+zem_derived_cache(ZEM_DEMO_PORT "${zem_default_demo_port}" "Port of the bundled demo platform")
 set(ZEM_DEMO_HOST "127.0.0.1:${ZEM_DEMO_PORT}")
-set(ZEM_PLATFORM_WEB_HOST "${ZEM_DEMO_HOST}" CACHE STRING "Platform web site: login, game and link pages")
-set(ZEM_DOWNLOAD_HOST "${ZEM_DEMO_HOST}" CACHE STRING "Download server: version file and installer")
+zem_derived_cache(ZEM_PLATFORM_WEB_HOST "${ZEM_DEMO_HOST}" "Platform web site: login, game and link pages")
+zem_derived_cache(ZEM_DOWNLOAD_HOST "${ZEM_DEMO_HOST}" "Download server: version file and installer")
 # The scheme of the download server's default addresses (version file and installer): a
 # release that serves them over https sets it to https, and both builds then check the
 # server's certificate against the system's store.
@@ -21,9 +43,9 @@ set_property(CACHE ZEM_DOWNLOAD_SCHEME PROPERTY STRINGS http https)
 if(NOT ZEM_DOWNLOAD_SCHEME MATCHES "^(http|https)$")
   message(FATAL_ERROR "ZEM_DOWNLOAD_SCHEME must be http or https, not ${ZEM_DOWNLOAD_SCHEME}")
 endif()
-set(ZEM_STATS_HOST "${ZEM_DEMO_HOST}" CACHE STRING "Statistics endpoint")
-set(ZEM_QQCONNECT_HOST "${ZEM_DEMO_HOST}" CACHE STRING "QQ-connect redirect page host")
-set(ZEM_ACCOUNT_HOST "${ZEM_DEMO_HOST}" CACHE STRING "Platform account pages host")
+zem_derived_cache(ZEM_STATS_HOST "${ZEM_DEMO_HOST}" "Statistics endpoint")
+zem_derived_cache(ZEM_QQCONNECT_HOST "${ZEM_DEMO_HOST}" "QQ-connect redirect page host")
+zem_derived_cache(ZEM_ACCOUNT_HOST "${ZEM_DEMO_HOST}" "Platform account pages host")
 set(ZEM_INSTALLER_PUBLISHER "Zemrath Demo Publisher" CACHE STRING
     "Signer name the installer's code signature must carry")
 # Ed25519 public key (64 hex digits) that update installers are checked against on Linux.
@@ -91,3 +113,4 @@ endif()
 
 option(ZEM_BUILD_TESTS "Build the test suites" ON)
 option(ZEM_BUILD_BENCH "Build the benchmarks" ON)
+option(ZEM_BUILD_FUZZ "Build the libFuzzer harnesses (clang only)" OFF)

@@ -51,8 +51,8 @@ LRESULT CFormBack::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             GlueLoginWindow(hwnd, SWP_NOACTIVATE);
             return 0;
         case WM_ACTIVATE:
-            // Losing activation to another window (the QQ window opening) must not raise the
-            // login window over it: then only the position follows.
+            // Losing the activation leaves the order as it is: raising the login window then
+            // would put it above the window just activated (a QQ window, another program).
             GlueLoginWindow(hwnd, SWP_NOACTIVATE | (LOWORD(wParam) == WA_INACTIVE ? SWP_NOZORDER : 0));
             return 0;
         case WM_CLOSE:

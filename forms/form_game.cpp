@@ -118,6 +118,16 @@ bool CFormGame::Restore() {
     return true;
 }
 
+void CFormGame::BringToFront() {
+    if (m_hWnd == nullptr) return;
+    if (!IsWindowVisible(m_hWnd) || IsIconic(m_hWnd)) {
+        ShowWindow(m_hWnd, IsIconic(m_hWnd) ? SW_RESTORE : SW_SHOW);
+        if (m_bTrayIconShown) DeleteTrayIcon();
+    }
+    SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(m_hWnd);
+}
+
 void CFormGame::LayoutControls() {
     RECT client = {};
     GetClientRect(m_hWnd, &client);

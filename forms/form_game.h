@@ -28,6 +28,8 @@ public:
 
     bool Maximize();
     bool Restore();
+    // Shows the window again (from the tray or minimised) and puts it in front.
+    void BringToFront();
     void OnWebNotify(UINT code, WPARAM wParam, LPARAM lParam);
 
     // The notification-area icon and the two menus.

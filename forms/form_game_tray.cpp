@@ -33,7 +33,8 @@ bool CFormGame::RemoveTrayIcon() {
 
 void CFormGame::HideToTray() {
     AddTrayIcon(LoadIconW(GlobalModule().m_hInstance, MAKEINTRESOURCEW(IDI_ZEMRATH)));
-    ShowWindow(m_hWnd, SW_HIDE);
+    // Hidden without an icon the window could not be found again: it is minimised instead.
+    ShowWindow(m_hWnd, m_bTrayIconShown ? SW_HIDE : SW_MINIMIZE);
 }
 
 void CFormGame::OnTrayNotify(LPARAM mouseMessage) {

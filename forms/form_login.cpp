@@ -154,7 +154,7 @@ void CFormLogin::OnStatusClicked() {
     if (!Contains(m_lblStatus.GetText(), L"异常")) return;
     m_bRetrying = true;
     m_view.Navigate(GlobalModule().GetLoginUrl(), std::string());
-    m_lblStatus.SetText(L"正在检测您的网络环境，请稍后...", true);
+    m_lblStatus.SetText(kRetryingText, true);
     m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
 }
 
@@ -188,13 +188,16 @@ void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
             break;
         case WN_NAVIGATE_COMPLETE:
             if (m_bReturnedFromGame) break;
+            m_bPageShown = true;
             OnPageShown();
             CenterAndShow(GlobalModule().m_formBack, m_bRetrying);
             GlobalModule().OnLoginPageShown();
             break;
         case WN_NAVIGATE_ERROR:
-            // The only record the launcher keeps of a failure.
-            if (!m_bReturnedFromGame) WriteIniString(L"Error", L"ErrorUrl", m_view.GetUrl(), L"");
+            if (m_bReturnedFromGame) break;
+            // The record of the failure, cut to a bounded length.
+            WriteIniString(L"Error", L"ErrorUrl", m_view.GetUrl().substr(0, kMaxStoredErrorUrl), L"");
+            if (!m_bPageShown) OnFirstPageFailed();
             break;
         case WN_DOCUMENT_COMPLETE:
             GlobalModule().OnLoginDocumentComplete();
@@ -241,10 +244,24 @@ void CFormLogin::OnNavigateBlocked() {
 }
 
 void CFormLogin::OnPageShown() {
+    MoveWindow(m_view.GetHwnd(), kViewX, kViewY, kViewWidth, kViewHeight, FALSE);
+    ShowCentred();
+}
+
+void CFormLogin::OnFirstPageFailed() {
+    // Without a page the player would see nothing at all and the launcher would wait
+    // off-screen for good: the frame, its buttons and the error text are shown instead.
+    m_lblStatus.SetText(kNetworkErrorText, true);
+    m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    ShowCentred();
+    CenterAndShow(GlobalModule().m_formBack, m_bRetrying);
+    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CFormLogin::ShowCentred() {
     LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
     // The backdrop carries the taskbar button; the login window gets none.
     SetWindowLongW(m_hWnd, GWL_EXSTYLE, (ex & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW | (KeepOnTop() ? WS_EX_TOPMOST : 0));
-    MoveWindow(m_view.GetHwnd(), kViewX, kViewY, kViewWidth, kViewHeight, FALSE);
     if (!m_bRetrying) ShowWindow(m_hWnd, SW_HIDE);
     RECT work = {}, client = {};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "browser/browser_view.h"
+#include "forms/status_label.h"
 #include "ui/vel_button.h"
 #include "ui/vel_form.h"
 #include "ui/vel_image.h"
@@ -39,22 +40,37 @@ public:
     CVelButton m_btnService;
     CVelButton m_btnPay;
     CVelButton m_btnForum;
-    CVelLabel m_lblStatus;
+    CStatusLabel m_lblStatus;
     bool m_bRetrying = false;
     // The address that carried the game-start marker; the router opens the game with it.
     std::wstring m_strGameUrl;
     // The QQ-connect address the page asked for; the router opens the QQ window with it.
     std::wstring m_strQQLoginUrl;
     bool m_bReturnedFromGame = false;
+    // Set once a page of the login view has been shown.
+    bool m_bPageShown = false;
     CBrowserView m_view;
 
 private:
     // The first page is on screen: place the pair centred and show the browser area.
     void OnPageShown();
+    // The first page could not be loaded: the pair is shown with the error text, which the
+    // player clicks to try again.
+    void OnFirstPageFailed();
+    // This window centred in the work area and shown (kept where it is while retrying); the
+    // callers place the backdrop with it.
+    void ShowCentred();
     void OnBeforeNavigate();
     void OnNavigateBlocked();
     void OnStatusClicked();
 };
+
+// The status label's text when the first page failed; "异常" makes the label a retry link.
+inline constexpr const wchar_t* kNetworkErrorText = L"网络连接异常，点击重试";
+inline constexpr const wchar_t* kRetryingText = L"正在检测您的网络环境，请稍后...";
+// At most this much of a failing address is kept in the settings file, which has a size
+// limit of its own: a page that fails with an address of any length cannot fill it.
+inline constexpr size_t kMaxStoredErrorUrl = 2048;
 
 // The question asked before the launcher quits.
 inline constexpr const wchar_t* kExitQuestion = L"此操作将退出游戏，是否继续？";

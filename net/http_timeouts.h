@@ -7,3 +7,7 @@
 void SetHttpTimeouts(unsigned connectMs, unsigned stallMs);
 unsigned HttpConnectTimeoutMs();
 unsigned HttpStallTimeoutMs();
+// The slowest transfer kept: one that receives less than this many bytes a second over a
+// whole stall time-out is ended, so a server that trickles its headers or body cannot hold
+// a worker for good.
+constexpr unsigned kHttpLowSpeedBytesPerSecond = 64;

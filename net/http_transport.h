@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "net/stop_flag.h"
 
@@ -34,13 +35,15 @@ public:
 
     bool Open(const std::wstring& agent);
     bool Connect(const CrackedUrl& url);
+    // Redirects are never followed here: PerformRequest follows them itself.
     bool OpenRequest(const std::wstring& verb, const CrackedUrl& url);
     // One header line, ending with CR LF.
     bool AddHeader(const std::wstring& header);
     bool Send(const unsigned char* body, std::uint32_t length);
     bool QueryStatus(std::uint32_t& status);
-    // False when the response announces no length (or one that does not fit 32 bits).
-    bool QueryContentLength(std::uint32_t& length);
+    // Every value of the named header of the response, as received, in order (none when
+    // the header is absent). False when the headers cannot be read.
+    bool QueryHeader(const std::string& name, std::vector<std::string>& values);
     // Fills up to size bytes, fewer only at the end of the body. False on a failed read.
     bool Read(unsigned char* buffer, std::uint32_t size, std::uint32_t& bytesRead);
 

@@ -53,7 +53,8 @@ struct CHttpTransport::Impl {
     std::size_t bufferedPos = 0;
     bool paused = false;
     bool finalHeaders = false;
-    bool sawLocation = false;
+    // The header lines of the latest response, without their line breaks.
+    std::vector<std::string> headerLines;
     bool done = false;
     CURLcode doneCode = CURLE_OK;
 
@@ -72,16 +73,17 @@ size_t CHttpTransport::Impl::OnHeader(char* data, size_t size, size_t count, voi
     auto* impl = static_cast<Impl*>(self);
     size_t n = size * count;
     if (StartsWithNoCase(data, n, "HTTP/")) {
-        impl->sawLocation = false;
-    } else if (StartsWithNoCase(data, n, "location:")) {
-        impl->sawLocation = true;
+        impl->headerLines.clear();
     } else if ((n == 2 && data[0] == '\r') || (n == 1 && data[0] == '\n')) {
-        // End of a header block: it is the final one unless it is an interim answer or a
-        // redirect that libcurl is about to follow.
+        // End of a header block: the final one unless it is an interim (1xx) answer.
+        // Redirects are not followed here, so a 3xx is final too.
         long code = 0;
         curl_easy_getinfo(impl->easy, CURLINFO_RESPONSE_CODE, &code);
-        bool redirect = code / 100 == 3 && impl->sawLocation;
-        if (code >= 200 && !redirect) impl->finalHeaders = true;
+        if (code >= 200) impl->finalHeaders = true;
+    } else {
+        std::string line(data, n);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        impl->headerLines.push_back(std::move(line));
     }
     return n;
 }
@@ -194,14 +196,15 @@ bool CHttpTransport::Send(const unsigned char* body, std::uint32_t length) {
     bool ok = curl_easy_setopt(easy, CURLOPT_HTTPHEADER, d.headers) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+              // The length is judged by the request logic from the raw headers, the same
+              // way in both builds; the body is read up to that length and no further.
+              curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(HttpConnectTimeoutMs())) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, long(kHttpLowSpeedBytesPerSecond)) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveChunk) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader) == CURLE_OK &&
@@ -235,12 +238,16 @@ bool CHttpTransport::QueryStatus(std::uint32_t& status) {
     return true;
 }
 
-bool CHttpTransport::QueryContentLength(std::uint32_t& length) {
-    curl_off_t value = -1;
-    if (curl_easy_getinfo(impl_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &value) != CURLE_OK ||
-        value < 0 || value > curl_off_t(0xFFFFFFFFu))
-        return false;
-    length = static_cast<std::uint32_t>(value);
+bool CHttpTransport::QueryHeader(const std::string& name, std::vector<std::string>& values) {
+    values.clear();
+    if (!impl_->finalHeaders) return false;
+    for (const std::string& line : impl_->headerLines) {
+        std::size_t colon = line.find(':');
+        if (colon != name.size() || strncasecmp(line.c_str(), name.c_str(), colon) != 0) continue;
+        std::size_t start = colon + 1;
+        while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+        values.push_back(line.substr(start));
+    }
     return true;
 }
 

@@ -1,8 +1,14 @@
 // The transport over WinINet. Setting the stop flag closes the request handle from the
-// stopping thread, which makes a blocked WinINet call on it return at once. (Wine's WinINet
-// does not cancel a blocked call that way; there the stall time-out bounds the wait.)
+// stopping thread, which makes a blocked WinINet call on it return at once. WinINet's own
+// time-outs bound each single wait only, so the blocking calls run on a call runner and the
+// worker closes the handle and gives up on them when the transfer falls below the lowest
+// speed kept (see http_timeouts.h) or the stop request comes: a server that trickles its
+// headers or body a byte at a time cannot hold the request, nor the worker, for good.
 #include "net/http_transport.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,6 +17,7 @@
 #include <wininet.h>
 
 #include "net/http_timeouts.h"
+#include "net/wininet_call_runner.h"
 
 namespace {
 
@@ -47,6 +54,8 @@ bool CrackUrl(const std::wstring& url, CrackedUrl& parts) {
 }
 
 struct CHttpTransport::Impl {
+    using Clock = std::chrono::steady_clock;
+
     explicit Impl(CStopFlag& s) : stop(s) {}
 
     CStopFlag& stop;
@@ -54,6 +63,13 @@ struct CHttpTransport::Impl {
     HINTERNET connection = nullptr;
     std::mutex requestLock; // the request handle may be closed by the stopping thread
     HINTERNET request = nullptr;
+
+    // The lowest-speed rule: each stall time-out must bring at least the lowest speed's
+    // worth of bytes. The first window starts with the request, so the response headers
+    // have one window to arrive. Kept by the worker thread alone.
+    Clock::time_point windowStart;
+    std::uint64_t windowBytes = 0;
+    CWininetCallRunner runner;
 
     HINTERNET Request() {
         std::lock_guard<std::mutex> guard(requestLock);
@@ -63,6 +79,23 @@ struct CHttpTransport::Impl {
         std::lock_guard<std::mutex> guard(requestLock);
         if (request) InternetCloseHandle(request);
         request = nullptr;
+    }
+    void Received(std::uint32_t bytes) { windowBytes += bytes; }
+    bool TooSlow() {
+        const std::uint64_t needed = std::uint64_t(kHttpLowSpeedBytesPerSecond) * HttpStallTimeoutMs() / 1000;
+        if (windowBytes >= needed) {
+            windowStart = Clock::now();
+            windowBytes = 0;
+            return false;
+        }
+        return Clock::now() - windowStart >= std::chrono::milliseconds(HttpStallTimeoutMs());
+    }
+    // Runs a blocking call; false (with the request closed) when the stop request or the
+    // lowest-speed rule ends the wait first.
+    bool Blocking(std::function<void()> call) {
+        const bool done = !TooSlow() && runner.Run(std::move(call), [this] { return stop.IsSet() || TooSlow(); });
+        if (!done) CloseRequest();
+        return done;
     }
 };
 
@@ -96,7 +129,8 @@ bool CHttpTransport::Connect(const CrackedUrl& url) {
 }
 
 bool CHttpTransport::OpenRequest(const std::wstring& verb, const CrackedUrl& url) {
-    DWORD flags = url.scheme == UrlScheme::Https ? INTERNET_FLAG_SECURE : 0;
+    DWORD flags = INTERNET_FLAG_NO_AUTO_REDIRECT;
+    if (url.scheme == UrlScheme::Https) flags |= INTERNET_FLAG_SECURE;
     HINTERNET request = HttpOpenRequestW(impl_->connection, verb.c_str(), url.path.c_str(),
                                          nullptr, nullptr, nullptr, flags, 0);
     if (!request) return false;
@@ -106,6 +140,8 @@ bool CHttpTransport::OpenRequest(const std::wstring& verb, const CrackedUrl& url
     InternetSetOptionW(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &stallMs, sizeof(stallMs));
     std::lock_guard<std::mutex> guard(impl_->requestLock);
     impl_->request = request;
+    impl_->windowStart = Impl::Clock::now();
+    impl_->windowBytes = 0;
     return true;
 }
 
@@ -117,8 +153,19 @@ bool CHttpTransport::AddHeader(const std::wstring& header) {
 
 bool CHttpTransport::Send(const unsigned char* body, std::uint32_t length) {
     HINTERNET request = impl_->Request();
-    return request && HttpSendRequestW(request, nullptr, 0,
-                                       const_cast<unsigned char*>(body), body ? length : 0);
+    if (!request) return false;
+    impl_->windowStart = Impl::Clock::now();
+    // The call may outlive this one when it is given up on: it works on a copy of the body.
+    auto data = std::make_shared<std::vector<unsigned char>>();
+    if (body) data->assign(body, body + length);
+    auto ok = std::make_shared<bool>(false);
+    const bool hasBody = body != nullptr;
+    if (!impl_->Blocking([request, data, ok, hasBody] {
+            *ok = HttpSendRequestW(request, nullptr, 0, hasBody ? data->data() : nullptr,
+                                   hasBody ? DWORD(data->size()) : 0) != FALSE;
+        }))
+        return false;
+    return *ok;
 }
 
 bool CHttpTransport::QueryStatus(std::uint32_t& status) {
@@ -131,21 +178,62 @@ bool CHttpTransport::QueryStatus(std::uint32_t& status) {
     return true;
 }
 
-bool CHttpTransport::QueryContentLength(std::uint32_t& length) {
+bool CHttpTransport::QueryHeader(const std::string& name, std::vector<std::string>& values) {
+    values.clear();
     HINTERNET request = impl_->Request();
-    DWORD value = 0, size = sizeof(value);
-    if (!request || !HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
-                                    &value, &size, nullptr))
-        return false;
-    length = value;
+    if (!request) return false;
+    // One value per call; the index moves to the next occurrence of the name.
+    for (DWORD index = 0, round = 0; round < 64; ++round) {
+        std::vector<char> buffer(1024);
+        DWORD size = 0;
+        for (;;) {
+            std::fill(buffer.begin(), buffer.end(), '\0');
+            std::copy(name.begin(), name.end(), buffer.begin());
+            size = DWORD(buffer.size() - 1);
+            if (HttpQueryInfoA(request, HTTP_QUERY_CUSTOM, buffer.data(), &size, &index)) break;
+            const DWORD error = GetLastError();
+            if (error == ERROR_HTTP_HEADER_NOT_FOUND) return true;
+            if (error != ERROR_INSUFFICIENT_BUFFER || size < buffer.size() || size > 65536)
+                return false;
+            buffer.resize(std::size_t(size) + name.size() + 2);
+        }
+        values.emplace_back(buffer.data(), size);
+    }
     return true;
 }
 
 bool CHttpTransport::Read(unsigned char* buffer, std::uint32_t size, std::uint32_t& bytesRead) {
-    HINTERNET request = impl_->Request();
-    DWORD got = 0;
     bytesRead = 0;
-    if (!request || !InternetReadFile(request, buffer, size, &got)) return false;
-    bytesRead = got;
+    // Piece by piece as the bytes arrive, so that the lowest-speed rule sees a slow but
+    // steady body progress instead of one block that takes longer than a window to fill.
+    // The calls fill a block of their own, copied out once they have returned.
+    struct Piece {
+        BOOL ok = FALSE;
+        DWORD available = 0;
+        DWORD got = 0;
+        std::vector<unsigned char> data;
+    };
+    auto piece = std::make_shared<Piece>();
+    while (bytesRead < size) {
+        HINTERNET request = impl_->Request();
+        if (!request) return false;
+        if (!impl_->Blocking([request, piece] {
+                piece->ok = InternetQueryDataAvailable(request, &piece->available, 0, 0);
+            }) ||
+            !piece->ok)
+            return false;
+        if (piece->available == 0) break; // the end of the body
+        const DWORD want = std::min<DWORD>(piece->available, size - bytesRead);
+        piece->data.resize(want);
+        if (!impl_->Blocking([request, piece, want] {
+                piece->ok = InternetReadFile(request, piece->data.data(), want, &piece->got);
+            }) ||
+            !piece->ok)
+            return false;
+        if (piece->got == 0) break;
+        std::memcpy(buffer + bytesRead, piece->data.data(), piece->got);
+        impl_->Received(piece->got);
+        bytesRead += piece->got;
+    }
     return true;
 }

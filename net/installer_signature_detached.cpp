@@ -9,6 +9,7 @@
 #include "net/ed25519_verify.h"
 #include "net/installer_signature.h"
 #include "net/perform_request.h"
+#include "net/worker_stop.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
 
@@ -24,10 +25,11 @@ bool FetchSignature(const std::wstring& url, const std::wstring& path,
     task.targetPath = path + L".sig";
     // A longer answer is no signature: refused before a byte of it is written.
     task.maxBytes = kSignatureBytes;
-    // The request runs on the worker that finished the installer; the transport's time-outs
-    // bound it.
-    CStopFlag stop;
-    const bool fetched = PerformRequest(task, stop) == HttpResult::Ok;
+    // The request runs on the worker that finished the installer: stopping the pool must
+    // end it too, so it takes that worker's stop flag.
+    CStopFlag ownStop;
+    CStopFlag* workerStop = CurrentWorkerStopFlag();
+    const bool fetched = PerformRequest(task, workerStop ? *workerStop : ownStop) == HttpResult::Ok;
     bool ok = false;
     std::string narrow;
     if (fetched && ToNarrow(task.targetPath.c_str(), narrow)) {

@@ -21,8 +21,6 @@ bool QueueTask(CGlobalModule& app, const std::wstring& url, const std::wstring& 
                bool nameFromUrl, TaskKind kind, std::uint64_t maxBytes = 0) {
     CTaskPool* pool = app.m_pTaskPool;
     if (pool == nullptr) return false;
-    // A pool without a running worker would keep the task forever.
-    if (!pool->IsStarted() && !pool->Start()) return false;
     DownloadTask task;
     task.url = url;
     task.targetPath = target;
@@ -34,7 +32,10 @@ bool QueueTask(CGlobalModule& app, const std::wstring& url, const std::wstring& 
     task.uniqueName = false;
     task.deleteOnFailure = true;
     task.maxBytes = maxBytes;
-    return pool->AddTask(task) == 1;
+    if (pool->AddTask(task) != 1) return false;
+    // Queued first: when no worker can start now, the task waits for the next builder's
+    // Start, and the caller learns that it is not running yet.
+    return pool->IsStarted() || pool->Start();
 }
 
 }  // namespace

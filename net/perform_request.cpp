@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "net/download_file.h"
+#include "net/download_name.h"
 #include "net/http_transport.h"
+#include "net/redirect_rules.h"
+#include "net/response_length.h"
 #include "settings/helpers.h"
 
 namespace {
@@ -14,22 +19,15 @@ constexpr std::uint32_t kBlockSize = 10240;
 const wchar_t kAgent[] = L"HTTPDownloader";
 const wchar_t kPostHeader[] = L"Content-Type: application/x-www-form-urlencoded; charset=UTF-8;\r\n";
 
-// A name taken from an address must stay inside the target folder.
-bool StaysInFolder(const std::wstring& name, bool mayBeEmpty) {
-    if (name.empty()) return mayBeEmpty;
-    if (name == L"." || name == L"..") return false;
-    return name.find(L'/') == std::wstring::npos && name.find(kPathSeparator) == std::wstring::npos;
-}
-
 // The file path of a download, or false when the address gives no safe file name.
 bool FormFilePath(const DownloadTask& task, std::wstring& path) {
     if (task.nameFromUrl) {
         std::wstring name = UrlFileName(task.url);
-        if (!StaysInFolder(name, false)) return false;
+        if (!IsSafeDownloadName(name, false)) return false;
         path = AddBackslash(task.targetPath) + name;
     } else if (task.uniqueName) {
         std::wstring name = UrlFileName(task.url);
-        if (!StaysInFolder(name, true)) return false;
+        if (!IsSafeDownloadName(name, true)) return false;
         path = AddBackslash(task.targetPath) + NewGuidString() + L"_" + name;
     } else {
         path = task.targetPath;
@@ -69,20 +67,16 @@ HttpResult ReceiveBody(CHttpTransport& http, DownloadTask& task, std::uint32_t l
     return HttpResult::Ok;
 }
 
-} // namespace
-
-HttpResult PerformRequest(DownloadTask& task, CStopFlag& stop) {
-    CrackedUrl url;
-    if (!CrackUrl(task.url, url) || url.scheme == UrlScheme::Other)
-        return HttpResult::ConnectFailed;
-
-    CHttpTransport http(stop);
+// One exchange with the server: the request is sent and its status read. A redirect the
+// rules allow gives the next address in next; every other outcome is final.
+HttpResult Exchange(CHttpTransport& http, const std::wstring& address, const CrackedUrl& url,
+                    bool post, const DownloadTask& task, CStopFlag& stop, std::uint32_t& status,
+                    std::wstring& next) {
     if (!http.Open(kAgent)) return HttpResult::ConnectFailed;
     if (stop.IsSet()) return HttpResult::Stopped;
     if (!http.Connect(url)) return HttpResult::ConnectFailed;
     if (stop.IsSet()) return HttpResult::Stopped;
 
-    const bool post = task.body != nullptr;
     if (!http.OpenRequest(post ? L"POST" : L"GET", url)) return HttpResult::RequestFailed;
     if (post && !http.AddHeader(kPostHeader)) return HttpResult::RequestFailed;
     if (stop.IsSet()) return HttpResult::Stopped;
@@ -90,8 +84,57 @@ HttpResult PerformRequest(DownloadTask& task, CStopFlag& stop) {
         return Failed(HttpResult::RequestFailed, stop);
     if (stop.IsSet()) return HttpResult::Stopped;
 
-    std::uint32_t status = 0;
-    if (!http.QueryStatus(status) || status >= 400) return HttpResult::StatusFailed;
+    if (!http.QueryStatus(status) || status >= 400) return Failed(HttpResult::StatusFailed, stop);
+    next.clear();
+    std::vector<std::string> location;
+    if (IsRedirectStatus(status) && http.QueryHeader("Location", location) && !location.empty()) {
+        std::wstring wide;
+        CrackedUrl target;
+        // Only to http or https, never from https down to plain http.
+        if (location.size() != 1 || !ToWide(location[0].c_str(), wide) ||
+            !ResolveRedirect(address, wide, next) || !CrackUrl(next, target) ||
+            !RedirectAllowed(url.scheme, target.scheme))
+            return HttpResult::RequestFailed;
+    }
+    return HttpResult::Ok;
+}
+
+// The body length the final response announces, judged the same way in both builds.
+HttpResult AnnouncedLength(CHttpTransport& http, std::uint32_t& length, const CStopFlag& stop) {
+    std::vector<std::string> lengths, codings;
+    if (!http.QueryHeader("Content-Length", lengths) ||
+        !http.QueryHeader("Transfer-Encoding", codings))
+        return Failed(HttpResult::StatusFailed, stop);
+    return JudgeContentLength(lengths, codings, length) == LengthVerdict::Known
+               ? HttpResult::Ok
+               : HttpResult::StatusFailed;
+}
+
+} // namespace
+
+HttpResult PerformRequest(DownloadTask& task, CStopFlag& stop) {
+    std::wstring address = task.url;
+    CrackedUrl url;
+    if (!CrackUrl(address, url) || url.scheme == UrlScheme::Other)
+        return HttpResult::ConnectFailed;
+
+    bool post = task.body != nullptr;
+    std::unique_ptr<CHttpTransport> http;
+    for (int redirects = 0;; ++redirects) {
+        // The previous exchange is closed before the next one opens (and before the new
+        // transport registers its abort action on the stop flag).
+        http.reset();
+        http = std::make_unique<CHttpTransport>(stop);
+        std::uint32_t status = 0;
+        std::wstring next;
+        HttpResult result = Exchange(*http, address, url, post, task, stop, status, next);
+        if (result != HttpResult::Ok) return result;
+        if (next.empty()) break;
+        if (redirects == kMaxRedirects) return HttpResult::RequestFailed;
+        if (!RedirectKeepsMethod(status)) post = false;
+        address = next;
+        CrackUrl(address, url); // checked by Exchange
+    }
     if (task.targetPath.empty()) return HttpResult::Ok;
 
     std::wstring path;
@@ -103,12 +146,13 @@ HttpResult PerformRequest(DownloadTask& task, CStopFlag& stop) {
     task.uniqueName = false;
 
     std::uint32_t length = 0;
-    if (!http.QueryContentLength(length)) return HttpResult::StatusFailed;
+    HttpResult announced = AnnouncedLength(*http, length, stop);
+    if (announced != HttpResult::Ok) return announced;
     // Refused before the file exists: a hostile server cannot fill the disk.
     if (task.maxBytes != 0 && length > task.maxBytes) {
         task.overCap = true;
         return HttpResult::StatusFailed;
     }
     if (stop.IsSet()) return HttpResult::Stopped;
-    return ReceiveBody(http, task, length, stop);
+    return ReceiveBody(*http, task, length, stop);
 }

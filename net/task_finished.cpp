@@ -11,6 +11,7 @@
 #include "net/task_kind.h"
 #include "net/update_checks.h"
 #include "net/update_records.h"
+#include "net/worker_stop.h"
 #include "platform/win32.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
@@ -25,6 +26,10 @@ std::wstring UpgradePromptText(const std::wstring& version) {
     return text;
 }
 
+// The login window was hidden for the upgrade; when the upgrade cannot go on, the player gets
+// it back (the offer stays for the next start, since nothing was recorded).
+void ShowLoginAgain(CGlobalModule& app) { ShowWindow(app.m_formLogin.GetHwnd(), SW_SHOW); }
+
 void OnVersionFile(CGlobalModule& app, const DownloadTask& task) {
     // Nothing in the file is believed before its signature, serial and expiry pass.
     VersionFileFacts facts;
@@ -34,21 +39,33 @@ void OnVersionFile(CGlobalModule& app, const DownloadTask& task) {
     if (!OfferFromVersionFile(facts, last)) return;
     HWND login = app.m_formLogin.GetHwnd();
     // Blocks this worker until the user has read it; the other worker goes on serving.
+    // Stopping the pool does not wait for the answer (see CTaskPool::StopAll): once the pool
+    // is stopped the application may be gone, so nothing of it is touched afterwards.
+    CStopFlag* stop = CurrentWorkerStopFlag();
+    if (stop && stop->IsSet()) return;
     MessageBoxW(login, UpgradePromptText(app.m_strLatestVersion).c_str(), kUpgradeCaption, MB_OK);
+    if (stop && stop->IsSet()) return;
     ShowWindow(login, SW_HIDE);
-    StartUpgraderDownload(app);
+    if (!StartUpgraderDownload(app)) ShowLoginAgain(app);
 }
 
 void OnUpgrader(CGlobalModule& app, const DownloadTask& task) {
     // Nothing downloaded is run unless it is the installer the signed version file names and
     // carries the publisher's signature.
-    if (!AcceptInstallerDownload(task)) return;
+    if (!AcceptInstallerDownload(task)) {
+        ShowLoginAgain(app);
+        return;
+    }
     if (!VerifyInstallerSignature(task.url, task.targetPath)) {
         DeleteDownloadedFile(task.targetPath);
         RecordUpdateRefusal(UpdateRefusal::InstallerSignature);
+        ShowLoginAgain(app);
         return;
     }
-    if (!StartInstaller(task.targetPath)) return;
+    if (!StartInstaller(task.targetPath)) {
+        ShowLoginAgain(app);
+        return;
+    }
     // Recorded only once the installer runs, so a failed attempt is offered again next time.
     WriteIniString(L"version", L"lastUpgradeVer", app.m_strLatestVersion, GetLastUpgradeIniPath());
     PostMessageW(app.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
@@ -70,8 +87,12 @@ void OnTaskFinished(int result, CGlobalModule& app, int kind, DownloadTask& task
             else NoteFailedUpdateDownload(kind, task);
             break;
         case TaskKind::Upgrader:
-            if (ok) OnUpgrader(app, task);
-            else NoteFailedUpdateDownload(kind, task);
+            if (ok) {
+                OnUpgrader(app, task);
+            } else {
+                NoteFailedUpdateDownload(kind, task);
+                ShowLoginAgain(app);
+            }
             break;
         case TaskKind::InstallReport:
         case TaskKind::UninstallReport:

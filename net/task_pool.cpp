@@ -10,10 +10,12 @@
 #include "net/download_file.h"
 #include "net/perform_request.h"
 #include "net/task_worker.h"
+#include "net/worker_stop.h"
 
 namespace {
 
 constexpr unsigned kIdleWaitMs = 10000;
+constexpr auto kStopWait = std::chrono::milliseconds(5000);
 constexpr int kRetryWaitSteps = 10;
 constexpr auto kRetryWaitStep = std::chrono::milliseconds(100);
 
@@ -44,6 +46,8 @@ void Notify(const DownloadTask& task, TaskEvent event, int result, std::uintptr_
 } // namespace
 
 CTaskPool::CTaskPool() = default;
+
+CTaskPool::CTaskPool(int workerCount) : workerCount_(workerCount) {}
 
 CTaskPool::~CTaskPool() { StopAll(); }
 
@@ -92,10 +96,19 @@ void CTaskPool::StopAll() {
     // All are told first so that they wind down together; joined without the lock, since a
     // finishing task's callback may still queue work.
     for (auto& worker : stopping) worker->RequestStop();
-    for (auto& worker : stopping) worker->Join();
+    const auto deadline = std::chrono::steady_clock::now() + kStopWait;
+    for (auto& worker : stopping) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        // A worker blocked where no stop reaches it (a network call that its platform does
+        // not cancel, or a message box in a callback) keeps its record: it is leaked, never
+        // freed under the running thread.
+        if (!worker->JoinFor(std::max(left, std::chrono::milliseconds(0)))) worker.release();
+    }
 }
 
 void CTaskPool::WorkerLoop(CTaskWorker& worker) {
+    SetCurrentWorkerStopFlag(&worker.StopFlag());
     while (!worker.IsStopped()) {
         std::unique_ptr<DownloadTask> task = PopTask();
         if (!task) {

@@ -14,6 +14,8 @@ class CTaskWorker;
 class CTaskPool {
 public:
     CTaskPool(); // no thread yet
+    // A pool with another number of workers (tests: 0 gives a pool no worker can start in).
+    explicit CTaskPool(int workerCount);
     ~CTaskPool();          // stops the workers; tasks still queued are discarded
     CTaskPool(const CTaskPool&) = delete;
     CTaskPool& operator=(const CTaskPool&) = delete;
@@ -26,8 +28,11 @@ public:
     int AddTask(const DownloadTask& task);
     // The oldest queued task, or null.
     std::unique_ptr<DownloadTask> PopTask();
-    // Stops and joins every worker. A transfer in flight is aborted; a task between attempts
-    // ends within 100 ms. Tasks still queued stay queued. Not from a task's callback.
+    // Stops and joins every worker, returning within 5 seconds whatever the server or a
+    // task's callback does: a worker still busy then is left running, detached, and its
+    // record is kept alive for it (it ends at its next stop check, or with the process). A
+    // transfer in flight is aborted; a task between attempts ends within 100 ms. Tasks
+    // still queued stay queued. Not from a task's callback.
     void StopAll();
 
     // The loop each worker's thread runs.

@@ -18,6 +18,8 @@ public:
     // Sets the stop flag (which also aborts a transfer in flight) and wakes the thread.
     void RequestStop();
     void Join() { holder_.Join(); }
+    // See CThreadHolder::JoinFor: false leaves the thread running, detached.
+    bool JoinFor(std::chrono::milliseconds timeout) { return holder_.JoinFor(timeout); }
 
     void Wake() { wake_.Set(); }
     bool WaitForWork(unsigned timeoutMs) { return wake_.Wait(timeoutMs); }

@@ -17,6 +17,10 @@ void CThreadHolder::SetRoutine(Routine routine, void* argument) {
 bool CThreadHolder::Start() {
     if (thread_.joinable()) return true;
     stop_.Clear();
+    {
+        std::lock_guard<std::mutex> guard(endLock_);
+        ended_ = false;
+    }
     try {
         thread_ = std::thread(&CThreadHolder::Entry, this);
     } catch (const std::system_error&) {
@@ -30,6 +34,24 @@ void CThreadHolder::Join() {
     if (thread_.joinable()) thread_.join();
 }
 
+bool CThreadHolder::JoinFor(std::chrono::milliseconds timeout) {
+    if (!thread_.joinable()) return true;
+    bool ended;
+    {
+        std::unique_lock<std::mutex> guard(endLock_);
+        ended = endSignal_.wait_for(guard, timeout, [this] { return ended_; });
+    }
+    if (ended)
+        thread_.join();
+    else
+        thread_.detach();
+    return ended;
+}
+
 void CThreadHolder::Entry(CThreadHolder* holder) {
-    if (holder && holder->routine_) holder->routine_(holder->argument_);
+    if (!holder) return;
+    if (holder->routine_) holder->routine_(holder->argument_);
+    std::lock_guard<std::mutex> guard(holder->endLock_);
+    holder->ended_ = true;
+    holder->endSignal_.notify_all();
 }

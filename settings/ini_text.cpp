@@ -55,7 +55,9 @@ Line ParseLine(const std::wstring& text, std::size_t begin) {
         const std::size_t close = text.rfind(L']', stop - 1);
         if (close != std::wstring::npos && close > start) {
             line.kind = LineKind::kSection;
-            line.name = text.substr(start + 1, close - start - 1);
+            // Blanks inside the brackets are not part of the name: "[ Common ]" is
+            // the section Common, as the platform's profile functions read it.
+            line.name = Trim(text, start + 1, close);
             return line;
         }
     }

@@ -1,6 +1,7 @@
 #include "settings/launcher_settings.h"
 
 #include <ctime>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ namespace {
 struct CSettingsState {
     std::mutex mutex;
     int runCount = 0;
+    // The start is counted once per process, whatever the stored value was.
+    bool runCounted = false;
     LauncherSettings loaded;
     std::optional<std::wstring> commandLineForTesting;
 };
@@ -36,13 +39,16 @@ std::wstring ProcessCommandLine() {
 }
 
 int CountRunLocked() {
-    if (State().runCount != 0) return State().runCount;
+    if (State().runCounted) return State().runCount;
     // The installer's success run and the show-desktop run are not starts of the launcher.
     const std::wstring line = ProcessCommandLine();
     if (line.find(L"/setupsucc") != std::wstring::npos ||
         line.find(L"/ShowDeskTop") != std::wstring::npos)
         return State().runCount;
-    State().runCount = GetIniInt(L"Common", L"RunCount", 0, L"") + 1;
+    // The stored text is outside input: at the largest count the counter stays there.
+    const int stored = GetIniInt(L"Common", L"RunCount", 0, L"");
+    State().runCount = stored == std::numeric_limits<int>::max() ? stored : stored + 1;
+    State().runCounted = true;
     WriteIniString(L"Common", L"RunCount", std::to_wstring(State().runCount), L"");
     return State().runCount;
 }
@@ -55,7 +61,6 @@ std::wstring LoginPageBaseUrl() {
 
 void LoadLauncherSettings(LauncherSettings& settings) {
     std::lock_guard<std::mutex> lock(State().mutex);
-    State().runCount = 0;
     settings.m_strLoginUrl = LoginPageBaseUrl();
 
     const std::wstring download = std::wstring(kDownloadScheme) + L"://" + kDownloadHost;
@@ -82,7 +87,7 @@ void LoadLauncherSettings(LauncherSettings& settings) {
                          L"&installtime=" + installDate +
                          L"&runcount=" + std::to_wstring(runCount) + L"&curtime=" + now +
                          L"&showlogintype=3";
-    if (CountRunLocked() == 1) query += L"&regtimes=1";
+    if (runCount == 1) query += L"&regtimes=1";
 
     settings.m_strLoginUrl +=
         (settings.m_strLoginUrl.find(L'?') == std::wstring::npos ? L"?" : L"&") + query;
@@ -112,6 +117,7 @@ std::wstring GetRefer() {
 void ResetLauncherSettingsForTesting(const std::wstring& commandLine) {
     std::lock_guard<std::mutex> lock(State().mutex);
     State().runCount = 0;
+    State().runCounted = false;
     State().loaded = LauncherSettings();
     State().commandLineForTesting = commandLine;
 }

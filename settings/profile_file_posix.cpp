@@ -1,17 +1,22 @@
 // Our INI store for Linux. Reads see either the old or the new file: a write builds the whole
 // new text in a temporary file next to the target and renames it over the target. A lock file
-// next to the target serialises read-modify-write between processes.
+// next to the target serialises read-modify-write between processes. A rewrite keeps every
+// line it does not change byte for byte, also lines that are not UTF-8. A settings file that is
+// a symbolic link is written through to its target, as the platform's INI writer does; the
+// link stays.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "settings/ini_text.h"
 #include "settings/profile_file.h"
 #include "settings/utf8.h"
+#include "settings/utf8_bytes.h"
 
 namespace {
 
@@ -26,7 +31,12 @@ struct FileText {
     bool complete = false;  // the whole file was read
     mode_t mode = 0600;
     bool bom = false;  // a UTF-8 byte-order mark, kept on rewrite
-    std::wstring text;
+    std::string bytes;  // after the byte-order mark
+
+    // For reading values: malformed sequences read as U+FFFD.
+    std::wstring Text() const { return DecodeUtf8(bytes.data(), bytes.size()); }
+    // For a rewrite: malformed bytes are kept as they are.
+    std::wstring LosslessText() const { return DecodeUtf8KeepingBytes(bytes.data(), bytes.size()); }
 };
 
 FileText ReadFileText(const std::string& path) {
@@ -61,8 +71,7 @@ FileText ReadFileText(const std::string& path) {
     result.complete = !more && bytes.size() <= kMaxFileBytes;
     if (bytes.size() > kMaxFileBytes) bytes.resize(kMaxFileBytes);
     result.bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    const std::size_t skip = result.bom ? 3 : 0;
-    result.text = DecodeUtf8(bytes.data() + skip, bytes.size() - skip);
+    result.bytes = bytes.substr(result.bom ? 3 : 0);
     return result;
 }
 
@@ -115,12 +124,28 @@ bool IsWritable(const std::string& path, mode_t mode) {
     return (mode & 0222) != 0 && access(path.c_str(), W_OK) == 0;
 }
 
+// The file a write replaces: the name itself, or the final target when the name is a symbolic
+// link (replacing the link by a regular file would cut the user's redirection). False for a
+// link that leads nowhere: the write is refused and the link kept.
+bool WriteTarget(const std::string& path, std::string* target) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        *target = path;
+        return true;
+    }
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return false;
+    *target = resolved;
+    std::free(resolved);
+    return true;
+}
+
 }  // namespace
 
 std::wstring StoreReadString(const std::wstring& section, const std::wstring& key,
                                const std::wstring& defaultValue, const std::wstring& file) {
     const FileText file_text = ReadFileText(EncodeUtf8(file));
-    if (const auto stored = FindIniValue(file_text.text, section, key))
+    if (const auto stored = FindIniValue(file_text.Text(), section, key))
         return CopyIniValue(*stored, kStringCapacity);
     // The default loses its trailing blanks and is cut like a stored value.
     std::wstring value = defaultValue.substr(0, defaultValue.find(L'\0'));
@@ -132,7 +157,7 @@ std::wstring StoreReadString(const std::wstring& section, const std::wstring& ke
 int StoreReadInt(const std::wstring& section, const std::wstring& key, int defaultValue,
                    const std::wstring& file) {
     const FileText file_text = ReadFileText(EncodeUtf8(file));
-    const auto stored = FindIniValue(file_text.text, section, key);
+    const auto stored = FindIniValue(file_text.Text(), section, key);
     if (!stored) return defaultValue;
     const std::wstring value = CopyIniValue(*stored, kIntCapacity);
     return value.empty() ? defaultValue : ParseIniInt(value);
@@ -140,13 +165,15 @@ int StoreReadInt(const std::wstring& section, const std::wstring& key, int defau
 
 bool StoreWriteString(const std::wstring& section, const std::wstring& key,
                         const std::wstring& value, const std::wstring& file) {
-    const std::string path = EncodeUtf8(file);
+    std::string path;
+    if (!WriteTarget(EncodeUtf8(file), &path)) return false;
     CFileLock lock(path);
     if (!lock.Held()) return false;
     const FileText current = ReadFileText(path);
     if (!current.complete) return false;
     if (current.exists && !IsWritable(path, current.mode)) return false;
-    const std::wstring text = SetIniValue(current.text, section, key, value);
-    return ReplaceFile(path, (current.bom ? "\xEF\xBB\xBF" : "") + EncodeUtf8(text),
+    const std::wstring text = SetIniValue(current.LosslessText(), WithoutSurrogates(section),
+                                          WithoutSurrogates(key), WithoutSurrogates(value));
+    return ReplaceFile(path, (current.bom ? "\xEF\xBB\xBF" : "") + EncodeUtf8KeepingBytes(text),
                        current.mode);
 }

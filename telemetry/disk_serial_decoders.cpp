@@ -48,6 +48,14 @@ std::wstring IdentifyBlockSerial(const unsigned char* identify) {
   return AtaSerialToText(words);
 }
 
+std::wstring KernelIdentitySerial(const unsigned char* identity) {
+  // Back into words whose high byte comes first, the order the raw data has.
+  std::uint16_t words[10];
+  for (int i = 0; i < 10; ++i)
+    words[i] = static_cast<std::uint16_t>((identity[20 + 2 * i] << 8) | identity[21 + 2 * i]);
+  return AtaSerialToText(words);
+}
+
 std::wstring HexSerialToText(const std::string& text) {
   std::wstring out;
   for (std::size_t group = 0; group < text.size(); group += 4) {

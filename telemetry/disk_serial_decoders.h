@@ -19,5 +19,11 @@ std::wstring MediaSerialToText(const std::string& text);
 // The serial words 10 to 19 of a 512-byte IDENTIFY block (little-endian words), decoded.
 std::wstring IdentifyBlockSerial(const unsigned char* identify);
 
+// The serial of the identity block the Linux kernel hands out (HDIO_GET_IDENTITY): the kernel
+// has already put bytes 20 to 39 in reading order, so they are decoded as they stand (spaces
+// dropped, a zero byte ends the text). Gives the same text as IdentifyBlockSerial gives for
+// the raw IDENTIFY data of the same disk.
+std::wstring KernelIdentitySerial(const unsigned char* identity);
+
 // Whether a decoded serial may be used: its first character is an ASCII letter or digit.
 bool IsAcceptableSerialText(const std::wstring& text);

@@ -55,6 +55,20 @@ std::string ReportedSerialText(const fs::path& disk) {
   return UnitSerialPageText(disk / "device/vpd_pg80");
 }
 
+// Decimal digits only, and within 64 bits.
+bool ParseDiskSequence(const std::string& text, std::uint64_t& sequence) {
+  if (text.empty() || text.size() > 20) return false;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  sequence = value;
+  return true;
+}
+
 bool IsVirtualBlockDevice(const std::string& name) {
   for (const char* prefix : {"loop", "ram", "zram", "dm-", "md", "nbd", "sr", "fd"})
     if (name.rfind(prefix, 0) == 0) return true;
@@ -90,8 +104,12 @@ std::vector<std::string> ListPhysicalDisks(const std::string& sysBlockDir) {
     const std::string name = it->path().filename().string();
     // Partitions live below their disk; a disk without a device behind it is virtual.
     if (IsVirtualBlockDevice(name) || !fs::exists(it->path() / "device", error)) continue;
-    const std::string sequence = AttributeText(it->path() / "diskseq");
-    disks.push_back({sequence.empty() ? UINT64_MAX : std::strtoull(sequence.c_str(), nullptr, 10), name});
+    // Without the attribute (older kernels) a disk sorts after those that have one; a
+    // sequence number that does not parse is no disk order to trust: the disk is skipped.
+    std::uint64_t sequence = UINT64_MAX;
+    if (fs::exists(it->path() / "diskseq", error) && !ParseDiskSequence(AttributeText(it->path() / "diskseq"), sequence))
+      continue;
+    disks.push_back({sequence, name});
   }
   std::sort(disks.begin(), disks.end(), [](const Disk& a, const Disk& b) {
     return a.sequence != b.sequence ? a.sequence < b.sequence : a.name < b.name;
@@ -108,7 +126,7 @@ void CollectLinuxDiskSerials(DiskSerialList& list, const LinuxDiskProbe& probe) 
     unsigned char identify[512] = {};
     if (!DiskSerialListHasRoom(list)) break;
     if (probe.readIdentify && probe.readIdentify(disk, identify)) {
-      AppendDiskSerial(list, IdentifyBlockSerial(identify));
+      AppendDiskSerial(list, KernelIdentitySerial(identify));
       identified = true;
     }
   }

@@ -12,8 +12,9 @@ struct NetbarTrace {
   int code;
 };
 
-// Order matters: the first trace found decides. Some paths carry a leading backslash on
-// purpose; the registry decides what such a path opens.
+// Order matters: the first trace found decides. Some paths carry a leading backslash; they
+// are kept as written, and HklmKeyExists opens them without it (a key name below a root
+// never starts with a separator, so the registry would refuse them as they stand).
 constexpr NetbarTrace kNetbarTraces[] = {
     {TraceKind::Registry, L"SOFTWARE\\Hintsoft\\PubwinClient", 0},
     {TraceKind::Registry, L"SOFTWARE\\Hintsoft\\pubwin", 0},
@@ -55,6 +56,13 @@ int DetectNetbarIn(const NetbarView& view) {
     if (test && test(trace.target)) return trace.code;
   }
   return -1;
+}
+
+std::vector<std::wstring> NetbarRegistryTraces() {
+  std::vector<std::wstring> paths;
+  for (const NetbarTrace& trace : kNetbarTraces)
+    if (trace.kind == TraceKind::Registry) paths.emplace_back(trace.target);
+  return paths;
 }
 
 int DetectNetbar() {

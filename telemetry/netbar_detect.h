@@ -18,7 +18,11 @@ int DetectNetbarIn(const NetbarView& view);
 // the first process trace is reached, and every process trace is looked up in that list.
 int DetectNetbar();
 
-// Platform parts.
+// The registry paths of the table, in its order and as written there.
+std::vector<std::wstring> NetbarRegistryTraces();
+
+// Platform parts. A path may start with a separator (a few rows of the table are written so);
+// it names the same key as without it.
 bool HklmKeyExists(const wchar_t* path);
 bool IsProcessRunning(const wchar_t* name);
 // The executable names of the running processes, in one listing.

@@ -10,6 +10,7 @@
 #include "telemetry/netbar_detect.h"
 
 bool HklmKeyExists(const wchar_t* path) {
+  while (*path == L'\\') ++path;
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
   RegCloseKey(key);

@@ -11,6 +11,7 @@
 #include "settings/helpers.h"
 #include "settings/ini_store.h"
 #include "settings/launcher_settings.h"
+#include "telemetry/query_value.h"
 
 namespace {
 
@@ -37,26 +38,6 @@ std::wstring ProcessCommandLine() {
     }
     const wchar_t* line = GetCommandLineW();
     return line != nullptr ? line : L"";
-}
-
-// A value as it goes into the query: unchanged, except for the few characters that cannot
-// stand in an HTTP request line at all (a blank or control character ends or breaks the line,
-// "#" would cut the query short). Those are percent-encoded, which a server decodes back to
-// the same text; "&" and "=" stay as they are.
-std::wstring QueryValue(const std::wstring& text) {
-    static const wchar_t kHex[] = L"0123456789ABCDEF";
-    std::wstring out;
-    for (wchar_t c : text) {
-        const bool breaks = c <= 0x20 || c == 0x7F || (c < 0x80 && std::wcschr(L"#\"<>\\^`{|}", c) != nullptr);
-        if (!breaks) {
-            out += c;
-            continue;
-        }
-        out += L'%';
-        out += kHex[(c >> 4) & 0xF];
-        out += kHex[c & 0xF];
-    }
-    return out;
 }
 
 }  // namespace
@@ -88,11 +69,11 @@ void CUsageStats::LoadInstallInfo() {
 
 std::wstring CUsageStats::ReportUrl(int e7, int at) const {
     std::wstring url = L"http://" + StatsHost() + L"/ps.gif?id=2&gid=" + kStatsGameId +
-                       L"&e1=wd&e2=" + QueryValue(GetRefer()) + L"&e3=" + QueryValue(GetUid()) +
-                       L"&e4=" + QueryValue(m_strGuid) + L"&e5=" + QueryValue(m_strMachineId) +
+                       L"&e1=wd&e2=" + EncodeQueryValue(GetRefer()) + L"&e3=" + EncodeQueryValue(GetUid()) +
+                       L"&e4=" + EncodeQueryValue(m_strGuid) + L"&e5=" + EncodeQueryValue(m_strMachineId) +
                        L"&e6=" + std::to_wstring(m_bNetbar ? 1 : 2);
     if (e7 >= 0) url += L"&e7=" + std::to_wstring(e7);
-    url += L"&e8=" + std::to_wstring(kClientVersion) + L"&e9=" + QueryValue(m_strInstallTime) +
+    url += L"&e8=" + std::to_wstring(kClientVersion) + L"&e9=" + EncodeQueryValue(m_strInstallTime) +
            L"&at=" + std::to_wstring(at);
     return url;
 }

@@ -25,8 +25,11 @@ bool DrawPngResource(HRSRC resource, HDC dc) {
     if (bytes == nullptr) return false;
 
     DecodedImage image;
-    // A picture that does not decode draws nothing, and that is not a failure of the call.
-    if (!DecodePng(bytes, size, image) || image.width <= 0 || image.height <= 0) return true;
+    const PngDecodeResult decoded = DecodePng(bytes, size, image);
+    // Without the in-memory stream (or picture) nothing could be tried: a failure. A picture
+    // that does not decode draws nothing, and that is not a failure of the call.
+    if (decoded == PngDecodeResult::NoStream) return false;
+    if (decoded != PngDecodeResult::Decoded || image.width <= 0 || image.height <= 0) return true;
 
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -37,7 +40,10 @@ bool DrawPngResource(HRSRC resource, HDC dc) {
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dib == nullptr || bits == nullptr) return true;
+    if (dib == nullptr || bits == nullptr) {
+        if (dib != nullptr) DeleteObject(dib);
+        return false;
+    }
     std::memcpy(bits, image.pixels.data(), image.pixels.size());
     PremultiplyAlpha(static_cast<uint8_t*>(bits), image.width, image.height, image.width * 4);
 

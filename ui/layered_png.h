@@ -15,7 +15,8 @@ inline constexpr int kBackdropPngId = 170;
 void PremultiplyAlpha(uint8_t* bgra, int width, int height, int pitch);
 
 // Decodes the resource and draws it premultiplied at (0, 0) of dc at its natural size. True
-// when drawn (or when it decoded to nothing), false when the resource is unavailable.
+// when drawn (or when it decoded to nothing), false when the resource is unavailable or the
+// in-memory stream or picture for it cannot be made.
 bool DrawPngResource(HRSRC resource, HDC dc);
 
 // Makes the form's layered window show PNG resource 170 as its picture, at the screen

@@ -13,5 +13,13 @@ struct DecodedImage {
     std::vector<uint8_t> pixels;
 };
 
-// False when the data is not a decodable image.
-bool DecodePng(const void* data, std::size_t size, DecodedImage& out);
+enum class PngDecodeResult {
+    Decoded,
+    NotAnImage,  // the data does not decode
+    NoStream,    // the in-memory stream (or loader) over the data could not be made
+};
+
+PngDecodeResult DecodePng(const void* data, std::size_t size, DecodedImage& out);
+
+// Tests only: while set, making the in-memory stream fails as it does when memory runs out.
+void FailPngStreamsForTesting(bool fail);

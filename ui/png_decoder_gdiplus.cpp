@@ -8,11 +8,14 @@ using std::min;
 #include <gdiplus.h>
 #include <objidl.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "ui/png_decoder.h"
 
 namespace {
+
+std::atomic<bool> g_failStreams{false};
 
 // GDI+ is started on the first decode and stays up for the process.
 bool StartGdiplus() {
@@ -26,16 +29,18 @@ bool StartGdiplus() {
 
 }  // namespace
 
-bool DecodePng(const void* data, std::size_t size, DecodedImage& out) {
-    if (data == nullptr || size == 0 || !StartGdiplus()) return false;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    if (block == nullptr) return false;
+void FailPngStreamsForTesting(bool fail) { g_failStreams = fail; }
+
+PngDecodeResult DecodePng(const void* data, std::size_t size, DecodedImage& out) {
+    if (data == nullptr || size == 0 || !StartGdiplus()) return PngDecodeResult::NotAnImage;
+    HGLOBAL block = g_failStreams ? nullptr : GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    if (block == nullptr) return PngDecodeResult::NoStream;
     std::memcpy(GlobalLock(block), data, size);
     GlobalUnlock(block);
     IStream* stream = nullptr;
     if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream)) || stream == nullptr) {
         GlobalFree(block);
-        return false;
+        return PngDecodeResult::NoStream;
     }
     bool ok = false;
     {
@@ -59,5 +64,5 @@ bool DecodePng(const void* data, std::size_t size, DecodedImage& out) {
         }
     }
     stream->Release();  // frees the block too
-    return ok;
+    return ok ? PngDecodeResult::Decoded : PngDecodeResult::NotAnImage;
 }

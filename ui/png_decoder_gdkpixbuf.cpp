@@ -1,11 +1,22 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <atomic>
+
 #include "ui/png_decoder.h"
 
-bool DecodePng(const void* data, std::size_t size, DecodedImage& out) {
-    if (data == nullptr || size == 0) return false;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-    if (loader == nullptr) return false;
+namespace {
+
+std::atomic<bool> g_failStreams{false};
+
+}  // namespace
+
+void FailPngStreamsForTesting(bool fail) { g_failStreams = fail; }
+
+PngDecodeResult DecodePng(const void* data, std::size_t size, DecodedImage& out) {
+    if (data == nullptr || size == 0) return PngDecodeResult::NotAnImage;
+    // The loader is this library's stream over the data.
+    GdkPixbufLoader* loader = g_failStreams ? nullptr : gdk_pixbuf_loader_new_with_type("png", nullptr);
+    if (loader == nullptr) return PngDecodeResult::NoStream;
     bool ok = gdk_pixbuf_loader_write(loader, static_cast<const guchar*>(data), size, nullptr) &&
               gdk_pixbuf_loader_close(loader, nullptr);
     GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
@@ -33,5 +44,5 @@ bool DecodePng(const void* data, std::size_t size, DecodedImage& out) {
         ok = false;
     }
     g_object_unref(loader);
-    return ok;
+    return ok ? PngDecodeResult::Decoded : PngDecodeResult::NotAnImage;
 }

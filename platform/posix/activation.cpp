@@ -57,6 +57,12 @@ void ZemActivate(HWND hwnd, int how, bool raise) {
     if (!IsWindow(hwnd)) return;
     ZemSend(hwnd, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));
     ZemSend(hwnd, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(hwnd) ? 1 : 0), reinterpret_cast<LPARAM>(old));
+    // A window that handles WM_ACTIVATE itself still gets the keyboard, as on Windows: the
+    // focus may not stay on a window that is no longer active.
+    if (IsWindow(hwnd) && Wm().active == hwnd && !IsIconic(hwnd)) {
+        CWindow* focus = Wm().Find(Wm().focus);
+        if (focus == nullptr || Wm().TopLevelOf(focus) != Wm().Find(hwnd)) SetFocus(hwnd);
+    }
 }
 
 void ZemActivateOther(HWND leaving) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/input_router.h"
 #include "platform/posix/menu_record.h"
 #include "platform/posix/tray_icons.h"
 #include "platform/posix/window_record.h"
@@ -36,9 +37,9 @@ public:
     // Pixels of the window changed (client coordinates of the top-level window).
     virtual void ContentChanged(CWindow&, const RECT&) {}
     virtual void CursorChanged(HCURSOR) {}
-    // Starts a system move of the window with the pressed mouse button; false when the
-    // window manager should run its own move loop.
-    virtual bool BeginMoveDrag(CWindow&) { return false; }
+    // Starts a system move of the window with the pressed mouse button, pressed at the screen
+    // point; false when the window manager should run its own move loop.
+    virtual bool BeginMoveDrag(CWindow&, CMouseButton /*button*/, POINT /*press*/) { return false; }
     // Hosts a toolkit widget in a child window's rectangle (zem_widget_host.h); false when
     // the backend has no toolkit.
     virtual bool AttachWidget(CWindow& /*child*/, void* /*widget*/) { return false; }
@@ -49,6 +50,8 @@ public:
     // Shows a popup menu at the screen point, modal on the calling thread, and returns the
     // chosen command (0 when dismissed).
     virtual UINT TrackPopupMenu(HWND owner, const std::vector<CMenuEntry>& items, POINT point, UINT flags) = 0;
+    // Whether a tray would show a notification-area icon now; adding one fails otherwise.
+    virtual bool TrayHostPresent() { return true; }
     // A notification-area icon was added or changed, or removed.
     virtual void TrayIconChanged(const CTrayIcon&) {}
     virtual void TrayIconRemoved(HWND, UINT) {}

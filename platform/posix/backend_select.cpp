@@ -1,4 +1,5 @@
 // Choosing and holding the display backend.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,21 +13,31 @@ std::unique_ptr<CDisplayBackend> ZemMakeGtkBackend();  // null when no display c
 
 namespace {
 
-std::mutex g_backendMutex;
-std::unique_ptr<CDisplayBackend> g_backend;
-DWORD g_uiThread = 0;
+// The backend in use. Built on first use and never destroyed at exit: worker threads that
+// the application's static objects join while they are destroyed still wake the display.
+struct CBackendSlot {
+    std::mutex mutex;
+    std::unique_ptr<CDisplayBackend> backend;
+};
+
+CBackendSlot& Slot() {
+    static CBackendSlot* slot = new CBackendSlot;
+    return *slot;
+}
+
+std::atomic<DWORD> g_uiThread{0};
 
 }  // namespace
 
 DWORD ZemUiThread() { return g_uiThread; }
 
 CDisplayBackend& Backend() {
-    std::lock_guard<std::mutex> guard(g_backendMutex);
-    if (!g_backend) {
-        g_backend = ZemMakeHeadlessBackend();
+    std::lock_guard<std::mutex> guard(Slot().mutex);
+    if (!Slot().backend) {
+        Slot().backend = ZemMakeHeadlessBackend();
         g_uiThread = GetCurrentThreadId();
     }
-    return *g_backend;
+    return *Slot().backend;
 }
 
 bool ZemSelectBackend(ZemBackendKind kind) {
@@ -40,8 +51,8 @@ bool ZemSelectBackend(ZemBackendKind kind) {
         ok = next != nullptr;
     }
     if (!next) next = ZemMakeHeadlessBackend();
-    std::lock_guard<std::mutex> guard(g_backendMutex);
-    g_backend = std::move(next);
+    std::lock_guard<std::mutex> guard(Slot().mutex);
+    Slot().backend = std::move(next);
     g_uiThread = GetCurrentThreadId();
     return ok;
 }

@@ -71,8 +71,9 @@ std::wstring ReadCommandLine() {
 }  // namespace
 
 LPWSTR GetCommandLineW() {
-    static std::wstring line = ReadCommandLine();
-    return line.data();
+    // Never destroyed: it is read by code that runs while static objects are destroyed.
+    static std::wstring* line = new std::wstring(ReadCommandLine());
+    return line->data();
 }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }

@@ -1,10 +1,12 @@
 // Object handles, stock objects, bitmaps from resources and GetObjectW.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <set>
 
 #include "platform/posix/device_context.h"
+#include "platform/posix/dib_decode.h"
 #include "platform/posix/gdi_objects.h"
 #include "platform/posix/win32_resources.h"
 #include "platform/posix/win32_window.h"
@@ -107,7 +109,10 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
     if (bits != nullptr) *bits = nullptr;
     if (info == nullptr) return nullptr;
     const BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0) return nullptr;
+    // INT_MIN has no positive counterpart to size the bitmap with.
+    if (h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0 ||
+        h.biHeight == INT_MIN)
+        return nullptr;
     HBITMAP handle = NewBitmap(h.biWidth, h.biHeight > 0 ? h.biHeight : -h.biHeight, h.biHeight > 0, true);
     if (bits != nullptr) *bits = static_cast<CBitmapObject*>(CGdiObject::From(handle))->surface.bits;
     return handle;
@@ -118,28 +123,14 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
     if (found == nullptr) return nullptr;
     auto* data = static_cast<const unsigned char*>(LockResource(LoadResource(instance, found)));
     DWORD size = SizeofResource(instance, found);
-    if (data == nullptr || size < sizeof(BITMAPINFOHEADER)) return nullptr;
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, data, sizeof h);
-    int width = h.biWidth, height = h.biHeight > 0 ? h.biHeight : -h.biHeight;
-    bool bottomUp = h.biHeight > 0;
-    int bpp = h.biBitCount;
-    if (width <= 0 || height <= 0 || (bpp != 24 && bpp != 32 && bpp != 8) || h.biCompression != BI_RGB) return nullptr;
-    size_t colors = bpp == 8 ? (h.biClrUsed != 0 ? h.biClrUsed : 256) : 0;
-    const unsigned char* palette = data + h.biSize;
-    const unsigned char* pixels = palette + colors * 4;
-    size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
-    if (pixels + stride * height > data + size) return nullptr;
-    HBITMAP handle = NewBitmap(width, height, false, false);
+    if (data == nullptr) return nullptr;
+    DibPixels picture;
+    if (!DecodeDib(data, size, &picture)) return nullptr;
+    HBITMAP handle = NewBitmap(picture.width, picture.height, false, false);
     auto* b = static_cast<CBitmapObject*>(CGdiObject::From(handle));
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* src = pixels + stride * static_cast<size_t>(bottomUp ? height - 1 - y : y);
-        uint32_t* dst = b->surface.Row(y);
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = bpp == 8 ? palette + 4 * src[x] : src + x * (bpp / 8);
-            dst[x] = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
-        }
-    }
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(b->surface.Row(y), picture.rows.data() + static_cast<std::size_t>(y) * picture.width,
+                    static_cast<std::size_t>(picture.width) * sizeof(uint32_t));
     return handle;
 }
 

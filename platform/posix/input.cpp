@@ -17,6 +17,8 @@ constexpr int kHoverBox = 4;
 constexpr UINT kDoubleClickMs = 500;
 
 struct CInputState {
+    // The outer lock: taken before the window manager's lock, never under it (see
+    // window_manager.h).
     std::recursive_mutex lock;
     POINT cursor{0, 0};
     BYTE asyncKeys[256] = {};
@@ -33,8 +35,12 @@ struct CInputState {
     UINT lastClickMessage = 0;
     DWORD lastClickTime = 0;
     POINT lastClickPoint{0, 0};
+    // Where each button (left, right, middle) went down last: a move loop started in answer
+    // to the press is anchored there, so motion that came before the answer is kept.
+    POINT pressPoint[3] = {};
     // Move loop.
     HWND moving = nullptr;
+    CMouseButton moveButton = CMouseButton::kLeft;
     POINT moveStartCursor{0, 0};
     POINT moveStartWindow{0, 0};
     HCURSOR cursorShape = nullptr;
@@ -93,7 +99,42 @@ void CheckLeave(HWND under) {
     }
 }
 
+// A press activates the top-level window it lands in, as Win32 does through
+// WM_MOUSEACTIVATE; false when the answer eats the click.
+bool ClickActivate(HWND target, UINT buttonMessage) {
+    CWindow* top = Wm().TopLevelOf(Wm().Find(target));
+    if (top != nullptr && Wm().active != top->handle && !(top->exStyle & WS_EX_NOACTIVATE)) {
+        LRESULT r = SendMessageW(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELPARAM(HTCLIENT, buttonMessage));
+        if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) ZemActivate(top->handle, WA_CLICKACTIVE, true);
+        if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return false;
+    } else if (top != nullptr) {
+        Wm().PlaceInZOrder(top, HWND_TOP);
+        Backend().ZOrderChanged();
+    }
+    return true;
+}
+
 }  // namespace
+
+void ZemInputPointerLeft() {
+    CInputState& s = State();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    CheckLeave(nullptr);
+}
+
+void ZemInputPointerOver(HWND hwnd) {
+    CInputState& s = State();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    CheckLeave(hwnd);
+}
+
+void ZemInputPressInWidget(HWND child, CMouseButton button) {
+    CInputState& s = State();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    if (!IsWindow(child)) return;
+    static const UINT downs[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+    ClickActivate(child, downs[static_cast<int>(button)]);
+}
 
 void ZemInputReset(POINT cursor) {
     CInputState& s = State();
@@ -138,8 +179,9 @@ void ZemInputMouseButton(CMouseButton button, bool down, POINT screen) {
     int vk = vks[static_cast<int>(button)];
     UINT msg = downs[static_cast<int>(button)] + (down ? 0 : 1);
     s.asyncKeys[vk] = down ? 0x80 : 0;
+    if (down) s.pressPoint[static_cast<int>(button)] = screen;
     if (s.moving != nullptr) {
-        if (!down && button == CMouseButton::kLeft) {
+        if (!down && button == s.moveButton) {
             HWND moved = s.moving;
             s.moving = nullptr;
             SendMessageW(moved, WM_EXITSIZEMOVE, 0, 0);
@@ -149,15 +191,7 @@ void ZemInputMouseButton(CMouseButton button, bool down, POINT screen) {
     HWND target = Target(screen);
     if (target == nullptr) return;
     if (down) {
-        CWindow* top = Wm().TopLevelOf(Wm().Find(target));
-        if (top != nullptr && Wm().active != top->handle && !(top->exStyle & WS_EX_NOACTIVATE)) {
-            LRESULT r = SendMessageW(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELPARAM(HTCLIENT, msg));
-            if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) ZemActivate(top->handle, WA_CLICKACTIVE, true);
-            if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
-        } else if (top != nullptr) {
-            Wm().PlaceInZOrder(top, HWND_TOP);
-            Backend().ZOrderChanged();
-        }
+        if (!ClickActivate(target, msg)) return;
         if (!IsWindow(target)) return;
         CWindow* w = Wm().Find(target);
         DWORD now = GetTickCount();
@@ -235,12 +269,23 @@ void ZemInputStartMoveLoop(HWND hwnd) {
     CInputState& s = State();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     CWindow* w = Wm().TopLevelOf(Wm().Find(hwnd));
-    if (w == nullptr || !(s.asyncKeys[VK_LBUTTON] & 0x80)) return;
+    if (w == nullptr) return;
+    // The loop follows the button that is down, the left one first (a window dragged with
+    // the right button moves as well as with the left).
+    CMouseButton button;
+    if (s.asyncKeys[VK_LBUTTON] & 0x80) button = CMouseButton::kLeft;
+    else if (s.asyncKeys[VK_RBUTTON] & 0x80) button = CMouseButton::kRight;
+    else return;
     SendMessageW(w->handle, WM_ENTERSIZEMOVE, 0, 0);
-    if (Backend().BeginMoveDrag(*w)) return;
+    if (!IsWindow(w->handle)) return;
+    POINT press = s.pressPoint[static_cast<int>(button)];
+    if (Backend().BeginMoveDrag(*w, button, press)) return;
     s.moving = w->handle;
-    s.moveStartCursor = s.cursor;
+    s.moveButton = button;
+    s.moveStartCursor = press;
     s.moveStartWindow = POINT{w->rect.left, w->rect.top};
+    // The mouse may have moved since the press: the window catches up at once.
+    if (s.cursor.x != press.x || s.cursor.y != press.y) ZemInputMouseMove(s.cursor);
 }
 
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {

@@ -19,5 +19,14 @@ void ZemInputNoteRetrieved(const MSG& msg);
 void ZemInputWindowGone(HWND hwnd);
 // WM_SYSCOMMAND SC_MOVE: the window follows the mouse until its button is released.
 void ZemInputStartMoveLoop(HWND hwnd);
+// The pointer left every window of the process (to the desktop or another program): the
+// window tracking the mouse gets its WM_MOUSELEAVE.
+void ZemInputPointerLeft();
+// The pointer is over hwnd now, reported by the display rather than as a move (it entered a
+// widget hosted in the child window hwnd): a tracked window other than hwnd gets its leave.
+void ZemInputPointerOver(HWND hwnd);
+// A press that a hosted widget handles itself still activates the widget's top-level window,
+// as a click in a child window does.
+void ZemInputPressInWidget(HWND child, CMouseButton button);
 // Clears all input state (tests start from a known mouse and keyboard).
 void ZemInputReset(POINT cursor);

@@ -8,16 +8,26 @@
 
 namespace {
 
-std::mutex g_queuesMutex;
-std::map<DWORD, std::weak_ptr<CMessageQueue>> g_queues;
+// The queues of all threads by thread id. Built on first use and never destroyed: worker
+// threads end (and unregister here) while the application's static objects are destroyed,
+// which may be after this file's own statics would have gone.
+struct CQueueRegistry {
+    std::mutex mutex;
+    std::map<DWORD, std::weak_ptr<CMessageQueue>> queues;
+};
+
+CQueueRegistry& Registry() {
+    static CQueueRegistry* registry = new CQueueRegistry;
+    return *registry;
+}
 
 // Keeps the thread's queue alive for the thread's life and unregisters it at thread exit.
 struct CQueueHolder {
     std::shared_ptr<CMessageQueue> queue;
     ~CQueueHolder() {
         if (!queue) return;
-        std::lock_guard<std::mutex> guard(g_queuesMutex);
-        g_queues.erase(queue->Thread());
+        std::lock_guard<std::mutex> guard(Registry().mutex);
+        Registry().queues.erase(queue->Thread());
     }
 };
 
@@ -27,16 +37,16 @@ CMessageQueue& CMessageQueue::Current() {
     thread_local CQueueHolder holder;
     if (!holder.queue) {
         holder.queue = std::make_shared<CMessageQueue>(GetCurrentThreadId());
-        std::lock_guard<std::mutex> guard(g_queuesMutex);
-        g_queues[holder.queue->Thread()] = holder.queue;
+        std::lock_guard<std::mutex> guard(Registry().mutex);
+        Registry().queues[holder.queue->Thread()] = holder.queue;
     }
     return *holder.queue;
 }
 
 std::shared_ptr<CMessageQueue> CMessageQueue::OfThread(DWORD thread) {
-    std::lock_guard<std::mutex> guard(g_queuesMutex);
-    auto it = g_queues.find(thread);
-    return it == g_queues.end() ? nullptr : it->second.lock();
+    std::lock_guard<std::mutex> guard(Registry().mutex);
+    auto it = Registry().queues.find(thread);
+    return it == Registry().queues.end() ? nullptr : it->second.lock();
 }
 
 void CMessageQueue::Notify() {

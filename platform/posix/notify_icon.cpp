@@ -41,6 +41,9 @@ void Apply(CTrayIcon& icon, const NOTIFYICONDATAW& data) {
 
 BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data) {
     if (data == nullptr) return FALSE;
+    // With no tray to show it the icon is not added, so the caller can fall back to a window
+    // the user can still reach.
+    if (message == NIM_ADD && !Backend().TrayHostPresent()) return FALSE;
     CTrayIcon shown;
     {
         std::lock_guard<std::mutex> guard(List().lock);

@@ -37,6 +37,8 @@ void FinalDestroy(HWND hwnd) {
     ZemSend(hwnd, WM_NCDESTROY, 0, 0);
     ZemTrayIconsWindowGone(hwnd);
     Backend().WindowDestroyed(*w);
+    // Before the window-manager lock: the input lock is always the outer one.
+    ZemInputWindowGone(hwnd);
     std::lock_guard<std::recursive_mutex> guard(Wm().lock);
     w->destroyed = true;
     Wm().RemoveFromZOrder(hwnd);
@@ -47,7 +49,6 @@ void FinalDestroy(HWND hwnd) {
     if (Wm().active == hwnd) Wm().active = nullptr;
     if (Wm().focus == hwnd) Wm().focus = nullptr;
     if (Wm().capture == hwnd) Wm().capture = nullptr;
-    ZemInputWindowGone(hwnd);
     Wm().windows.erase(hwnd);
 }
 

@@ -14,6 +14,9 @@ class CWindowManager {
 public:
     static CWindowManager& Get();
 
+    // Lock order: the input lock (input.cpp) is taken before this one, never while this one
+    // is held; input handling looks windows up under its own lock, so the reverse order
+    // would let two threads deadlock.
     std::recursive_mutex lock;
     std::map<HWND, std::unique_ptr<CWindow>> windows;
     std::vector<std::shared_ptr<CWindowClass>> classes;

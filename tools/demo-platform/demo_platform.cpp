@@ -1,4 +1,5 @@
 #include "demo_platform.h"
+#include "request_tap.h"
 
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -129,6 +130,8 @@ struct DemoPlatform::Impl {
     int tlsPort = -1, untrustedTlsPort = -1;
     std::mutex logMutex;
     int port = -1;
+    // With a request log, the public port is the tap's and the server listens behind it.
+    std::unique_ptr<CRequestTap> tap;
 };
 
 DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique<Impl>()) {
@@ -146,7 +149,9 @@ DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique
 
 // The same answers on every listener, plain or TLS.
 void DemoPlatform::AddRoutes(httplib::Server& s) {
-    if (!impl_->options.requestLogPath.empty()) {
+    // The plain listener's requests are logged by the tap in front of it, as they arrive; the
+    // TLS listeners' (which the tap cannot read) once answered.
+    if (!impl_->options.requestLogPath.empty() && &s != &impl_->server) {
         s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
             std::lock_guard<std::mutex> lock(impl_->logMutex);
             std::ofstream log(impl_->options.requestLogPath, std::ios::app);
@@ -245,7 +250,11 @@ DemoPlatform::~DemoPlatform() { Stop(); }
 int DemoPlatform::Start() {
     Impl& d = *impl_;
     if (d.port > 0) return d.port;
-    if (d.options.port == 0) {
+    if (!d.options.requestLogPath.empty()) {
+        const int backend = d.server.bind_to_any_port("127.0.0.1");
+        d.tap = std::make_unique<CRequestTap>(d.options.requestLogPath, d.logMutex);
+        d.port = backend > 0 ? d.tap->Start(d.options.bindAddress, d.options.port, backend) : -1;
+    } else if (d.options.port == 0) {
         d.port = d.server.bind_to_any_port(d.options.bindAddress.c_str());
     } else {
         d.port = d.server.bind_to_port(d.options.bindAddress.c_str(), d.options.port) ? d.options.port : -1;
@@ -279,6 +288,7 @@ bool DemoPlatform::Listen() {
 }
 
 void DemoPlatform::Stop() {
+    if (impl_->tap) impl_->tap->Stop();
     impl_->server.stop();
     if (impl_->tls) impl_->tls->stop();
     if (impl_->untrustedTls) impl_->untrustedTls->stop();

@@ -18,6 +18,7 @@
 #include "platform/posix/backend.h"
 #include "platform/posix/gtk/gtk_shape.h"
 #include "platform/posix/gtk/gtk_shell.h"
+#include "platform/posix/gtk/gtk_window.h"
 #include "platform/posix/input_router.h"
 #include "platform/posix/message_queue.h"
 #include "platform/posix/pending_moves.h"
@@ -27,20 +28,6 @@
 #include "platform/posix/window_ops.h"
 
 namespace {
-
-struct CGtkWindow {
-    GtkWidget* window = nullptr;
-    HWND hwnd = nullptr;
-    // Made on the first hosted widget: a GtkFixed over the whole window, drawn above our
-    // pixels, holding each child window's widget at the child's place.
-    GtkWidget* fixed = nullptr;
-    std::vector<std::pair<HWND, GtkWidget*>> widgets;
-    CWindowShape shape;  // the holes as last given to the display
-    CPendingMoves moves;  // our moves the display has not confirmed yet
-    int sizedWidth = -1, sizedHeight = -1;  // the size last asked of the toolkit
-};
-
-CGtkWindow* Of(CWindow& w) { return static_cast<CGtkWindow*>(w.backendData); }
 
 UINT VirtualKey(guint keyval) {
     if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return 'A' + (keyval - GDK_KEY_a);
@@ -122,16 +109,12 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
     // window back where it was a few steps ago.
     if (g->moves.Confirmed(POINT{e->x, e->y})) return FALSE;
     // A move made by the window manager (its move loop) becomes our move, with WM_MOVE.
-    if (w != nullptr && (w->style & WS_VISIBLE) && (e->x != w->rect.left || e->y != w->rect.top) &&
+    // An iconified window stands where it will come back, not where the Win32 window is.
+    if (w != nullptr && (w->style & WS_VISIBLE) && !ZemGtkShownAsIcon(*g, *w) && ZemGtkConfigureMayMove(*g, e) && (e->x != w->rect.left || e->y != w->rect.top) &&
         e->width == w->Width() && e->height == w->Height()) {
         ZemSetWindowPos(g->hwnd, nullptr, e->x, e->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return FALSE;
-}
-
-gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
-    PostMessageW(static_cast<CGtkWindow*>(data)->hwnd, WM_CLOSE, 0, 0);
-    return TRUE;
 }
 
 class CGtkBackend : public CDisplayBackend {
@@ -159,9 +142,18 @@ public:
     void WaitForEvents(CMessageQueue& queue, int timeoutMs) override {
         if (GetCurrentThreadId() != thread_) return CDisplayBackend::WaitForEvents(queue, timeoutMs);
         if (queue.HasWork()) return;
-        guint timer = timeoutMs >= 0 ? g_timeout_add(static_cast<guint>(timeoutMs), [](gpointer) { return FALSE; }, nullptr) : 0;
+        // The timeout removes itself when it fires; only one that has not fired is removed here
+        // (removing a fired one again is a GLib error, and its id may already be reused).
+        struct CWait {
+            guint id = 0;
+        } wait;
+        if (timeoutMs >= 0)
+            wait.id = g_timeout_add(static_cast<guint>(timeoutMs), [](gpointer p) {
+                static_cast<CWait*>(p)->id = 0;
+                return G_SOURCE_REMOVE;
+            }, &wait);
         g_main_context_iteration(nullptr, TRUE);
-        if (timer != 0) g_source_remove(timer);
+        if (wait.id != 0) g_source_remove(wait.id);
     }
 
     void Wake() override { g_main_context_wakeup(nullptr); }
@@ -184,7 +176,7 @@ public:
         g_signal_connect(g->window, "key-press-event", G_CALLBACK(OnKey), g);
         g_signal_connect(g->window, "key-release-event", G_CALLBACK(OnKey), g);
         g_signal_connect(g->window, "configure-event", G_CALLBACK(OnConfigure), g);
-        g_signal_connect(g->window, "delete-event", G_CALLBACK(OnDelete), g);
+        ZemGtkConnectWindowEvents(g);
         gtk_window_set_title(win, ZemToUtf8(w.text).c_str());
         w.backendData = g;
         Place(w);
@@ -213,12 +205,13 @@ public:
             if (hosted.first == child.handle) return false;
         }
         if (g->fixed == nullptr) {
-            g->fixed = gtk_fixed_new();
+            g->fixed = ZemGtkNewWidgetLayer();
             gtk_container_add(GTK_CONTAINER(g->window), g->fixed);
             gtk_widget_show(g->fixed);
         }
         GtkWidget* w = GTK_WIDGET(widget);
         gtk_fixed_put(GTK_FIXED(g->fixed), w, 0, 0);
+        ZemGtkConnectWidgetEvents(w, child.handle);
         g->widgets.emplace_back(child.handle, w);
         PlaceWidgets(*g);
         return true;
@@ -256,7 +249,7 @@ public:
         if (c != nullptr) g_object_unref(c);
     }
 
-    bool BeginMoveDrag(CWindow& w) override {
+    bool BeginMoveDrag(CWindow& w, CMouseButton button, POINT press) override {
         CGtkWindow* g = Of(w);
         if (g == nullptr) return false;
 #ifdef GDK_WINDOWING_X11
@@ -264,9 +257,9 @@ public:
         if (!GDK_IS_X11_SCREEN(s) || !gdk_x11_screen_supports_net_wm_hint(s, gdk_atom_intern_static_string("_NET_WM_MOVERESIZE")))
             return false;  // no window manager: the window manager's own loop follows the mouse
 #endif
-        POINT p;
-        GetCursorPos(&p);
-        gtk_window_begin_move_drag(GTK_WINDOW(g->window), 1, p.x, p.y, GDK_CURRENT_TIME);
+        gint gdkButton = button == CMouseButton::kRight ? 3 : button == CMouseButton::kMiddle ? 2 : 1;
+        g->managerMove = true;
+        gtk_window_begin_move_drag(GTK_WINDOW(g->window), gdkButton, press.x, press.y, GDK_CURRENT_TIME);
         return true;
     }
 
@@ -334,6 +327,8 @@ public:
         if (GetCurrentThreadId() != thread_) return 0;  // GTK is driven from its own thread only
         return ZemGtkTrackPopupMenu(items, point, flags);
     }
+
+    bool TrayHostPresent() override { return ZemGtkTrayHost() != CTrayHost::kNone; }
 
     // Icons may be changed from any thread; GTK is touched on its own thread only.
     void TrayIconChanged(const CTrayIcon& icon) override {
@@ -411,18 +406,22 @@ private:
     void Place(CWindow& w) {
         CGtkWindow* g = Of(w);
         GtkWindow* win = GTK_WINDOW(g->window);
-        int width = std::max(w.Width(), 1), height = std::max(w.Height(), 1);
-        // A resize request makes the toolkit lay the window out again and send its geometry
-        // once more; a move alone must not (a drag step would wait for the next frame).
-        if (width != g->sizedWidth || height != g->sizedHeight) {
-            gtk_widget_set_size_request(g->window, width, height);
-            gtk_window_resize(win, width, height);
-            g->sizedWidth = width;
-            g->sizedHeight = height;
+        // Under a window manager a minimised window is an icon, not a window far off screen.
+        if (!ZemGtkApplyIconic(*g, w)) {
+            int width = std::max(w.Width(), 1), height = std::max(w.Height(), 1);
+            // A resize request makes the toolkit lay the window out again and send its
+            // geometry once more; a move alone must not (a drag step would wait for the next
+            // frame).
+            if (width != g->sizedWidth || height != g->sizedHeight) {
+                gtk_widget_set_size_request(g->window, width, height);
+                gtk_window_resize(win, width, height);
+                g->sizedWidth = width;
+                g->sizedHeight = height;
+            }
+            gtk_window_move(win, w.rect.left, w.rect.top);
+            g->moves.Asked(POINT{w.rect.left, w.rect.top});
         }
-        gtk_window_move(win, w.rect.left, w.rect.top);
-        g->moves.Asked(POINT{w.rect.left, w.rect.top});
-        gtk_window_set_skip_taskbar_hint(win, (w.exStyle & WS_EX_TOOLWINDOW) != 0);
+        ZemGtkApplyTaskbarHints(*g, w);
         gtk_window_set_keep_above(win, (w.exStyle & WS_EX_TOPMOST) != 0);
         bool show = (w.style & WS_VISIBLE) && !((w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kNone);
         if (show && !gtk_widget_get_visible(g->window)) {

@@ -11,6 +11,22 @@
 // A GtkMenu at the screen point, modal: the thread's messages keep being dispatched until an
 // item is chosen (its command is returned) or the menu is dismissed (0).
 UINT ZemGtkTrackPopupMenu(const std::vector<CMenuEntry>& items, POINT point, UINT flags);
-// One GtkStatusIcon per icon; its clicks post the icon's callback message.
+
+// Tray icons (gtk_tray.cpp): a StatusNotifierItem (through the indicator library) when a host
+// for those runs on the session bus, otherwise a GtkStatusIcon for an X11 system tray.
+enum class CTrayHost { kNone, kStatusNotifier, kSystemTray };
+// Which host would show an icon now; any thread.
+CTrayHost ZemGtkTrayHost();
 void ZemGtkTrayIconChanged(const CTrayIcon& icon);
 void ZemGtkTrayIconRemoved(HWND hwnd, UINT id);
+// Where the icon is on the screen, when its host has embedded it (X11 system tray only).
+bool ZemGtkTrayIconArea(HWND hwnd, UINT id, RECT* area);
+
+// The kinds themselves.
+void ZemGtkStatusIconChanged(const CTrayIcon& icon);
+void ZemGtkStatusIconRemoved(HWND hwnd, UINT id);
+bool ZemGtkStatusIconArea(HWND hwnd, UINT id, RECT* area);
+void ZemGtkIndicatorChanged(const CTrayIcon& icon);
+void ZemGtkIndicatorRemoved(HWND hwnd, UINT id);
+// The picture of a resource icon (null for a system icon or an unknown handle).
+GdkPixbuf* ZemGtkIconPixbuf(HICON icon);

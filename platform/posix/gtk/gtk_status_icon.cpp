@@ -1,5 +1,6 @@
-// Notification-area icons as GtkStatusIcons: the only tray icon GTK 3 itself offers (shown by
-// panels that host an X11 system tray). Clicks become the shell's callback messages, after the
+// Notification-area icons as GtkStatusIcons: the tray icon GTK 3 itself offers, shown by
+// panels that host an X11 system tray (the tray chooses this kind when no
+// StatusNotifierItem host runs, gtk_tray.cpp). Clicks become the shell's callback messages, after the
 // cursor position is moved to the click so that a menu opened in answer appears there.
 #include <cstring>
 #include <map>
@@ -39,9 +40,12 @@ gboolean OnButton(GtkStatusIcon*, GdkEventButton* e, gpointer data) {
     return TRUE;
 }
 
+}  // namespace
+
 // The icon group as an .ico file (the group's entries point at RT_ICON resources by id), for
 // gdk-pixbuf's ico loader.
-GdkPixbuf* PixbufOf(HICON icon) {
+GdkPixbuf* ZemGtkIconPixbuf(HICON icon) {
+    if (icon == nullptr || IS_INTRESOURCE(icon)) return nullptr;
     const EmbeddedResource* group = nullptr;
     for (std::size_t i = 0; i < kEmbeddedResourceCount; ++i)
         if (kEmbeddedResources[i].typeId == 14 && kEmbeddedResources[i].data == reinterpret_cast<const unsigned char*>(icon))
@@ -81,9 +85,7 @@ GdkPixbuf* PixbufOf(HICON icon) {
     return pixbuf;
 }
 
-}  // namespace
-
-void ZemGtkTrayIconChanged(const CTrayIcon& icon) {
+void ZemGtkStatusIconChanged(const CTrayIcon& icon) {
     GtkStatusIcon*& s = Icons()[{icon.hwnd, icon.id}];
     if (s == nullptr) {
         s = gtk_status_icon_new();
@@ -92,7 +94,7 @@ void ZemGtkTrayIconChanged(const CTrayIcon& icon) {
         g_signal_connect_data(s, "button-release-event", G_CALLBACK(OnButton), key,
                               [](gpointer p, GClosure*) { delete static_cast<CIconKey*>(p); }, GConnectFlags(0));
     }
-    GdkPixbuf* pixbuf = icon.icon != nullptr && !IS_INTRESOURCE(icon.icon) ? PixbufOf(icon.icon) : nullptr;
+    GdkPixbuf* pixbuf = ZemGtkIconPixbuf(icon.icon);
     if (pixbuf != nullptr) {
         gtk_status_icon_set_from_pixbuf(s, pixbuf);
         g_object_unref(pixbuf);
@@ -104,12 +106,21 @@ void ZemGtkTrayIconChanged(const CTrayIcon& icon) {
     gtk_status_icon_set_visible(s, TRUE);
 }
 
-void ZemGtkTrayIconRemoved(HWND hwnd, UINT id) {
+void ZemGtkStatusIconRemoved(HWND hwnd, UINT id) {
     auto it = Icons().find({hwnd, id});
     if (it == Icons().end()) return;
     gtk_status_icon_set_visible(it->second, FALSE);
     g_object_unref(it->second);
     Icons().erase(it);
+}
+
+bool ZemGtkStatusIconArea(HWND hwnd, UINT id, RECT* area) {
+    auto it = Icons().find({hwnd, id});
+    if (it == Icons().end() || !gtk_status_icon_is_embedded(it->second)) return false;
+    GdkRectangle r;
+    if (!gtk_status_icon_get_geometry(it->second, nullptr, &r, nullptr)) return false;
+    *area = RECT{r.x, r.y, r.x + r.width, r.y + r.height};
+    return true;
 }
 
 G_GNUC_END_IGNORE_DEPRECATIONS

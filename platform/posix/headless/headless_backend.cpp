@@ -29,6 +29,7 @@ struct CHeadlessScript {
     std::vector<std::wstring> opens;
     std::deque<UINT> menuAnswers;
     std::vector<CRecordedMenu> menus;
+    bool trayHost = true;
 };
 
 CHeadlessScript& Script() {
@@ -39,6 +40,11 @@ CHeadlessScript& Script() {
 class CHeadlessBackend : public CDisplayBackend {
 public:
     ZemBackendKind Kind() const override { return ZEM_BACKEND_HEADLESS; }
+
+    bool TrayHostPresent() override {
+        std::lock_guard<std::mutex> guard(Script().lock);
+        return Script().trayHost;
+    }
 
     int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override {
         CRecordedMessageBox box;
@@ -99,6 +105,12 @@ void ZemHeadlessResetScript() {
     Script().opens.clear();
     Script().menuAnswers.clear();
     Script().menus.clear();
+    Script().trayHost = true;
+}
+
+void CHeadlessDriver::SetTrayHost(bool present) {
+    std::lock_guard<std::mutex> guard(Script().lock);
+    Script().trayHost = present;
 }
 
 void CHeadlessDriver::AnswerNextMessageBox(int answer) {

@@ -66,6 +66,8 @@ public:
     // lParam WM_xBUTTONDOWN, WM_xBUTTONUP; a double click adds WM_xBUTTONDBLCLK and a second
     // WM_xBUTTONUP). False when there is no such icon or it asked for no callback.
     static std::vector<CTrayIcon> TrayIcons();
+    // Whether the screen has a tray (it has one after Install); without one NIM_ADD fails.
+    static void SetTrayHost(bool present);
     static bool ClickTrayIcon(HWND hwnd, UINT id, CMouseButton button = CMouseButton::kLeft, bool doubleClick = false);
 
     // Dispatches queued, sent and paint messages until none is left; returns how many.

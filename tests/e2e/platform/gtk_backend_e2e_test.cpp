@@ -3,6 +3,7 @@
 // what the headless composition of the same scene shows.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "platform/posix/headless/composer.h"
 #include "platform/posix/window_shape.h"
+#include "platform/posix/zem_widget_host.h"
 #include "platform/win32.h"
 
 namespace {
@@ -22,11 +24,13 @@ struct Logged {
     UINT msg;
     LPARAM lParam;
 };
-std::vector<Logged> g_log;
+std::vector<Logged> g_log;  // button presses
+std::vector<Logged> g_others;  // hover reports
 HWND g_upper = nullptr;
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_LBUTTONDOWN) g_log.push_back({hwnd, msg, lParam});
+    if (msg == WM_MOUSEHOVER) g_others.push_back({hwnd, msg, lParam});
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
@@ -203,6 +207,64 @@ TEST(GtkBackend, ADragFollowsThePointerWithoutGoingBackAndEndsAtIt) {
     EXPECT_EQ(g_moves.back().x, 300 + steps);
     DestroyWindow(win);
     g_upper = nullptr;
+    Pump(100);
+}
+
+// Waiting for the next message with a deadline (a hover timer) leaves GLib's sources
+// consistent: the wait's timeout is removed once, by whoever ends it. GLib reports a second
+// removal as a critical warning.
+TEST(GtkBackend, WaitingWithADeadlineRemovesItsTimeoutOnce) {
+    ASSERT_TRUE(ZemSelectBackend(ZEM_BACKEND_GTK));
+    static int criticals = 0;
+    guint handler = g_log_set_handler("GLib", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                                      [](const gchar*, GLogLevelFlags, const gchar*, gpointer) { ++criticals; }, nullptr);
+    HWND w = CreateWindowExW(0, L"ZemE2e", L"hover", WS_POPUP, 100, 100, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(w, SW_SHOWNORMAL);
+    UpdateWindow(w);
+    ASSERT_EQ(std::system("xdotool mousemove 150 150"), 0);
+    Pump(300);
+    g_others.clear();
+    for (int round = 0; round < 3; ++round) {
+        TRACKMOUSEEVENT track{sizeof track, TME_HOVER, w, 50};
+        ASSERT_TRUE(TrackMouseEvent(&track));
+        MSG msg;
+        // GetMessageW blocks in the display's wait until the hover deadline passes.
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            DispatchMessageW(&msg);
+            if (msg.message == WM_MOUSEHOVER) break;
+        }
+    }
+    int hovers = 0;
+    for (const Logged& l : g_others) hovers += l.hwnd == w;
+    EXPECT_EQ(hovers, 3);
+    EXPECT_EQ(criticals, 0);
+    g_log_remove_handler("GLib", handler);
+    DestroyWindow(w);
+    Pump(100);
+}
+
+// A click in a widget hosted in a child window (a web view, which handles the click itself)
+// activates the widget's top-level window, as a click in a child window does on Windows.
+TEST(GtkBackend, AClickInAHostedWidgetActivatesItsWindow) {
+    ASSERT_TRUE(ZemSelectBackend(ZEM_BACKEND_GTK));
+    HWND host = CreateWindowExW(0, L"ZemE2e", L"host", WS_POPUP, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExW(0, L"ZemE2e", L"", WS_CHILD | WS_VISIBLE, 50, 50, 100, 100, host, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExW(0, L"ZemE2e", L"other", WS_POPUP, 500, 100, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    GtkWidget* box = gtk_event_box_new();
+    gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), TRUE);
+    ASSERT_TRUE(ZemAttachWidget(child, box));
+    // The widget handles its clicks in its own (class) handler, as a web view does.
+    g_signal_connect_after(box, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer) { return TRUE; }), nullptr);
+    ShowWindow(host, SW_SHOWNORMAL);
+    ShowWindow(other, SW_SHOWNORMAL);
+    Pump(500);
+    ASSERT_EQ(GetForegroundWindow(), other);
+    g_log.clear();
+    ClickAt(200, 200);
+    EXPECT_EQ(GetForegroundWindow(), host);
+    EXPECT_TRUE(g_log.empty());  // the widget took the click
+    DestroyWindow(other);
+    DestroyWindow(host);
     Pump(100);
 }
 

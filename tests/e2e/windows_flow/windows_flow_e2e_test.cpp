@@ -146,7 +146,7 @@ TEST_F(WindowsFlow, SignsInPlaysReturnsSignsInThroughQQAndQuits) {
     ASSERT_NE(nullptr, login);
     EXPECT_EQ(nullptr, run.Find(windows, IsGame));
     EXPECT_EQ(0u, CountRequests("wd_returnlogin=1"));
-    EXPECT_EQ(1u, CountRequests("GET /quarne/zem/official/app.ini"));
+    EXPECT_EQ(1u, CountRequests("GET /quarne/zem/official/app.ini "));
     EXPECT_EQ(1u, CountRequests("GET /ps.gif?"));
 
     // The page's QQ link: its new window becomes the QQ window, centred above the login window.

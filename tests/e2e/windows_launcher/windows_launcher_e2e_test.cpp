@@ -1,12 +1,14 @@
 // A normal start of Zemrath.exe: the login window's page is requested, its failure is
-// recorded in the settings file, the start is counted, and the process keeps running (its
-// windows wait off-screen for a page that never comes under Wine).
+// recorded in the settings file, the start is counted, and the process keeps running with its
+// pair of windows shown centred (the error text and its retry link; no page ever loads under
+// Wine).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 #include "settings/endpoints.h"
 
@@ -24,7 +26,32 @@ std::wstring Read(const wchar_t* section, const wchar_t* key, const std::wstring
     return value;
 }
 
-TEST(WindowsLauncher, ANormalStartLoadsTheLoginPageAndRecordsItsFailure) {
+struct LauncherWindowSearch {
+    DWORD process;
+    std::vector<RECT> found;
+};
+
+BOOL CALLBACK CollectLauncherWindow(HWND hwnd, LPARAM data) {
+    auto* search = reinterpret_cast<LauncherWindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    wchar_t cls[64] = {};
+    GetClassNameW(hwnd, cls, 64);
+    RECT r = {};
+    if (owner == search->process && IsWindowVisible(hwnd) && std::wstring(cls) == L"quarneDaskel" &&
+        GetWindowRect(hwnd, &r))
+        search->found.push_back(r);
+    return TRUE;
+}
+
+// The visible launcher windows of the process.
+std::vector<RECT> VisibleLauncherWindows(DWORD process) {
+    LauncherWindowSearch search{process, {}};
+    EnumWindows(CollectLauncherWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST(WindowsLauncher, ANormalStartLoadsTheLoginPageRecordsItsFailureAndShowsThePair) {
     const std::wstring file = SettingsFile();
     WritePrivateProfileStringW(L"Error", L"ErrorUrl", L"", file.c_str());
     const int runsBefore = GetPrivateProfileIntW(L"Common", L"RunCount", 0, file.c_str());
@@ -40,6 +67,17 @@ TEST(WindowsLauncher, ANormalStartLoadsTheLoginPageAndRecordsItsFailure) {
         if (WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0) break;
         failed = Read(L"Error", L"ErrorUrl", file);
     }
+    // The failed page shows the pair centred in the work area instead of leaving it off-screen.
+    RECT work = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const LONG x = (work.right - 1266) / 2, y = (work.bottom - 814) / 2;
+    size_t centred = 0;
+    for (int i = 0; i < 100 && centred < 2; ++i) {
+        centred = 0;
+        for (const RECT& r : VisibleLauncherWindows(pi.dwProcessId))
+            if (r.left == x && r.top == y) ++centred;
+        if (centred < 2) Sleep(100);
+    }
     const bool stillRunning = WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT;
     TerminateProcess(pi.hProcess, 0);
     WaitForSingleObject(pi.hProcess, 5000);
@@ -47,6 +85,7 @@ TEST(WindowsLauncher, ANormalStartLoadsTheLoginPageAndRecordsItsFailure) {
     CloseHandle(pi.hProcess);
 
     EXPECT_TRUE(stillRunning);
+    EXPECT_EQ(2u, centred) << "the backdrop and the login window, shown centred";
     const std::wstring loginPage = std::wstring(L"http://") + kPlatformWebHost + L"/zem/wd/index.html?referer=";
     EXPECT_EQ(0u, failed.find(loginPage)) << std::string(failed.begin(), failed.end());
     EXPECT_NE(std::wstring::npos, failed.find(L"&version=3000&"));

@@ -216,9 +216,6 @@ TEST_F(PerformRequestTest, StopDuringSlowDownloadEndsAtTheNextBlock) {
 }
 
 TEST_F(PerformRequestTest, StopAbortsARequestTheServerNeverAnswers) {
-    if (RunningUnderWine())
-        GTEST_SKIP() << "Wine's WinINet does not cancel a blocked call when another thread "
-                        "closes its handle; there the stall time-out bounds the wait";
     DownloadTask task = Task(TestUrl("/stall" + Tag()), dir_.File("stall.bin"));
     std::thread stopper([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -13,6 +13,8 @@ bool TestServerReady(std::string& why);
 std::wstring TestUrl(const std::string& path);
 // An address on the port that resets every connection.
 std::wstring TestResetUrl(const std::string& path);
+// An address on the port that answers with exact bytes (raw_responder.h).
+std::wstring TestRawUrl(const std::string& path);
 // Every request the server saw so far whose target is exactly this one.
 std::vector<RecordedRequest> TestRequestsTo(const std::string& target);
 // True when the Windows build runs under Wine (whose WinINet differs in a few known ways).

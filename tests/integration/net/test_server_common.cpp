@@ -14,6 +14,10 @@ std::wstring TestResetUrl(const std::string& path) {
     return L"http://127.0.0.1:" + std::to_wstring(TestServerResetPort()) + Wide(path);
 }
 
+std::wstring TestRawUrl(const std::string& path) {
+    return L"http://127.0.0.1:" + std::to_wstring(TestServerRawPort()) + Wide(path);
+}
+
 std::vector<RecordedRequest> TestRequestsTo(const std::string& target) {
     std::vector<RecordedRequest> out;
     for (RecordedRequest& r : TestServerRequests())

@@ -15,6 +15,7 @@ struct ServerInfo {
     bool ok = false;
     int port = 0;
     int resetPort = 0;
+    int rawPort = 0;
     std::string logPath;
 };
 
@@ -25,7 +26,7 @@ const ServerInfo& Info() {
         if (!file || !*file) return i;
         std::string path = std::string("Z:") + file;
         std::ifstream in(path);
-        if (in >> i.port >> i.resetPort) {
+        if (in >> i.port >> i.resetPort >> i.rawPort) {
             i.ok = true;
             i.logPath = path.substr(0, path.find_last_of('/') + 1) + "requests.log";
         }
@@ -43,6 +44,7 @@ bool TestServerReady(std::string& why) {
 
 int TestServerPort() { return Info().port; }
 int TestServerResetPort() { return Info().resetPort; }
+int TestServerRawPort() { return Info().rawPort; }
 
 std::vector<RecordedRequest> TestServerRequests() {
     std::ifstream in(Info().logPath, std::ios::binary);

@@ -21,6 +21,7 @@ bool TestServerReady(std::string& why) {
 
 int TestServerPort() { return Server().Port(); }
 int TestServerResetPort() { return Server().ResetPort(); }
+int TestServerRawPort() { return Server().RawPort(); }
 std::vector<RecordedRequest> TestServerRequests() { return Server().Requests(); }
 
 bool RunningUnderWine() { return false; }

@@ -7,4 +7,5 @@
 
 int TestServerPort();
 int TestServerResetPort();
+int TestServerRawPort();
 std::vector<RecordedRequest> TestServerRequests();

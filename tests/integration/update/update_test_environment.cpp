@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,8 +27,15 @@ class CUpdateTestFolders : public ::testing::Environment {
 public:
     void SetUp() override {
         namespace fs = std::filesystem;
-        g_folder = fs::temp_directory_path() / ("zem-update-tests-" + std::to_string(std::rand()) + "-" +
-                                                std::to_string(reinterpret_cast<uintptr_t>(this)));
+        // A folder this program makes itself: under Wine a name from the process alone (an
+        // unseeded rand(), an unrandomised address) repeats between the suites running side by
+        // side, which would then share and delete each other's files.
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        for (unsigned attempt = 0;; ++attempt) {
+            g_folder = fs::temp_directory_path() /
+                       ("zem-update-tests-" + std::to_string(stamp) + "-" + std::to_string(attempt));
+            if (fs::create_directory(g_folder)) break;  // false: another program has this one
+        }
         fs::create_directories(g_folder / "data");
         fs::create_directories(g_folder / "tmp");
         // The temporary folder is read when the data folder is set (its cache is reset).

@@ -3,6 +3,9 @@
 // installers that must never run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "demo_server.h"
 #include "net/download_task.h"
 #include "net/launcher_tasks.h"
@@ -51,14 +54,51 @@ TEST_F(UpgradeFlowTest, SignedInstallerIsStartedSilentlyRecordedAndTheLauncherQu
     EXPECT_TRUE(FileExists(GetUpgradeDir() + L"app.ini"));
 }
 
+TEST_F(UpgradeFlowTest, AFailedUpgradeGivesTheLoginWindowBackAndKeepsTheOffer) {
+    std::vector<RefusedInstaller> failing = RefusedInstallers();
+    failing.push_back({"not on the server (404)", DemoUrl("/quarne/zem/official/missing.exe")});
+    for (const RefusedInstaller& c : failing) {
+        SCOPED_TRACE(c.why);
+        ResetVersionCheckForTesting();
+        global.m_strVersionDownloadUrl = c.url;
+        // Hidden already, as the notice leaves it: only its coming back is looked for.
+        ShowWindow(LoginWindow(), SW_HIDE);
+        TestPump(20);
+        TestAnswerNextMessageBox(IDOK);
+        StartVersionCheck();
+        // The notice was answered, the upgrade failed, and the login window is back.
+        ASSERT_TRUE(PumpUntil([&] { return global.m_strLatestVersion == L"3.0.0.1"; }, 15000));
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()); }, 20000));
+        EXPECT_FALSE(FileExists(GetUpgraderPath()));
+        TestPump(300);
+        EXPECT_TRUE(IsWindowVisible(LoginWindow()));
+        EXPECT_EQ(std::wstring(L"检测到最新版本[3.0.0.1]，确认更新！"), TestLastMessageBox().text);
+        EXPECT_EQ(L"", Recorded());  // offered again on the next start
+        EXPECT_EQ("", ReadTextFile(InstallerLogPath()));
+        global.m_strLatestVersion.clear();
+    }
+}
+
 TEST_F(UpgradeFlowTest, VersionCheckRunsOncePerRun) {
     // Offered but out of this client's hands: the recorded version is the one on offer.
     WriteIniString(L"version", L"lastUpgradeVer", L"3.0.0.1", GetLastUpgradeIniPath());
+    // The application object belongs to the pool's workers while they run: the test reads it
+    // only after StopAll has joined them. Until then it watches the downloaded file.
+    const std::wstring versionFile = GetUpgradeDir() + L"app.ini";
     StartVersionCheck();
-    ASSERT_TRUE(PumpUntil([&] { return global.m_strLatestVersion == L"3.0.0.1"; }, 15000));
+    ASSERT_TRUE(PumpUntil([&] { return ReadTextFile(versionFile).find("currentversion") != std::string::npos; }, 15000));
+    TestPump(500);
+    ASSERT_NE(global.m_pTaskPool, nullptr);
+    global.m_pTaskPool->StopAll();
+    EXPECT_EQ(L"3.0.0.1", global.m_strLatestVersion);
+
+    // A second check in the same run downloads nothing and changes nothing.
     global.m_strLatestVersion.clear();
+    std::filesystem::remove(std::filesystem::path(versionFile));
     StartVersionCheck();
     TestPump(500);
+    EXPECT_FALSE(FileExists(versionFile));
+    if (global.m_pTaskPool != nullptr) global.m_pTaskPool->StopAll();
     EXPECT_EQ(L"", global.m_strLatestVersion);
     EXPECT_TRUE(IsWindow(LoginWindow()));
 }

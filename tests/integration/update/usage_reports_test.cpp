@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "demo_server.h"
+#include "net/task_pool.h"
 #include "settings/data_dir.h"
 #include "settings/helpers.h"
 #include "settings/ini_store.h"
@@ -164,13 +165,15 @@ TEST_F(UsageReportsTest, StoredGuidAndInstallTimeAreSentAsTheyAreAndNeverReplace
 }
 
 TEST_F(UsageReportsTest, SettingsValuesGoInUnchangedSaveWhatWouldBreakTheRequest) {
-    WriteIniString(L"Common", L"Refer", L"a&b=c d#e", L"");
+    WriteIniString(L"Common", L"Refer", L"a&b=c d#e%41+f", L"");
     WriteIniString(L"Common", L"UID", L"x\"y", L"");
     LoadLauncherSettings(global);
     SendAndQuit(&CUsageStats::SendInstallReport);
     const auto requests = NewRequests(1);
     ASSERT_EQ(1u, requests.size());
-    EXPECT_NE(std::string::npos, requests[0].find("&e2=a&b=c%20d%23e&e3=x%22y&e4=")) << requests[0];
+    EXPECT_NE(std::string::npos,
+              requests[0].find("&e2=a&b=c%20d%23e%2541%2Bf&e3=x%22y&e4="))
+        << requests[0];
 }
 
 TEST_F(UsageReportsTest, FailedReportStillEndsTheCallbackRun) {
@@ -184,6 +187,18 @@ TEST_F(UsageReportsTest, ReportsWithoutATaskPoolAreNotQueued) {
     global.m_pTaskPool = nullptr;
     EXPECT_FALSE(global.m_stats.SendInstallReport());
     global.m_pTaskPool = pool;
+}
+
+TEST_F(UsageReportsTest, AReportStaysQueuedWhenNoWorkerCanStart) {
+    CTaskPool* pool = global.m_pTaskPool;
+    CTaskPool workerless(0);
+    global.m_pTaskPool = &workerless;
+    // Reported as not running, and kept for the next Start instead of dropped.
+    EXPECT_FALSE(global.m_stats.SendInstallReport());
+    std::unique_ptr<DownloadTask> queued = workerless.PopTask();
+    global.m_pTaskPool = pool;
+    ASSERT_TRUE(queued != nullptr);
+    EXPECT_NE(queued->url.find(L"/ps.gif?"), std::wstring::npos);
 }
 
 TEST(ActiveCountTest, OnlyAStoredOneCounts) {

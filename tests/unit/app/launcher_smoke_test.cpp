@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/launcher_main.h"
+#include "app/messages.h"
 #include "launcher_process.h"
 
 namespace {
@@ -16,9 +17,17 @@ TEST(LauncherSmoke, StartsRunsItsLoopAndExitsWithZeroWhenItsWindowIsClosed) {
     CGlobalModule global;
     CAppModule module;
     std::atomic<bool> closed{false};
-    // Closing the login window (as Alt+F4 does) ends the launcher without a question.
-    std::thread closer([&closed, &global] {
+    const DWORD mainThread = GetCurrentThreadId();
+    // Closing the login window (as Alt+F4 does) ends the launcher without a question. The
+    // login window is read only once the main thread's loop is registered (under the module's
+    // lock), which happens after the window was made: before that the main thread is still
+    // writing the form.
+    std::thread closer([&closed, &global, &module, mainThread] {
         for (int i = 0; i < 500 && !closed; ++i) {
+            if (module.GetMessageLoop(mainThread) == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
             HWND login = global.m_formLogin.GetHwnd();
             if (login != nullptr && IsWindow(login)) {
                 PostMessageW(login, WM_CLOSE, 0, 0);
@@ -38,6 +47,32 @@ TEST(LauncherSmoke, StartsRunsItsLoopAndExitsWithZeroWhenItsWindowIsClosed) {
     ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"quarneDaskel", &wc));
     EXPECT_EQ(static_cast<UINT>(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS), wc.style);
     EXPECT_EQ(&LauncherWindowProc, wc.lpfnWndProc);
+}
+
+TEST(LauncherSmoke, QuittingWithAQQAndAGameWindowOpenReleasesThemAndExitsWithZero) {
+    CGlobalModule global;
+    CAppModule module;
+    std::atomic<bool> posted{false};
+    // Posted in order: the QQ and the game window open before the login window closes.
+    std::thread player([&posted, &global] {
+        for (int i = 0; i < 500 && !posted; ++i) {
+            HWND login = global.m_formLogin.GetHwnd();
+            if (login != nullptr && IsWindow(login)) {
+                PostMessageW(login, WM_OPENQQLOGIN, 0, 0);
+                PostMessageW(login, WM_OPENGAME, 0, 0);
+                PostMessageW(login, WM_CLOSE, 0, 0);
+                posted = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    int code = LauncherMain(global, module, GetModuleHandleW(nullptr));
+    player.join();
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(0, code);
+    // Released before the loop's caller returned, not left for the module's destructor.
+    EXPECT_FALSE(global.HasOpenForms());
+    EXPECT_EQ(nullptr, global.m_pFormGame);
 }
 
 TEST(LauncherSmoke, TheExecutableQuitsWithZeroInTheModesThatShowNothing) {

@@ -2,6 +2,7 @@
 // temporary data folder of its own, never in the user's.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,9 +15,15 @@ class CTemporaryDataFolder : public ::testing::Environment {
 public:
     void SetUp() override {
         namespace fs = std::filesystem;
-        m_folder = fs::temp_directory_path() / ("zem-app-tests-" + std::to_string(std::rand()) + "-" +
-                                                std::to_string(reinterpret_cast<uintptr_t>(this)));
-        fs::create_directories(m_folder);
+        // A folder this program makes itself: the suites run side by side, and under Wine
+        // (no address randomisation, an unseeded rand()) a name from the process alone repeats
+        // between programs, which then share and delete each other's settings.
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        for (unsigned attempt = 0;; ++attempt) {
+            m_folder = fs::temp_directory_path() /
+                       ("zem-app-tests-" + std::to_string(stamp) + "-" + std::to_string(attempt));
+            if (fs::create_directory(m_folder)) break;  // false: another program has this one
+        }
         SetAppDataFolderForTesting(m_folder.wstring());
 #ifndef _WIN32
         // Launcher processes started by the tests find their data and temporary folders

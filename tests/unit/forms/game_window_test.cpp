@@ -122,4 +122,28 @@ TEST_F(GameWindowTest, ClosingAsksAndOnlyYesBringsTheLoginBack) {
     EXPECT_TRUE(IsWindowVisible(global.m_formLogin.GetHwnd()));
 }
 
+TEST_F(GameWindowTest, HidingToTheTrayWithoutAnIconMinimisesInstead) {
+    HWND hwnd = game->GetHwnd();
+    // The same (window, id) is already in the notification area, so the form's own add is
+    // refused, as it is when no icon can be shown.
+    NOTIFYICONDATAW taken = {};
+    taken.cbSize = sizeof(taken);
+    taken.hWnd = hwnd;
+    taken.uID = IDR_MENU_TRAY;
+    taken.uFlags = NIF_TIP;
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &taken));
+    game->HideToTray();
+    EXPECT_FALSE(game->IsTrayIconShown());
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_TRUE(IsIconic(hwnd));
+    Shell_NotifyIconW(NIM_DELETE, &taken);
+
+    // With the icon shown the window hides into it.
+    ShowWindow(hwnd, SW_RESTORE);
+    game->HideToTray();
+    EXPECT_TRUE(game->IsTrayIconShown());
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    game->RemoveTrayIcon();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // the return marker brings the pair back, the QQ page hands its completion to the login page.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "app/global_module.h"
@@ -11,6 +12,7 @@
 #include "browser/engine_choice.h"
 #include "browser/engine_scripted.h"
 #include "forms/form_back.h"
+#include "settings/data_dir.h"
 #include "settings/endpoints.h"
 #include "settings/ini_store.h"
 #include "tests/unit/platform/test_desktop.h"
@@ -18,6 +20,18 @@
 namespace {
 
 std::wstring Web(const std::wstring& host, const std::wstring& path) { return L"http://" + host + path; }
+
+std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
+
+// The stored failing address as the settings file holds it (reading it through the store
+// would cut it to the store's read buffer).
+std::string StoredErrorUrl() {
+    std::ifstream in(Narrow(GetSettingsIniPath()), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("ErrorUrl=", 0) == 0) return line.substr(9, line.find_last_not_of("\r") - 8);
+    return std::string();
+}
 
 class LauncherFlowTest : public ::testing::Test {
 protected:
@@ -66,6 +80,26 @@ protected:
     void ShowLoginPage() {
         ASSERT_TRUE(page->PlayLastNavigation());
         Pump();
+    }
+    // A QQ click from a fresh start (the backdrop is the active window) with that TopMost
+    // setting: the QQ window is visible and is what the player sees at its strip and page.
+    void CheckQQWindowOnTop(int topMost) {
+        global.m_nTopMost = topMost;  // the pair takes the band of the setting when shown
+        ShowLoginPage();
+        page->OpenNewWindow(Web(kQQConnectHost, L"/qqconn/oauth/redirect_to_login.php?state=1"));
+        Pump();
+        ASSERT_NE(nullptr, global.m_pFormQQLogin);
+        HWND qqWindow = global.m_pFormQQLogin->GetHwnd();
+        EXPECT_TRUE(IsWindowVisible(qqWindow));
+        const RECT r = WindowRect(qqWindow);
+        for (POINT p : {POINT{r.left + 100, r.top + 10}, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}}) {
+            HWND hit = WindowFromPoint(p);
+            EXPECT_TRUE(hit == qqWindow || IsChild(qqWindow, hit))
+                << p.x << "," << p.y << ": " << (hit == global.m_formLogin.GetHwnd() ? "login"
+                                                 : hit == global.m_formBack.GetHwnd() ? "backdrop"
+                                                 : IsChild(global.m_formLogin.GetHwnd(), hit) ? "login page"
+                                                                                              : "other");
+        }
     }
     CGlobalModule global;
     RECT work = {};
@@ -158,11 +192,93 @@ TEST_F(LauncherFlowTest, TheReturnMarkerClosesTheGameAndBringsThePairBack) {
     EXPECT_EQ(30, WindowRect(global.m_formBack.GetHwnd()).left);
 }
 
-TEST_F(LauncherFlowTest, AFailingLoginPageIsRecorded) {
+TEST_F(LauncherFlowTest, AFailingFirstPageShowsTheErrorTextAndAClickOnItRetries) {
+    HWND login = global.m_formLogin.GetHwnd();
+    HWND back = global.m_formBack.GetHwnd();
+    CVelLabel& status = global.m_formLogin.m_lblStatus;
     const std::wstring url = global.GetLoginUrl();
     EXPECT_TRUE(page->FailPage(url, static_cast<HRESULT>(0x800C0005)));
+    Pump();
     EXPECT_EQ(url, GetIniString(L"Error", L"ErrorUrl", L"", L""));
-    EXPECT_EQ(-2000, WindowRect(global.m_formLogin.GetHwnd()).left);  // still waiting off-screen
+    // The pair is shown centred with its buttons and the error text; the page area stays
+    // hidden so that the text can be seen.
+    const int x = (work.right - 1266) / 2, y = (work.bottom - 814) / 2;
+    for (HWND hwnd : {login, back}) {
+        EXPECT_TRUE(IsWindowVisible(hwnd));
+        EXPECT_EQ(x, WindowRect(hwnd).left);
+        EXPECT_EQ(y, WindowRect(hwnd).top);
+    }
+    EXPECT_TRUE((GetWindowLongW(back, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0);
+    EXPECT_NE(std::wstring::npos, status.GetText().find(L"异常"));
+    EXPECT_NE(x + 147, WindowRect(global.m_formLogin.m_view.GetHwnd()).left);
+    {
+        // Between and around its strokes the text shows the panel's colour, not the key
+        // colour that would pass the click through to the backdrop.
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 1266, 814);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        RECT all = {0, 0, 1266, 814};
+        HBRUSH key = CreateSolidBrush(kKeyColour);
+        FillRect(memory, &all, key);
+        DeleteObject(key);
+        status.Paint(memory);
+        const RECT area = status.GetRect();
+        EXPECT_EQ(kStatusPanelColour, GetPixel(memory, area.left + 1, area.top + 1));
+        // Beyond the text, inside the label's area (474 to 794), the fill goes on.
+        EXPECT_EQ(kStatusPanelColour, GetPixel(memory, 794 - 3, (area.top + area.bottom) / 2));
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+    }
+
+    // The player moves the pair, then clicks the text: the page is asked for again.
+    SetWindowPos(back, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Pump();
+    const RECT label = status.GetRect();
+    const POINT inLabel = {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+    const size_t loads = page->navigations.size();
+    EXPECT_TRUE(global.m_formLogin.OnLButtonUp(0, inLabel));
+    EXPECT_TRUE(global.m_formLogin.m_bRetrying);
+    EXPECT_EQ(std::wstring(L"正在检测您的网络环境，请稍后..."), status.GetText());
+    ASSERT_EQ(loads + 1, page->navigations.size());
+    EXPECT_EQ(url, page->navigations.back().url);
+    // A click on the waiting text does nothing.
+    EXPECT_TRUE(global.m_formLogin.OnLButtonUp(0, inLabel));
+    EXPECT_EQ(loads + 1, page->navigations.size());
+
+    // Still down: the error text is back and the pair stays where the player put it.
+    EXPECT_TRUE(page->FailPage(url, static_cast<HRESULT>(0x800C0005)));
+    Pump();
+    EXPECT_NE(std::wstring::npos, status.GetText().find(L"异常"));
+    EXPECT_EQ(30, WindowRect(back).left);
+    EXPECT_EQ(30, WindowRect(login).left);
+    EXPECT_TRUE(IsWindowVisible(login));
+
+    // The platform is back: the retry shows the page in place.
+    EXPECT_TRUE(global.m_formLogin.OnLButtonUp(0, inLabel));
+    ASSERT_TRUE(page->PlayLastNavigation());
+    Pump();
+    EXPECT_EQ(30, WindowRect(login).left);
+    EXPECT_EQ(40, WindowRect(login).top);
+    EXPECT_TRUE(IsWindowVisible(login));
+    EXPECT_TRUE(IsWindowVisible(back));
+    EXPECT_EQ(30 + 147, WindowRect(global.m_formLogin.m_view.GetHwnd()).left);
+}
+
+TEST_F(LauncherFlowTest, AFailingAddressIsStoredCutToABoundedLength) {
+    const std::wstring base = global.GetLoginUrl() + L"&x=";
+    for (size_t length : {size_t{100}, kMaxStoredErrorUrl, kMaxStoredErrorUrl + 1, size_t{1200000}}) {
+        SCOPED_TRACE(length);
+        std::wstring url = base;
+        url.resize(length, L'a');
+        EXPECT_TRUE(page->FailPage(url, static_cast<HRESULT>(0x800C0005)));
+        EXPECT_EQ(Narrow(url.substr(0, kMaxStoredErrorUrl)), StoredErrorUrl());
+    }
+    // The settings file still takes later writes.
+    WriteIniString(L"Common", L"Probe", L"1", L"");
+    EXPECT_EQ(1, GetIniInt(L"Common", L"Probe", 0, L""));
 }
 
 TEST_F(LauncherFlowTest, TheQQPageOpensItsWindowAndHandsTheCompletionToTheLoginPage) {
@@ -186,6 +302,64 @@ TEST_F(LauncherFlowTest, TheQQPageOpensItsWindowAndHandsTheCompletionToTheLoginP
     Pump();
     EXPECT_FALSE(IsWindow(qqWindow));
     EXPECT_EQ(done, page->navigations.back().url);
+}
+
+TEST_F(LauncherFlowTest, TheQQWindowOpensOnTopOfAnOrdinaryPair) { CheckQQWindowOnTop(0); }
+
+TEST_F(LauncherFlowTest, TheQQWindowOpensOnTopOfATopmostPair) { CheckQQWindowOnTop(1); }
+
+TEST_F(LauncherFlowTest, AnEarlierQQWindowKeepsItsCloseButtonAfterASecondOne) {
+    ShowLoginPage();
+    const std::wstring qq = Web(kQQConnectHost, L"/qqconn/oauth/redirect_to_login.php?state=1");
+    page->OpenNewWindow(qq);
+    Pump();
+    ASSERT_NE(nullptr, global.m_pFormQQLogin);
+    CFormQQLogin* first = global.m_pFormQQLogin;
+    HWND firstWindow = first->GetHwnd();
+    page->OpenNewWindow(qq);
+    Pump();
+    ASSERT_NE(first, global.m_pFormQQLogin);
+    HWND secondWindow = global.m_pFormQQLogin->GetHwnd();
+    // Through the router, as the system delivers them: Alt+F4 and the close button of the
+    // earlier window close it, and only it.
+    const RECT close = first->m_btnClose.GetRect();
+    const LPARAM at = MAKELPARAM((close.left + close.right) / 2, (close.top + close.bottom) / 2);
+    SendMessageW(firstWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(firstWindow, WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_FALSE(IsWindow(firstWindow));
+    EXPECT_TRUE(IsWindow(secondWindow));
+    SendMessageW(secondWindow, WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(IsWindow(secondWindow));
+    EXPECT_TRUE(IsWindow(global.m_formLogin.GetHwnd()));
+}
+
+TEST_F(LauncherFlowTest, StartSignalsWhileTheGameIsOpenNeverOpenASecondGameWindow) {
+    ShowLoginPage();
+    const std::wstring start = Web(kPlatformWebHost, L"/s?wd_server=s1&wd_entergame=1");
+    // Twice before the loop runs, then many times more from a page that keeps signalling.
+    page->BeforeNavigate(CScriptedEngine::Top(), start);
+    page->BeforeNavigate(CScriptedEngine::Top(), start);
+    Pump();
+    ASSERT_NE(nullptr, global.m_pFormGame);
+    CFormGame* game = global.m_pFormGame;
+    HWND gameWindow = game->GetHwnd();
+    game->HideToTray();
+    Pump();
+    for (int i = 0; i < 10; ++i) page->BeforeNavigate(CScriptedEngine::Top(), start);
+    Pump();
+    EXPECT_EQ(game, global.m_pFormGame);
+    EXPECT_TRUE(IsWindowVisible(gameWindow));  // brought back to the front
+    EXPECT_FALSE(IsWindowVisible(global.m_formLogin.GetHwnd()));
+    // Its close button still works and brings the login pair back.
+    TestAnswerNextMessageBox(IDYES);
+    SendMessageW(gameWindow, WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(IsWindow(gameWindow));
+    EXPECT_EQ(nullptr, global.m_pFormGame);
+    EXPECT_TRUE(IsWindowVisible(global.m_formLogin.GetHwnd()));
+    EXPECT_TRUE(IsWindowVisible(global.m_formBack.GetHwnd()));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "net/task_pool.h"
+#include "net/worker_stop.h"
 #include "temp_dir.h"
 
 namespace {
@@ -158,6 +159,61 @@ TEST(TaskPool, StopAllDuringRetryWaitEndsQuicklyWithoutFinishedAndDeletesTheFile
     EXPECT_TRUE(journal.finished.empty());
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(file)));
     EXPECT_FALSE(pool.IsStarted());
+}
+
+TEST(TaskPool, StopAllReturnsWithinFiveSecondsWhileACallbackDoesNotReturn) {
+    // A callback that waits for the user (the upgrade notice) is reached by no stop request.
+    // The journal outlives the test: the worker left running still reports into it.
+    static Journal journal;
+    journal.holdStarted = true;
+    CTaskPool pool;
+    ASSERT_TRUE(pool.Start());
+    ASSERT_EQ(pool.AddTask(Task(journal, 8)), 1);
+    ASSERT_TRUE(journal.WaitFor([&] { return journal.started.size() == 1; }));
+    auto stopping = Clock::now();
+    pool.StopAll();
+    EXPECT_LT(Clock::now() - stopping, std::chrono::milliseconds(5500));
+    EXPECT_FALSE(pool.IsStarted());
+    // Once answered, the worker left running ends without announcing anything.
+    journal.Release(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::lock_guard<std::mutex> guard(journal.lock);
+    EXPECT_TRUE(journal.finished.empty());
+}
+
+// Work a callback does on its worker (the installer's signature fetch) takes that worker's
+// stop flag, so stopping the pool ends it too.
+struct StopWatch {
+    std::atomic<bool> sawFlag{false};
+    std::atomic<bool> sawStop{false};
+};
+
+void WaitForTheWorkersStop(std::uintptr_t userData, int, int event, int, std::uintptr_t) {
+    if (event != static_cast<int>(TaskEvent::Started)) return;
+    auto* watch = reinterpret_cast<StopWatch*>(userData);
+    CStopFlag* stop = CurrentWorkerStopFlag();
+    watch->sawFlag = stop != nullptr;
+    for (int i = 0; stop && i < 100 && !stop->IsSet(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    watch->sawStop = stop && stop->IsSet();
+}
+
+TEST(TaskPool, CallbacksRunWithTheirWorkersStopFlag) {
+    EXPECT_EQ(CurrentWorkerStopFlag(), nullptr); // this thread is no worker
+    StopWatch watch;
+    CTaskPool pool;
+    ASSERT_TRUE(pool.Start());
+    DownloadTask task;
+    task.url = L"ftp://127.0.0.1/x";
+    task.callback = &WaitForTheWorkersStop;
+    task.userData = reinterpret_cast<std::uintptr_t>(&watch);
+    ASSERT_EQ(pool.AddTask(task), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto stopping = Clock::now();
+    pool.StopAll();
+    // Far below the 5 s after which a worker is left running: the callback saw the stop.
+    EXPECT_LT(Clock::now() - stopping, std::chrono::seconds(2));
+    EXPECT_TRUE(watch.sawFlag);
+    EXPECT_TRUE(watch.sawStop);
 }
 
 TEST(TaskPool, StopAllOnAPoolNeverStartedReturnsAtOnce) {

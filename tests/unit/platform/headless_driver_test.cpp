@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/posix/headless/headless_driver.h"
+#include "platform/posix/input_router.h"
 #include "tests/unit/platform/test_window.h"
 
 namespace {
@@ -144,6 +146,88 @@ TEST(HeadlessDriver, SystemMoveCommandDragsTheWindowUntilRelease) {
     CHeadlessDriver::MoveMouse(300, 300);  // no longer dragging
     GetWindowRect(w, &r);
     EXPECT_EQ(r.left, 200);
+}
+
+// The move loop starts from the press, whichever button made it: motion that arrives before
+// the window answers the press (the press and a first move queued together) is not lost, and
+// the release of that button ends the loop.
+TEST(HeadlessDriver, SystemMoveFollowsEitherButtonFromWhereItWasPressed) {
+    struct Case {
+        CMouseButton button;
+        bool moveBeforeAnswer;
+    };
+    for (Case c : {Case{CMouseButton::kLeft, false}, Case{CMouseButton::kLeft, true},
+                   Case{CMouseButton::kRight, false}, Case{CMouseButton::kRight, true}}) {
+        SCOPED_TRACE(testing::Message() << "right " << (c.button == CMouseButton::kRight) << " early " << c.moveBeforeAnswer);
+        TestWindows t;
+        HWND w = t.Create(100, 100, 200, 100);
+        t.hook = [](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+            if (msg != WM_LBUTTONDOWN && msg != WM_RBUTTONDOWN) return false;
+            ReleaseCapture();
+            SendMessageW(hwnd, WM_SYSCOMMAND, 0xF012, 0);
+            *r = 0;
+            return true;
+        };
+        ShowWindow(w, SW_SHOWNORMAL);
+        CHeadlessDriver::PumpUntilIdle();
+        CHeadlessDriver::MouseDown(150, 150, c.button);
+        if (c.moveBeforeAnswer) CHeadlessDriver::MoveMouse(170, 160);
+        CHeadlessDriver::PumpUntilIdle();
+        CHeadlessDriver::MoveMouse(250, 200);
+        CHeadlessDriver::MouseUp(250, 200, c.button);
+        CHeadlessDriver::PumpUntilIdle();
+        RECT r;
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, 200);
+        EXPECT_EQ(r.top, 150);
+        CHeadlessDriver::MoveMouse(300, 300);  // released: no longer dragging
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, 200);
+    }
+}
+
+// What a display reports outside the router's own moves: the pointer leaving every window, or
+// entering a widget hosted in a child window, ends the tracking window's hover with one
+// WM_MOUSELEAVE; a press the hosted widget handles itself activates its top-level window.
+TEST(HeadlessDriver, DisplayCrossingsEndTrackingAndWidgetPressesActivate) {
+    TestWindows t;
+    HWND a = t.Create(100, 100, 300, 200);
+    HWND child = t.Create(100, 50, 100, 100, WS_CHILD | WS_VISIBLE, 0, a);
+    HWND b = t.Create(500, 100, 200, 200);
+    ShowWindow(a, SW_SHOWNORMAL);
+    ShowWindow(b, SW_SHOWNORMAL);
+    CHeadlessDriver::PumpUntilIdle();
+    ASSERT_EQ(GetForegroundWindow(), b);
+    struct Case {
+        const char* what;
+        std::function<void()> report;
+        UINT leaves;
+    };
+    Case cases[] = {
+        {"left to the desktop", [] { ZemInputPointerLeft(); }, 1},
+        {"into the hosted widget", [&] { ZemInputPointerOver(child); }, 1},
+        {"over the tracking window itself", [&] { ZemInputPointerOver(a); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHeadlessDriver::MoveMouse(120, 120);
+        CHeadlessDriver::PumpUntilIdle();
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, a, 0};
+        ASSERT_TRUE(TrackMouseEvent(&track));
+        t.ClearLog();
+        c.report();
+        c.report();  // reported twice, left once
+        CHeadlessDriver::PumpUntilIdle();
+        auto leaves = t.Log({WM_MOUSELEAVE});
+        EXPECT_EQ(leaves.size(), c.leaves);
+        for (const auto& m : leaves) EXPECT_EQ(m.hwnd, a);
+        track.dwFlags = TME_LEAVE | TME_CANCEL;
+        TrackMouseEvent(&track);
+    }
+    ZemInputPressInWidget(child, CMouseButton::kLeft);
+    CHeadlessDriver::PumpUntilIdle();
+    EXPECT_EQ(GetForegroundWindow(), a);
+    EXPECT_TRUE(t.Log({WM_LBUTTONDOWN}).empty());  // the widget had the click itself
 }
 
 TEST(HeadlessDriver, KeysReachTheFocusWindowAndGetKeyStateFollowsTheQueue) {

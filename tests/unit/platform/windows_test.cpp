@@ -2,6 +2,7 @@
 // styles as the launcher computes them; z-order with the topmost band; the work area.
 #include <gtest/gtest.h>
 
+#include "tests/unit/platform/test_desktop.h"
 #include "tests/unit/platform/test_window.h"
 
 namespace {
@@ -46,6 +47,34 @@ TEST(Windows, ShowingActivatesAfterWmShowwindowAndHidingActivatesTheNext) {
     EXPECT_FALSE(IsWindowVisible(b));
     EXPECT_EQ(GetForegroundWindow(), a);
     EXPECT_FALSE(ShowWindow(b, SW_HIDE));  // already hidden: reports it was not visible
+}
+
+// A window that answers WM_ACTIVATE itself (no default handling) still takes the keyboard
+// focus from the window that was active before, whether it is activated by the program or by
+// a click.
+TEST(Windows, ActivatingAWindowThatHandlesWmActivateItselfMovesTheFocusToIt) {
+    TestWindows t;
+    HWND a = t.Create(100, 100, 200, 150);
+    HWND b = t.Create(400, 100, 200, 150);
+    t.hook = [&](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+        if (hwnd != b || msg != WM_ACTIVATE) return false;
+        *r = 0;
+        return true;
+    };
+    ShowWindow(a, SW_SHOWNORMAL);
+    ShowWindow(b, SW_SHOWNOACTIVATE);
+    UpdateWindow(a);
+    UpdateWindow(b);
+    TestPump(50);
+    ASSERT_EQ(GetFocus(), a);
+    SetForegroundWindow(b);
+    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(GetFocus(), b);
+    SetForegroundWindow(a);
+    ASSERT_EQ(GetFocus(), a);
+    TestClick(500, 170);
+    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(GetFocus(), b);
 }
 
 TEST(Windows, CloseDestroysParentBeforeChildAndFreesChildFirst) {

@@ -30,19 +30,25 @@ TEST(IniText, SetKeepsEveryOtherLine) {
          L"[A]\nflag=1\n"},
         {"keys before any section are not the section's", L"x=1\n[A]\n", L"A", L"x", L"2",
          L"x=1\n[A]\nx=2\n"},
+        {"a header with blanks inside its brackets is the section, not a new one",
+         L"[ Common ]\nRunCount=1\n", L"Common", L"RunCount", L"2", L"[ Common ]\nRunCount=2\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SetIniValue(c.before, c.section, c.key, c.value), c.after) << c.name;
 }
 
 TEST(IniText, FindAndCopy) {
-    const std::wstring text = L"[ A ]\nx=1\n[A]\nflag\ny = two  \n[B\nz=3\n";
+    const std::wstring text = L"[A]\nflag\ny = two  \n[B\nz=3\n[ C\t]\nw=4\n[C]\nv=5\n";
     EXPECT_EQ(FindIniValue(text, L"A", L"y"), std::optional<std::wstring>(L"two"));
     EXPECT_EQ(FindIniValue(text, L"  a ", L" Y "), std::optional<std::wstring>(L"two"));
     EXPECT_EQ(FindIniValue(text, L"A", L"flag"), std::nullopt);
     // "[B" is no header: its line and the next belong to [A].
     EXPECT_EQ(FindIniValue(text, L"A", L"z"), std::optional<std::wstring>(L"3"));
-    EXPECT_EQ(FindIniValue(text, L"", L"x"), std::nullopt);
+    EXPECT_EQ(FindIniValue(text, L"", L"y"), std::nullopt);
+    // Blanks inside the brackets are ignored, so "[ C\t]" is the first section C and the
+    // later "[C]" is a duplicate whose keys are not found.
+    EXPECT_EQ(FindIniValue(text, L"C", L"w"), std::optional<std::wstring>(L"4"));
+    EXPECT_EQ(FindIniValue(text, L"C", L"v"), std::nullopt);
 
     EXPECT_EQ(CopyIniValue(L"\"abc\"", 260), L"abc");
     EXPECT_EQ(CopyIniValue(L"\"", 260), L"\"");

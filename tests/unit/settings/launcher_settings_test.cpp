@@ -142,6 +142,31 @@ TEST_F(LauncherSettingsTest, UncountedRuns) {
     }
 }
 
+TEST_F(LauncherSettingsTest, StoredCountsAtTheEdgesAreCountedOnceAndSaturate) {
+    struct Case {
+        const char* stored;
+        int counted;
+        bool firstRun;
+    } cases[] = {
+        {"-1", 0, false},
+        {"0", 1, true},
+        {"2147483646", 2147483647, false},
+        {"2147483647", 2147483647, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ResetLauncherSettingsForTesting(kPlainStart);
+        WriteSettings(std::string("[Common]\r\nRunCount=") + c.stored +
+                      "\r\n[Install]\r\nInstallTime=2016-08-05 12:34:56\r\n");
+        LoadAndCheck(L"", L"", L"20160805", c.counted, c.firstRun);
+        EXPECT_EQ(GetIniInt(L"Common", L"RunCount", 0, L""), c.counted);
+        // A second load in the same process (another application object) counts nothing.
+        LoadAndCheck(L"", L"", L"20160805", c.counted, c.firstRun);
+        EXPECT_EQ(GetRunCount(), c.counted);
+        EXPECT_EQ(GetIniInt(L"Common", L"RunCount", 0, L""), c.counted);
+    }
+}
+
 TEST_F(LauncherSettingsTest, OtherSwitchesCount) {
     // The test is case-sensitive, and other switches are ordinary starts.
     for (const wchar_t* line : {L"Zemrath.exe /autorun", L"Zemrath.exe /uninstallsucc",

@@ -43,6 +43,23 @@ TEST(IdentifyBlockSerial, ReadsLittleEndianWordsTenToNineteen) {
   EXPECT_EQ(IdentifyBlockSerial(identify), L"Z1");
 }
 
+TEST(KernelIdentitySerial, GivesTheTextTheRawIdentifyDataGives) {
+  const char* serials[] = {"WD-WCAV12345678     ", "     S1ZNNEAD123456X", "Z1\0\0                "};
+  for (const char* serial : serials) {
+    unsigned char raw[512] = {}, kernel[512] = {};
+    for (int i = 0; i < 20; ++i) {
+      kernel[20 + i] = static_cast<unsigned char>(serial[i]);
+      // The raw data as the drive sends it: little-endian words, first character high.
+      raw[20 + (i ^ 1)] = static_cast<unsigned char>(serial[i]);
+    }
+    EXPECT_EQ(KernelIdentitySerial(kernel), IdentifyBlockSerial(raw)) << serial;
+  }
+  unsigned char kernel[512] = {};
+  const char text[] = "WD-WCAV12345678     ";
+  for (int i = 0; i < 20; ++i) kernel[20 + i] = static_cast<unsigned char>(text[i]);
+  EXPECT_EQ(KernelIdentitySerial(kernel), L"WD-WCAV12345678");
+}
+
 TEST(HexSerialToText, ReadsByteSwappedHexGroups) {
   const struct {
     std::string text;

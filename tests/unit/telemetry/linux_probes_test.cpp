@@ -59,6 +59,11 @@ TEST_F(LinuxProbes, PhysicalDisksInTheSystemsOrder) {
   Write("block/loop0/device/x", "x");
   Write("block/zram0/size", "1");
   Write("block/vdz/size", "1");  // no device behind it
+  // A sequence number that does not parse would read as 0 and come first: skipped.
+  for (const char* bad : {"sdc", "sdd", "sde"}) Write(std::string("block/") + bad + "/device/model", "x");
+  Write("block/sdc/diskseq", "abc\n");
+  Write("block/sdd/diskseq", "\n");
+  Write("block/sde/diskseq", "99999999999999999999999");
   EXPECT_EQ(ListPhysicalDisks(Path("block")), (std::vector<std::string>{"nvme0n1", "sdb", "sda"}));
 }
 
@@ -76,6 +81,20 @@ TEST_F(LinuxProbes, IdentifySerialsComeFirstEvenWhenBlank) {
   CollectLinuxDiskSerials(list, probe);
   ASSERT_EQ(list.serialCount, 1);
   EXPECT_EQ(First(list), L"");
+}
+
+TEST_F(LinuxProbes, IdentitySerialIsReadInTheKernelsOrder) {
+  Write("block/sda/device/model", "x");
+  // The kernel's identity block: the serial bytes at 20 to 39 already in reading order.
+  LinuxDiskProbe probe{Path("block"), [](const std::string&, unsigned char identity[512]) {
+                         const char serial[] = "     WD-WCAV12345678";
+                         for (int i = 0; i < 20; ++i) identity[20 + i] = static_cast<unsigned char>(serial[i]);
+                         return true;
+                       }};
+  DiskSerialList list;
+  CollectLinuxDiskSerials(list, probe);
+  ASSERT_EQ(list.serialCount, 1);
+  EXPECT_EQ(First(list), L"WD-WCAV12345678");
 }
 
 TEST_F(LinuxProbes, ReportedSerialsAreDecodedAsTheStorageQueryTextIs) {

@@ -83,6 +83,22 @@ TEST(NotifyIconHeadless, IconNeedsAWindowAndGoesWithIt) {
     EXPECT_TRUE(CHeadlessDriver::TrayIcons().empty());
 }
 
+// With no tray on the screen an icon cannot be shown: adding it fails and leaves nothing
+// behind, so the program can keep its window reachable another way; once a tray is there the
+// same icon can be added.
+TEST(NotifyIconHeadless, AddingFailsWhenNoTrayWouldShowTheIcon) {
+    TestWindows t;
+    HWND hwnd = t.Create(0, 0, 200, 100);
+    NOTIFYICONDATAW nid = GameIcon(hwnd);
+    CHeadlessDriver::SetTrayHost(false);
+    EXPECT_FALSE(Shell_NotifyIconW(NIM_ADD, &nid));
+    EXPECT_TRUE(CHeadlessDriver::TrayIcons().empty());
+    EXPECT_FALSE(Shell_NotifyIconW(NIM_DELETE, &nid));
+    CHeadlessDriver::SetTrayHost(true);
+    EXPECT_TRUE(Shell_NotifyIconW(NIM_ADD, &nid));
+    EXPECT_EQ(CHeadlessDriver::TrayIcons().size(), 1u);
+}
+
 TEST(NotifyIconHeadless, ClicksPostTheCallbackWithTheMouseMessage) {
     TestWindows t;
     HWND hwnd = t.Create(0, 0, 200, 100);

@@ -7,6 +7,7 @@
 
 #include "res/resource.h"
 #include "ui/layered_png.h"
+#include "ui/png_decoder.h"
 #include "ui/vel_button.h"
 #include "ui/vel_form.h"
 #include "ui/vel_image.h"
@@ -221,6 +222,18 @@ TEST(LayeredPng, TheBackdropDrawsPremultipliedWithTransparentCorners) {
         EXPECT_LE(p & 0xFF, a);
     }
     EXPECT_FALSE(DrawPngResource(nullptr, surface.dc()));
+}
+
+TEST(LayeredPng, NoMemoryStreamMeansNotDrawn) {
+    HRSRC png = FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kBackdropPngId), L"PNG");
+    ASSERT_NE(nullptr, png);
+    CSurface surface(1266, 814, RGB(0, 0, 0));
+    FailPngStreamsForTesting(true);
+    const bool drawn = DrawPngResource(png, surface.dc());
+    FailPngStreamsForTesting(false);
+    EXPECT_FALSE(drawn);
+    EXPECT_EQ(0u, surface.Raw(600, 400) >> 24);  // the opaque panel was not drawn
+    EXPECT_TRUE(DrawPngResource(png, surface.dc()));
 }
 
 }  // namespace

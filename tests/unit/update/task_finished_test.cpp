@@ -110,11 +110,25 @@ TEST_F(TaskFinishedTest, UnsignedInstallerIsDeletedNotStartedNotRecorded) {
     task.kind = static_cast<int>(TaskKind::Upgrader);
     WriteTextFile(task.targetPath, "#!/bin/sh\necho not signed\n");
     global.m_strLatestVersion = L"3.0.0.1";
+    ShowWindow(LoginWindow(), SW_HIDE);  // as the upgrade notice left it
     Finish(kOk, TaskKind::Upgrader, task);
     EXPECT_FALSE(FileExists(GetUpgraderPath()));
     EXPECT_EQ(L"", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
-    TestPump(50);
-    EXPECT_TRUE(IsWindow(LoginWindow()));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()); }));
+}
+
+TEST_F(TaskFinishedTest, AFailedInstallerDownloadBringsTheLoginWindowBack) {
+    for (HttpResult result : {HttpResult::StatusFailed, HttpResult::ConnectFailed, HttpResult::WriteFailed}) {
+        SCOPED_TRACE(static_cast<int>(result));
+        ShowWindow(LoginWindow(), SW_HIDE);
+        TestPump(20);
+        DownloadTask task;
+        task.url = kNowhere;
+        task.targetPath = GetUpgraderPath();
+        task.kind = static_cast<int>(TaskKind::Upgrader);
+        Finish(static_cast<int>(result), TaskKind::Upgrader, task);
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()); }));
+    }
 }
 
 TEST_F(TaskFinishedTest, InstallAndUninstallReportsQuitWhateverTheirResult) {

@@ -1,0 +1,58 @@
+// The GTK backend's record of one top-level window, shared by its files.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <utility>
+#include <vector>
+
+#include "platform/posix/gtk/gtk_shape.h"
+#include "platform/posix/pending_moves.h"
+#include "platform/posix/window_record.h"
+
+struct CGtkWindow {
+    GtkWidget* window = nullptr;
+    HWND hwnd = nullptr;
+    // Made on the first hosted widget: a GtkFixed over the whole window, drawn above our
+    // pixels, holding each child window's widget at the child's place.
+    GtkWidget* fixed = nullptr;
+    std::vector<std::pair<HWND, GtkWidget*>> widgets;
+    CWindowShape shape;   // the holes as last given to the display
+    CPendingMoves moves;  // our moves the display has not confirmed yet
+    int sizedWidth = -1, sizedHeight = -1;  // the size last asked of the toolkit
+    // The window manager shows the window as an icon (the last state it reported).
+    bool iconified = false;
+    // The window manager's move loop runs (from gtk_window_begin_move_drag until the pointer
+    // comes back to the program).
+    bool managerMove = false;
+    // The manager iconified or restored the window and the program has not yet been told
+    // (its SC_MINIMIZE / SC_RESTORE is queued): the manager's state stands until then.
+    bool awaitingCommand = false;
+};
+
+inline CGtkWindow* Of(CWindow& w) { return static_cast<CGtkWindow*>(w.backendData); }
+
+// The container of a window's hosted widgets (a GtkFixed that does not grow the window).
+GtkWidget* ZemGtkNewWidgetLayer();
+
+// Talking with the window manager (gtk_window_events.cpp).
+// True when a window manager that speaks the desktop hints (iconify, activation) runs; on a
+// bare X server the backend keeps to its own placement.
+bool ZemGtkWindowManagerRuns(GtkWidget* window);
+// Connects focus, window-state, crossing and close-request events of the top-level window.
+void ZemGtkConnectWindowEvents(CGtkWindow* g);
+// Connects the crossing and press events of a widget hosted in the child window.
+void ZemGtkConnectWidgetEvents(GtkWidget* widget, HWND child);
+// Iconifies or restores the GTK window as the Win32 window's state asks: minimised, or moved
+// to where minimised windows stand (a window that follows a minimised one there).
+// Returns true when the window is shown as an icon (its GTK position is then left alone).
+bool ZemGtkApplyIconic(CGtkWindow& g, CWindow& w);
+// The window stands as an icon (or is on its way there): its GTK place is not its Win32 one.
+bool ZemGtkShownAsIcon(const CGtkWindow& g, const CWindow& w);
+// Whether a configure event may report a move from outside. Under a window manager the
+// positions in configure events lag behind the moves the program asks for (each move we make
+// answers a stale report with another move), so only the manager's own reports during its
+// move loop count; on a bare server every report does.
+bool ZemGtkConfigureMayMove(const CGtkWindow& g, const GdkEventConfigure* e);
+// The taskbar and pager hints of the window's extended style.
+void ZemGtkApplyTaskbarHints(CGtkWindow& g, CWindow& w);
