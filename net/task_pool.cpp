@@ -31,6 +31,7 @@ std::unique_ptr<DownloadTask> CopyTask(const DownloadTask& source) {
     task->deleteOnFailure = source.deleteOnFailure;
     task->uniqueName = source.uniqueName;
     task->maxBytes = source.maxBytes;
+    task->cancel = source.cancel;
     if (source.body && source.bodyLength > 0) {
         task->body = std::make_unique<unsigned char[]>(source.bodyLength);
         std::memcpy(task->body.get(), source.body.get(), source.bodyLength);
