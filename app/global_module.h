@@ -4,6 +4,7 @@
 // through its router.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ public:
     CUsageStats m_stats;
     // "currentversion" of the last version file read; touched on worker threads only.
     std::wstring m_strLatestVersion;
+    // Set by the player's cancel while the installer downloads; the download task holds it.
+    std::shared_ptr<std::atomic<bool>> m_upgradeCancel = std::make_shared<std::atomic<bool>>(false);
     std::wstring m_strUserName;  // from the page's "wd_username=" marker
     std::wstring m_strServerId;  // from the page's "wd_server" parameter
 

@@ -14,3 +14,9 @@ inline constexpr UINT WM_TRAYNOTIFY = WM_USER + 204;  // 1228
 inline constexpr UINT WM_CONFIRMEXIT = WM_USER + 206;  // 1230
 // Login window: the page asked for the QQ-connect page; the router opens the QQ login window.
 inline constexpr UINT WM_OPENQQLOGIN = WM_USER + 207;  // 1231
+// Login window, from the worker that downloads the installer after the upgrade notice:
+// wParam is the percentage received; the first one puts the window into its progress look.
+inline constexpr UINT WM_UPGRADEPROGRESS = WM_USER + 210;
+// Login window: the upgrade does not go on (it failed, was refused or cancelled); the page
+// comes back.
+inline constexpr UINT WM_UPGRADEENDED = WM_USER + 211;

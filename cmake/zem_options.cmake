@@ -52,7 +52,8 @@ set(ZEM_INSTALLER_PUBLISHER "Zemrath Demo Publisher" CACHE STRING
 # A release build sets it to the publisher's key. Otherwise each build tree makes a demo key
 # pair of its own (the demo platform signs its installer with the private half, which never
 # leaves the build tree), so no private key is ever part of the sources.
-set(ZEM_DEMO_KEY_DIR ${CMAKE_BINARY_DIR}/demo-keys)
+set(ZEM_DEMO_KEY_DIR ${CMAKE_BINARY_DIR}/demo-keys CACHE PATH
+    "Folder of the build tree's demo signing material (a second tree may share the first's)")
 file(MAKE_DIRECTORY ${ZEM_DEMO_KEY_DIR})
 if(NOT ZEM_UPDATE_PUBLIC_KEY)
   if(NOT EXISTS ${ZEM_DEMO_KEY_DIR}/update_ed25519.pem)

@@ -106,6 +106,12 @@ LRESULT CFormLogin::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         case WM_QUITAPP:
             Destroy();
             return 0;
+        case WM_UPGRADEPROGRESS:
+            ShowUpgradeProgress(static_cast<int>(wParam));
+            return 0;
+        case WM_UPGRADEENDED:
+            EndUpgradeProgress();
+            return 0;
         case WM_CONFIRMEXIT:
             if (MessageBoxW(hwnd, kExitQuestion, kQuestionCaption, MB_YESNO | MB_DEFBUTTON2) == IDNO) return 0;
             PostQuitMessage(0);
@@ -150,6 +156,14 @@ bool CFormLogin::OnLButtonUp(UINT flags, POINT point) {
 }
 
 void CFormLogin::OnStatusClicked() {
+    // While the installer downloads the label is its cancel; the download task ends as
+    // stopped and the page comes back.
+    if (m_bUpgrading) {
+        GlobalModule().m_upgradeCancel->store(true);
+        m_lblStatus.SetText(kUpgradeCancellingText, true);
+        m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        return;
+    }
     // Only an error text makes the label a retry link.
     if (!Contains(m_lblStatus.GetText(), L"异常")) return;
     m_bRetrying = true;
@@ -276,4 +290,30 @@ void CFormLogin::ShowCentred() {
 void CFormLogin::ReturnFromGame() {
     m_bReturnedFromGame = true;
     m_view.Navigate(GlobalModule().GetLoginUrl(), std::string());
+}
+
+std::wstring UpgradeProgressText(int percent) {
+    return L"更新下载中 " + std::to_wstring(percent < 0 ? 0 : percent > 100 ? 100 : percent) + L"%，点击取消";
+}
+
+void CFormLogin::ShowUpgradeProgress(int percent) {
+    // A cancel already asked for keeps its text until the download has ended.
+    if (m_bUpgrading && GlobalModule().m_upgradeCancel->load()) return;
+    if (!m_bUpgrading) {
+        m_bUpgrading = true;
+        ShowWindow(m_view.GetHwnd(), SW_HIDE);
+        m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    }
+    m_lblStatus.SetText(UpgradeProgressText(percent), true);
+    ShowWindow(m_hWnd, SW_SHOW);
+}
+
+void CFormLogin::EndUpgradeProgress() {
+    if (m_bUpgrading) {
+        m_bUpgrading = false;
+        m_lblStatus.SetText(L"", true);
+        m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        ShowWindow(m_view.GetHwnd(), SW_SHOW);
+    }
+    ShowWindow(m_hWnd, SW_SHOW);
 }

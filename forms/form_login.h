@@ -42,6 +42,8 @@ public:
     CVelButton m_btnForum;
     CStatusLabel m_lblStatus;
     bool m_bRetrying = false;
+    // The installer downloads: the status label shows its progress where the page was.
+    bool m_bUpgrading = false;
     // The address that carried the game-start marker; the router opens the game with it.
     std::wstring m_strGameUrl;
     // The QQ-connect address the page asked for; the router opens the QQ window with it.
@@ -63,7 +65,16 @@ private:
     void OnBeforeNavigate();
     void OnNavigateBlocked();
     void OnStatusClicked();
+    // The installer's download has reached percent: the page gives way to the progress text
+    // (a click on it cancels).
+    void ShowUpgradeProgress(int percent);
+    // The upgrade does not go on: the page and the window come back.
+    void EndUpgradeProgress();
 };
+
+// The status label while the installer downloads, and after the player cancelled.
+std::wstring UpgradeProgressText(int percent);
+inline constexpr const wchar_t* kUpgradeCancellingText = L"正在取消更新...";
 
 // The status label's text when the first page failed; "异常" makes the label a retry link.
 inline constexpr const wchar_t* kNetworkErrorText = L"网络连接异常，点击重试";

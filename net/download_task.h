@@ -2,6 +2,7 @@
 // the codes it reports with.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,4 +45,7 @@ struct DownloadTask {
     // before its file is created, and overCap is set.
     std::uint64_t maxBytes = 0;
     bool overCap = false;
+    // Set by whoever queued the task to end it early (the player cancels the installer's
+    // download): checked before each block, it ends the transfer as Stopped.
+    std::shared_ptr<std::atomic<bool>> cancel;
 };

@@ -18,7 +18,8 @@ std::atomic<bool> g_bVersionCheckQueued{false};
 // Every launcher task: one attempt, a GET, reported through OnTaskEvent, its file removed
 // when the request fails.
 bool QueueTask(CGlobalModule& app, const std::wstring& url, const std::wstring& target,
-               bool nameFromUrl, TaskKind kind, std::uint64_t maxBytes = 0) {
+               bool nameFromUrl, TaskKind kind, std::uint64_t maxBytes = 0,
+               std::shared_ptr<std::atomic<bool>> cancel = {}) {
     CTaskPool* pool = app.m_pTaskPool;
     if (pool == nullptr) return false;
     DownloadTask task;
@@ -32,6 +33,7 @@ bool QueueTask(CGlobalModule& app, const std::wstring& url, const std::wstring& 
     task.uniqueName = false;
     task.deleteOnFailure = true;
     task.maxBytes = maxBytes;
+    task.cancel = std::move(cancel);
     if (pool->AddTask(task) != 1) return false;
     // Queued first: when no worker can start now, the task waits for the next builder's
     // Start, and the caller learns that it is not running yet.
@@ -51,8 +53,10 @@ bool StartUpgraderDownload(CGlobalModule& app) {
     // Saved under the upgrader's own file name, whatever the server calls it; no longer than
     // the accepted version file says.
     const ExpectedInstaller expected = GetExpectedInstaller();
+    // The player may cancel it from the login window's progress text.
+    app.m_upgradeCancel->store(false);
     return QueueTask(app, app.m_strVersionDownloadUrl, GetUpgraderPath(), false, TaskKind::Upgrader,
-                     expected.hasSize ? expected.size : 0);
+                     expected.hasSize ? expected.size : 0, app.m_upgradeCancel);
 }
 
 bool QueueTempDownload(std::wstring url, TaskKind kind, std::wstring name) {

@@ -45,6 +45,8 @@ HttpResult Failed(HttpResult failure, const CStopFlag& stop) {
     return stop.IsSet() ? HttpResult::Stopped : failure;
 }
 
+bool Cancelled(const DownloadTask& task) { return task.cancel && task.cancel->load(); }
+
 HttpResult ReceiveBody(CHttpTransport& http, DownloadTask& task, std::uint32_t length,
                        CStopFlag& stop) {
     CDownloadFile file;
@@ -52,7 +54,7 @@ HttpResult ReceiveBody(CHttpTransport& http, DownloadTask& task, std::uint32_t l
     unsigned char block[kBlockSize];
     std::uint32_t remaining = length;
     while (remaining > 0) {
-        if (stop.IsSet()) return HttpResult::Stopped;
+        if (stop.IsSet() || Cancelled(task)) return HttpResult::Stopped;
         std::uint32_t got = 0;
         if (!http.Read(block, std::min(kBlockSize, remaining), got))
             return Failed(HttpResult::ReadFailed, stop);

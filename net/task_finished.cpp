@@ -1,5 +1,6 @@
 #include "net/task_finished.h"
 
+#include <atomic>
 #include <string>
 
 #include "app/global_module.h"
@@ -26,9 +27,13 @@ std::wstring UpgradePromptText(const std::wstring& version) {
     return text;
 }
 
-// The login window was hidden for the upgrade; when the upgrade cannot go on, the player gets
-// it back (the offer stays for the next start, since nothing was recorded).
-void ShowLoginAgain(CGlobalModule& app) { ShowWindow(app.m_formLogin.GetHwnd(), SW_SHOW); }
+// The login window showed the download's progress instead of its page; when the upgrade
+// cannot go on, the player gets the page back (the offer stays for the next start, since
+// nothing was recorded).
+void ShowLoginAgain(CGlobalModule& app) { PostMessageW(app.m_formLogin.GetHwnd(), WM_UPGRADEENDED, 0, 0); }
+
+// The last percentage handed to the login window: one message per change, not per block.
+std::atomic<int> g_shownPercent{-1};
 
 void OnVersionFile(CGlobalModule& app, const DownloadTask& task) {
     // Nothing in the file is believed before its signature, serial and expiry pass.
@@ -45,11 +50,19 @@ void OnVersionFile(CGlobalModule& app, const DownloadTask& task) {
     if (stop && stop->IsSet()) return;
     MessageBoxW(login, UpgradePromptText(app.m_strLatestVersion).c_str(), kUpgradeCaption, MB_OK);
     if (stop && stop->IsSet()) return;
-    ShowWindow(login, SW_HIDE);
+    // The page gives way to the download's progress, which the player can cancel.
+    g_shownPercent = 0;
+    PostMessageW(login, WM_UPGRADEPROGRESS, 0, 0);
     if (!StartUpgraderDownload(app)) ShowLoginAgain(app);
 }
 
 void OnUpgrader(CGlobalModule& app, const DownloadTask& task) {
+    // A cancel that came while the last block arrived still holds.
+    if (app.m_upgradeCancel->load()) {
+        DeleteDownloadedFile(task.targetPath);
+        ShowLoginAgain(app);
+        return;
+    }
     // Nothing downloaded is run unless it is the installer the signed version file names and
     // carries the publisher's signature.
     if (!AcceptInstallerDownload(task)) {
@@ -74,6 +87,14 @@ void OnUpgrader(CGlobalModule& app, const DownloadTask& task) {
 }  // namespace
 
 void OnTaskEvent(std::uintptr_t userData, int kind, int event, int result, std::uintptr_t extra) {
+    if (event == static_cast<int>(TaskEvent::Progress) && kind == static_cast<int>(TaskKind::Upgrader) &&
+        userData != 0) {
+        const int percent = static_cast<int>(extra);
+        if (g_shownPercent.exchange(percent) != percent)
+            PostMessageW(reinterpret_cast<CGlobalModule*>(userData)->m_formLogin.GetHwnd(), WM_UPGRADEPROGRESS,
+                         static_cast<WPARAM>(percent), 0);
+        return;
+    }
     if (event != static_cast<int>(TaskEvent::Finished) || userData == 0 || extra == 0) return;
     OnTaskFinished(result, *reinterpret_cast<CGlobalModule*>(userData), kind,
                    *reinterpret_cast<DownloadTask*>(extra));

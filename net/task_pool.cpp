@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "net/download_file.h"
 #include "net/perform_request.h"
@@ -19,6 +22,17 @@ constexpr auto kStopWait = std::chrono::milliseconds(5000);
 constexpr int kRetryWaitSteps = 10;
 constexpr auto kRetryWaitStep = std::chrono::milliseconds(100);
 
+// Workers StopAll gave up on, with their records: never freed under their running threads,
+// they stay here (reachable, built on first use and never destroyed) until the process ends.
+struct CAbandonedWorkers {
+    std::mutex lock;
+    std::vector<std::unique_ptr<CTaskWorker>> workers;
+};
+CAbandonedWorkers& AbandonedWorkers() {
+    static auto* abandoned = new CAbandonedWorkers();
+    return *abandoned;
+}
+
 std::unique_ptr<DownloadTask> CopyTask(const DownloadTask& source) {
     auto task = std::make_unique<DownloadTask>();
     task->url = source.url;
@@ -31,6 +45,7 @@ std::unique_ptr<DownloadTask> CopyTask(const DownloadTask& source) {
     task->deleteOnFailure = source.deleteOnFailure;
     task->uniqueName = source.uniqueName;
     task->maxBytes = source.maxBytes;
+    task->cancel = source.cancel;
     if (source.body && source.bodyLength > 0) {
         task->body = std::make_unique<unsigned char[]>(source.bodyLength);
         std::memcpy(task->body.get(), source.body.get(), source.bodyLength);
@@ -101,9 +116,13 @@ void CTaskPool::StopAll() {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         // A worker blocked where no stop reaches it (a network call that its platform does
-        // not cancel, or a message box in a callback) keeps its record: it is leaked, never
-        // freed under the running thread.
-        if (!worker->JoinFor(std::max(left, std::chrono::milliseconds(0)))) worker.release();
+        // not cancel, or a message box in a callback) keeps its record for the rest of the
+        // process: it is never freed under the running thread.
+        if (!worker->JoinFor(std::max(left, std::chrono::milliseconds(0)))) {
+            CAbandonedWorkers& abandoned = AbandonedWorkers();
+            std::lock_guard<std::mutex> guard(abandoned.lock);
+            abandoned.workers.push_back(std::move(worker));
+        }
     }
 }
 

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "build_config.h"
+
 // The running client's version in dotted form; its digits give kClientVersion.
-inline constexpr const wchar_t* kClientDottedVersion = L"3.0.0.0";
+inline constexpr const wchar_t* kClientDottedVersion = L"" ZEM_VERSION_TEXT;
 
 // The components of a dotted version: one or more groups of 1 to 9 decimal digits separated
 // by single dots, nothing else (no blanks, signs or empty groups). False otherwise.

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             FUZZ_CHECK(picture.rows.size() == static_cast<std::size_t>(picture.width) * picture.height);
     } else {
         DecodedImage image;
-        if (DecodePng(data + 1, size - 1, image))
+        if (DecodePng(data + 1, size - 1, image) == PngDecodeResult::Decoded)
             FUZZ_CHECK(image.pixels.size() == static_cast<std::size_t>(image.width) * image.height * 4);
     }
     return 0;

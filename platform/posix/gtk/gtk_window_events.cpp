@@ -65,7 +65,13 @@ gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* e, gpointer data)
 }
 
 // The manager stacks a window it maps on top; the program's order is put back.
-gboolean OnMap(GtkWidget*, GdkEvent*, gpointer) {
+gboolean OnMap(GtkWidget* widget, GdkEvent*, gpointer) {
+    // The manager forgets a window's state when it is unmapped, and the toolkit sends its
+    // skip hints again only when they change: each showing hands them over afresh.
+    if (GdkWindow* window = gtk_widget_get_window(widget)) {
+        gdk_window_set_skip_taskbar_hint(window, gtk_window_get_skip_taskbar_hint(GTK_WINDOW(widget)));
+        gdk_window_set_skip_pager_hint(window, gtk_window_get_skip_pager_hint(GTK_WINDOW(widget)));
+    }
     Backend().ZOrderChanged();
     return FALSE;
 }

@@ -53,12 +53,16 @@ protected:
         fs::create_directories(home);
         fs::create_directories(dir / "tmp");
         log = dir / "requests.log";
-        demo = SpawnChild({ZEM_DEMO_PLATFORM_BINARY, "--port", StatsPort(), "--request-log", log.string(),
-                           "--download-dir", fs::path(ZEM_SETUP_RUN).parent_path().string()},
-                          {}, dir / "demo.out");
+        std::vector<std::string> argv = {ZEM_DEMO_PLATFORM_BINARY, "--port", StatsPort(), "--request-log", log.string()};
+        for (const std::string& a : DemoArguments()) argv.push_back(a);
+        demo = SpawnChild(argv, {}, dir / "demo.out");
         ASSERT_GT(demo, 0);
         ASSERT_TRUE(WaitUntil([&] { return !ReadText(dir / "demo.out").empty(); }, 10));
         ASSERT_EQ(StatsPort() + "\n", ReadText(dir / "demo.out")) << "the demo platform's port is taken";
+    }
+    // The download folder is the installers' own unless a test serves another.
+    virtual std::vector<std::string> DemoArguments() {
+        return {"--download-dir", fs::path(ZEM_SETUP_RUN).parent_path().string()};
     }
     void TearDown() override {
         for (pid_t pid : ProcessesRunning(Program())) StopChild(pid);
@@ -68,7 +72,7 @@ protected:
     }
     // A player's environment: only a home, a display and the usual paths.
     std::vector<std::string> Environment() const {
-        return {"HOME=" + home.string(), "PATH=/usr/local/bin:/usr/bin:/bin", std::string("DISPLAY=") + std::getenv("DISPLAY"),
+        return {"HOME=" + home.string(), "PATH=/usr/local/bin:/usr/bin:/bin", "LANG=C.UTF-8", std::string("DISPLAY=") + std::getenv("DISPLAY"),
                 "TMPDIR=" + (dir / "tmp").string(), "ZEM_SETUP_WAIT_TENTHS=" + waitTenths};
     }
     pid_t StartSetup(const std::vector<std::string>& arguments) {

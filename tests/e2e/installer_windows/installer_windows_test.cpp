@@ -7,124 +7,19 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "../windows_flow/flow_fixture.h"
+#include "installer_helpers.h"
 #include "net/installer_signature.h"
 #include "settings/endpoints.h"
 
 namespace {
 
-const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zemrath";
-const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-
-std::wstring Folder(int csidl) {
-    wchar_t path[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
-    return path;
-}
-std::wstring InstallDir() { return Folder(CSIDL_LOCAL_APPDATA) + L"\\Programs\\Zemrath"; }
-std::wstring Program() { return InstallDir() + L"\\Zemrath.exe"; }
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-template <typename Condition>
-bool WaitUntil(Condition condition, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (condition()) return true;
-        Sleep(100);
-    }
-    return condition();
-}
-
-HANDLE Start(const std::wstring& program, const std::wstring& arguments) {
-    std::wstring commandLine = L"\"" + program + L"\" " + arguments;
-    STARTUPINFOW si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return nullptr;
-    CloseHandle(pi.hThread);
-    return pi.hProcess;
-}
-
-// The exit code, or -1 when the process did not end in time (it is then ended).
-int Finish(HANDLE process, DWORD milliseconds) {
-    DWORD code = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(process, milliseconds) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(process, &code);
-    } else {
-        TerminateProcess(process, 1);
-        WaitForSingleObject(process, 5000);
-        code = static_cast<DWORD>(-1);
-    }
-    CloseHandle(process);
-    return static_cast<int>(code);
-}
-
-int RunToEnd(const std::wstring& program, const std::wstring& arguments) {
-    HANDLE process = Start(program, arguments);
-    return process ? Finish(process, 120000) : -2;
-}
-
-// Every launcher window has this class.
-HWND LauncherWindow() { return FindWindowW(L"quarneDaskel", nullptr); }
-
-void EndLaunchers() {
-    for (int i = 0; i < 20; ++i) {
-        HWND window = LauncherWindow();
-        if (!window) return;
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
-        if (process) {
-            TerminateProcess(process, 0);
-            WaitForSingleObject(process, 5000);
-            CloseHandle(process);
-        }
-        Sleep(200);
-    }
-}
-
-std::wstring ReadValue(HKEY root, const wchar_t* key, const wchar_t* name) {
-    wchar_t value[1024] = {};
-    DWORD size = sizeof(value) - sizeof(wchar_t);
-    if (RegGetValueW(root, key, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) return L"";
-    return value;
-}
-bool KeyExists(const wchar_t* key) {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
-    RegCloseKey(handle);
-    return true;
-}
-
-std::string StatsLog() {
-    const char* dir = std::getenv("ZEM_UPDATE_DEMO_PLATFORM");
-    if (!dir) return "";
-    std::ifstream in(std::string("Z:") + dir + "/stats.log");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-size_t Count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
-void Uninstall() {
-    if (!Exists(InstallDir() + L"\\uninstall.exe")) return;
-    // The uninstaller runs on from a copy of itself in the temporary folder.
-    RunToEnd(InstallDir() + L"\\uninstall.exe", L"/S");
-    WaitUntil([] { return !Exists(Program()) && !KeyExists(kUninstallKey); }, 60);
-}
-
 class WindowsInstaller : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(nullptr, std::getenv("ZEM_UPDATE_DEMO_PLATFORM")) << "runs through with-demo-platform";
+        ASSERT_TRUE(FlowReady()) << "runs through with-demo-platform";
         EndLaunchers();
         Uninstall();
         SetEnvironmentVariableW(L"ZEM_SETUP_WAIT_TENTHS", nullptr);
@@ -142,8 +37,8 @@ TEST_F(WindowsInstaller, SilentInstallPutsEverythingInPlaceSignedAndReportsTheIn
 
     EXPECT_TRUE(Exists(Program()));
     EXPECT_TRUE(Exists(InstallDir() + L"\\uninstall.exe"));
-    EXPECT_TRUE(Exists(Folder(CSIDL_PROGRAMS) + L"\\Zemrath.lnk"));
-    EXPECT_TRUE(Exists(Folder(CSIDL_DESKTOPDIRECTORY) + L"\\Zemrath.lnk"));
+    EXPECT_TRUE(Exists(KnownFolder(CSIDL_PROGRAMS) + L"\\Zemrath.lnk"));
+    EXPECT_TRUE(Exists(KnownFolder(CSIDL_DESKTOPDIRECTORY) + L"\\Zemrath.lnk"));
     EXPECT_EQ(L"Zemrath", ReadValue(HKEY_CURRENT_USER, kUninstallKey, L"DisplayName"));
     EXPECT_EQ(L"3.0.0.0", ReadValue(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion"));
     EXPECT_EQ(kInstallerPublisher, ReadValue(HKEY_CURRENT_USER, kUninstallKey, L"Publisher"));
@@ -160,7 +55,7 @@ TEST_F(WindowsInstaller, SilentInstallPutsEverythingInPlaceSignedAndReportsTheIn
     EXPECT_TRUE(VerifyInstallerSignature(url, InstallDir() + L"\\uninstall.exe"));
 
     // The installer ran the program's install mode, which sent one report.
-    EXPECT_TRUE(WaitUntil([&] { return Count(StatsLog(), "&at=2") + Count(StatsLog(), "&at=3") == reportsBefore + 1; }, 20))
+    EXPECT_TRUE(WaitFor([&] { return Count(StatsLog(), "&at=2") + Count(StatsLog(), "&at=3") == reportsBefore + 1; }, 20000))
         << StatsLog();
 }
 
@@ -168,7 +63,7 @@ TEST_F(WindowsInstaller, AnUpgradeWaitsForTheRunningLauncherAndStartsItAgain) {
     ASSERT_EQ(0, RunToEnd(ZEM_SETUP_EXE, L"/S"));
     HANDLE launcher = Start(Program(), L"");
     ASSERT_NE(nullptr, launcher);
-    ASSERT_TRUE(WaitUntil([] { return LauncherWindow() != nullptr; }, 30));
+    ASSERT_TRUE(WaitFor([] { return LauncherWindow() != nullptr; }, 30000));
 
     HANDLE setup = Start(ZEM_SETUP_EXE, L"/S");
     ASSERT_NE(nullptr, setup);
@@ -179,14 +74,14 @@ TEST_F(WindowsInstaller, AnUpgradeWaitsForTheRunningLauncherAndStartsItAgain) {
     CloseHandle(launcher);
     EXPECT_EQ(0, Finish(setup, 120000));
     // The player is back: the launcher runs again.
-    EXPECT_TRUE(WaitUntil([] { return LauncherWindow() != nullptr; }, 30));
+    EXPECT_TRUE(WaitFor([] { return LauncherWindow() != nullptr; }, 30000));
 }
 
 TEST_F(WindowsInstaller, AnUpgradeThatCannotWaitChangesNothing) {
     ASSERT_EQ(0, RunToEnd(ZEM_SETUP_EXE, L"/S"));
     HANDLE launcher = Start(Program(), L"");
     ASSERT_NE(nullptr, launcher);
-    ASSERT_TRUE(WaitUntil([] { return LauncherWindow() != nullptr; }, 30));
+    ASSERT_TRUE(WaitFor([] { return LauncherWindow() != nullptr; }, 30000));
     WIN32_FILE_ATTRIBUTE_DATA before = {}, after = {};
     GetFileAttributesExW(Program().c_str(), GetFileExInfoStandard, &before);
 
@@ -211,13 +106,13 @@ TEST_F(WindowsInstaller, UninstallRemovesWhatWasInstalledAndKeepsThePlayersData)
     const size_t reportsBefore = Count(StatsLog(), "&at=6");
 
     RunToEnd(InstallDir() + L"\\uninstall.exe", L"/S");
-    ASSERT_TRUE(WaitUntil([] { return !Exists(Program()) && !KeyExists(kUninstallKey); }, 60));
-    EXPECT_TRUE(WaitUntil([] { return !Exists(InstallDir()); }, 10));
-    EXPECT_FALSE(Exists(Folder(CSIDL_PROGRAMS) + L"\\Zemrath.lnk"));
-    EXPECT_FALSE(Exists(Folder(CSIDL_DESKTOPDIRECTORY) + L"\\Zemrath.lnk"));
+    ASSERT_TRUE(WaitFor([] { return !Exists(Program()) && !KeyExists(kUninstallKey); }, 60000));
+    EXPECT_TRUE(WaitFor([] { return !Exists(InstallDir()); }, 10000));
+    EXPECT_FALSE(Exists(KnownFolder(CSIDL_PROGRAMS) + L"\\Zemrath.lnk"));
+    EXPECT_FALSE(Exists(KnownFolder(CSIDL_DESKTOPDIRECTORY) + L"\\Zemrath.lnk"));
     EXPECT_EQ(L"", ReadValue(HKEY_CURRENT_USER, kRunKey, L"Zemrath"));
-    EXPECT_TRUE(Exists(Folder(CSIDL_APPDATA) + L"\\quarne\\zem\\Daskel.ini")) << "the player's data is kept";
-    EXPECT_TRUE(WaitUntil([&] { return Count(StatsLog(), "&at=6") == reportsBefore + 1; }, 20)) << StatsLog();
+    EXPECT_TRUE(Exists(KnownFolder(CSIDL_APPDATA) + L"\\quarne\\zem\\Daskel.ini")) << "the player's data is kept";
+    EXPECT_TRUE(WaitFor([&] { return Count(StatsLog(), "&at=6") == reportsBefore + 1; }, 20000)) << StatsLog();
 }
 
 }  // namespace

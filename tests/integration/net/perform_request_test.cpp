@@ -57,6 +57,7 @@ bool IsPattern(const std::string& data) {
 struct ProgressLog {
     std::vector<int> percents;
     CStopFlag* stopAfterFirst = nullptr;
+    std::atomic<bool>* cancelAfterFirst = nullptr;
 };
 
 void RecordProgress(std::uintptr_t userData, int kind, int event, int result, std::uintptr_t extra) {
@@ -64,6 +65,7 @@ void RecordProgress(std::uintptr_t userData, int kind, int event, int result, st
     if (event != static_cast<int>(TaskEvent::Progress)) return;
     log->percents.push_back(static_cast<int>(extra));
     if (log->stopAfterFirst) log->stopAfterFirst->Set();
+    if (log->cancelAfterFirst) log->cancelAfterFirst->store(true);
 }
 
 bool IsEmptyFolder(const std::filesystem::path& path) {
@@ -213,6 +215,20 @@ TEST_F(PerformRequestTest, StopDuringSlowDownloadEndsAtTheNextBlock) {
     task.userData = reinterpret_cast<std::uintptr_t>(&log);
     EXPECT_EQ(Run(task), HttpResult::Stopped);
     EXPECT_EQ(log.percents, std::vector<int>{10});
+}
+
+// The owner's cancel (the player's, for the installer) ends one task as a stop would, with the
+// worker's own stop flag untouched.
+TEST_F(PerformRequestTest, CancelDuringSlowDownloadEndsAtTheNextBlock) {
+    ProgressLog log;
+    DownloadTask task = Task(TestUrl("/slow/102400/200" + Tag()), dir_.File("cancelled.bin"));
+    task.cancel = std::make_shared<std::atomic<bool>>(false);
+    log.cancelAfterFirst = task.cancel.get();
+    task.callback = &RecordProgress;
+    task.userData = reinterpret_cast<std::uintptr_t>(&log);
+    EXPECT_EQ(Run(task), HttpResult::Stopped);
+    EXPECT_EQ(log.percents, std::vector<int>{10});
+    EXPECT_FALSE(stop_.IsSet());
 }
 
 TEST_F(PerformRequestTest, StopAbortsARequestTheServerNeverAnswers) {

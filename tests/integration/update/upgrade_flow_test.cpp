@@ -66,9 +66,9 @@ TEST_F(UpgradeFlowTest, AFailedUpgradeGivesTheLoginWindowBackAndKeepsTheOffer) {
         TestPump(20);
         TestAnswerNextMessageBox(IDOK);
         StartVersionCheck();
-        // The notice was answered, the upgrade failed, and the login window is back.
-        ASSERT_TRUE(PumpUntil([&] { return global.m_strLatestVersion == L"3.0.0.1"; }, 15000));
-        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()); }, 20000));
+        // The notice was answered, the upgrade failed, and the login window is back with its
+        // page (it is shown only once the notice has been answered).
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()) && !global.m_formLogin.m_bUpgrading; }, 20000));
         EXPECT_FALSE(FileExists(GetUpgraderPath()));
         TestPump(300);
         EXPECT_TRUE(IsWindowVisible(LoginWindow()));

@@ -53,9 +53,15 @@ TEST(LauncherSmoke, QuittingWithAQQAndAGameWindowOpenReleasesThemAndExitsWithZer
     CGlobalModule global;
     CAppModule module;
     std::atomic<bool> posted{false};
-    // Posted in order: the QQ and the game window open before the login window closes.
-    std::thread player([&posted, &global] {
+    const DWORD mainThread = GetCurrentThreadId();
+    // Posted in order: the QQ and the game window open before the login window closes. The
+    // login window is read only once the main thread's loop is registered, as above.
+    std::thread player([&posted, &global, &module, mainThread] {
         for (int i = 0; i < 500 && !posted; ++i) {
+            if (module.GetMessageLoop(mainThread) == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
             HWND login = global.m_formLogin.GetHwnd();
             if (login != nullptr && IsWindow(login)) {
                 PostMessageW(login, WM_OPENQQLOGIN, 0, 0);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/global_module.h"
+#include "app/messages.h"
 #include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
 #include "browser/engine_choice.h"
@@ -267,6 +269,40 @@ TEST_F(LauncherFlowTest, AFailingFirstPageShowsTheErrorTextAndAClickOnItRetries)
     EXPECT_EQ(30 + 147, WindowRect(global.m_formLogin.m_view.GetHwnd()).left);
 }
 
+// The installer's download in the login window: the page gives way to the progress text, a
+// click on it asks the download to stop (the task holds the flag), and the end of the upgrade
+// brings the page back.
+TEST_F(LauncherFlowTest, TheUpgradesProgressReplacesThePageAndAClickOnItCancels) {
+    ShowLoginPage();
+    HWND login = global.m_formLogin.GetHwnd();
+    HWND view = global.m_formLogin.m_view.GetHwnd();
+    CVelLabel& status = global.m_formLogin.m_lblStatus;
+    ASSERT_TRUE(IsWindowVisible(view));
+    global.m_upgradeCancel->store(false);
+
+    PostMessageW(login, WM_UPGRADEPROGRESS, 30, 0);
+    Pump();
+    EXPECT_EQ(UpgradeProgressText(30), status.GetText());
+    EXPECT_FALSE(IsWindowVisible(view));
+    EXPECT_TRUE(IsWindowVisible(login));
+
+    const RECT label = status.GetRect();
+    EXPECT_TRUE(global.m_formLogin.OnLButtonUp(0, POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2}));
+    EXPECT_TRUE(global.m_upgradeCancel->load());
+    EXPECT_EQ(std::wstring(kUpgradeCancellingText), status.GetText());
+    // Blocks still arriving do not hide that the cancel is on its way.
+    PostMessageW(login, WM_UPGRADEPROGRESS, 31, 0);
+    Pump();
+    EXPECT_EQ(std::wstring(kUpgradeCancellingText), status.GetText());
+
+    PostMessageW(login, WM_UPGRADEENDED, 0, 0);
+    Pump();
+    EXPECT_EQ(L"", status.GetText());
+    EXPECT_TRUE(IsWindowVisible(view));
+    EXPECT_TRUE(IsWindowVisible(login));
+    global.m_upgradeCancel->store(false);
+}
+
 TEST_F(LauncherFlowTest, AFailingAddressIsStoredCutToABoundedLength) {
     const std::wstring base = global.GetLoginUrl() + L"&x=";
     for (size_t length : {size_t{100}, kMaxStoredErrorUrl, kMaxStoredErrorUrl + 1, size_t{1200000}}) {
@@ -316,6 +352,11 @@ TEST_F(LauncherFlowTest, AnEarlierQQWindowKeepsItsCloseButtonAfterASecondOne) {
     ASSERT_NE(nullptr, global.m_pFormQQLogin);
     CFormQQLogin* first = global.m_pFormQQLogin;
     HWND firstWindow = first->GetHwnd();
+    // The second click comes after the interval in which the view passes on only one request
+    // to open a page elsewhere.
+    auto now = std::make_shared<uint64_t>(0);
+    global.m_formLogin.m_view.SetClockForTesting([now] { return *now; });
+    *now += CBrowserView::kBlockedReportIntervalMs;
     page->OpenNewWindow(qq);
     Pump();
     ASSERT_NE(first, global.m_pFormQQLogin);

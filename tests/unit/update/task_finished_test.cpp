@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/messages.h"
+#include "forms/form_login.h"
 #include "net/download_task.h"
 #include "net/task_finished.h"
 #include "net/task_kind.h"
@@ -129,6 +130,54 @@ TEST_F(TaskFinishedTest, AFailedInstallerDownloadBringsTheLoginWindowBack) {
         Finish(static_cast<int>(result), TaskKind::Upgrader, task);
         EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()); }));
     }
+}
+
+// While the installer downloads, the login window shows its progress where the page was, one
+// update per new percentage; when the download fails the page comes back.
+TEST_F(TaskFinishedTest, TheInstallersProgressShowsInTheLoginWindowUntilTheDownloadEnds) {
+    CFormLogin& login = global.m_formLogin;
+    const auto global_ = reinterpret_cast<std::uintptr_t>(&global);
+    const int upgrader = static_cast<int>(TaskKind::Upgrader);
+    ASSERT_TRUE(RunOnWorker([&] {
+        for (int percent : {0, 42, 42, 42})
+            OnTaskEvent(global_, upgrader, static_cast<int>(TaskEvent::Progress), 0, static_cast<std::uintptr_t>(percent));
+    }));
+    EXPECT_TRUE(PumpUntil([&] { return login.m_lblStatus.GetText() == UpgradeProgressText(42); }));
+    EXPECT_EQ(std::wstring(L"更新下载中 42%，点击取消"), login.m_lblStatus.GetText());
+    EXPECT_TRUE(login.m_bUpgrading);
+    EXPECT_TRUE(IsWindowVisible(LoginWindow()));
+    // Other tasks' progress is not the installer's.
+    ASSERT_TRUE(RunOnWorker([&] {
+        OnTaskEvent(global_, static_cast<int>(TaskKind::VersionFile), static_cast<int>(TaskEvent::Progress), 0, 7);
+    }));
+    TestPump(50);
+    EXPECT_EQ(UpgradeProgressText(42), login.m_lblStatus.GetText());
+
+    DownloadTask task;
+    task.url = kNowhere;
+    task.targetPath = GetUpgraderPath();
+    task.kind = upgrader;
+    Finish(static_cast<int>(HttpResult::ReadFailed), TaskKind::Upgrader, task);
+    EXPECT_TRUE(PumpUntil([&] { return !login.m_bUpgrading; }));
+    EXPECT_EQ(L"", login.m_lblStatus.GetText());
+    EXPECT_TRUE(IsWindowVisible(LoginWindow()));
+}
+
+// A cancel that came while the last block arrived still holds: the complete download is
+// deleted and never started.
+TEST_F(TaskFinishedTest, ACancelledInstallerIsDeletedEvenWhenItsDownloadCompleted) {
+    DownloadTask task;
+    task.url = kNowhere;
+    task.targetPath = GetUpgraderPath();
+    task.kind = static_cast<int>(TaskKind::Upgrader);
+    WriteTextFile(task.targetPath, "#!/bin/sh\nexit 0\n");
+    global.m_strLatestVersion = L"3.0.0.1";
+    global.m_upgradeCancel->store(true);
+    Finish(kOk, TaskKind::Upgrader, task);
+    EXPECT_FALSE(FileExists(GetUpgraderPath()));
+    EXPECT_EQ(L"", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()); }));
+    global.m_upgradeCancel->store(false);
 }
 
 TEST_F(TaskFinishedTest, InstallAndUninstallReportsQuitWhateverTheirResult) {
