@@ -59,6 +59,8 @@ TEST_F(HttpsUpdateTest, OnlyATrustedCertificateGetsAnAnswer) {
         // The system's store alone does not know the tests' certificate. (Under Wine a root
         // added to the store stays known to the process, so this runs on Linux only.)
         {"trusted certificate without the test setting", DemoHttpsUrl(path), false, false},
+        // A redirect from https down to plain http is not followed, whatever it points at.
+        {"redirect from https to plain http", DemoHttpsUrl("/downgrade/app.ini"), true, false},
     };
     for (const Case& c : cases) {
         if (kWindows && !c.trust) continue;
