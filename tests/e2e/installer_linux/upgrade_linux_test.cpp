@@ -42,14 +42,13 @@ protected:
         dir = fs::temp_directory_path() / ("zem-upgrade-" + std::to_string(getpid()));
         fs::remove_all(dir);
         home = dir / "home";
-        for (const fs::path& p : {home, dir / "tmp", dir / "downloads"}) fs::create_directories(p);
-        // The next version's installer and its signature, where the launcher looks for them.
-        fs::copy_file(ZEM_NEXT_SETUP_RUN, dir / "downloads/quarnezem.exe");
-        fs::copy_file(std::string(ZEM_NEXT_SETUP_RUN) + ".sig", dir / "downloads/quarnezem.exe.sig");
+        for (const fs::path& p : {home, dir / "tmp"}) fs::create_directories(p);
         const std::string host = Narrow(ZEM_DOWNLOAD_HOST);
         log = dir / "requests.log";
         demo = SpawnChild({ZEM_DEMO_PLATFORM_BINARY, "--port", host.substr(host.rfind(':') + 1), "--request-log",
-                           log.string(), "--download-dir", (dir / "downloads").string(), "--offer-upgrade", ZEM_NEXT_VERSION},
+                           // The build's upgrade folder: the next version's installer and its
+                           // signature, under the names the launcher asks for.
+                           log.string(), "--download-dir", ZEM_UPGRADE_DOWNLOAD_DIR, "--offer-upgrade", ZEM_NEXT_VERSION},
                           {}, dir / "demo.out");
         ASSERT_TRUE(WaitUntil([&] { return !ReadText(dir / "demo.out").empty(); }, 10));
         ASSERT_EQ(host.substr(host.rfind(':') + 1) + "\n", ReadText(dir / "demo.out")) << "the demo platform's port is taken";
