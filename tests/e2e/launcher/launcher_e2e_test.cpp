@@ -293,9 +293,10 @@ TEST_F(LauncherE2E, QuittingWithTheQQWindowOpenExitsWithZero) {
     EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
-// Not yet run: on this desktop a click in the page does not make the login window the active
-// one, so the backdrop is still active when the QQ window opens and its activation handling
-// puts the pair back above it. The in-process launcher flow test covers the placement.
+// Not yet run on this bare display (no window manager): the pair still ends up above the QQ
+// window in the X stacking order there. Under a window manager the desktop suite
+// (launcher_wm_e2e) checks that the QQ window opens above the pair; the in-process launcher
+// flow test covers the placement.
 TEST_F(LauncherE2E, DISABLED_TheQQWindowFromAFreshStartIsOnTop) {
     StartLauncher();
     ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer="); }, 30)) << ReadAll(log);
