@@ -35,12 +35,12 @@ running_installed() {
 # The launcher that started this upgrade quits once the installer runs; wait for it, but
 # not forever: after 30 s (ZEM_SETUP_WAIT_TENTHS tenths of a second, for tests) the install
 # gives up and leaves every file as it was.
-limit=${ZEM_SETUP_WAIT_TENTHS:-300}
-waited=0
+# The bound is kept by the clock: each look at the running processes takes time of its own.
+tenths() { date +%s%1N; }
+deadline=$(( $(tenths) + ${ZEM_SETUP_WAIT_TENTHS:-300} ))
 while running_installed; do
-    [ "$waited" -lt "$limit" ] || fail "the launcher is still running; nothing was changed"
+    [ "$(tenths)" -lt "$deadline" ] || fail "the launcher is still running; nothing was changed"
     sleep 0.1
-    waited=$((waited + 1))
 done
 
 upgrade=0
