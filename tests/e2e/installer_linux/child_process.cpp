@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include "tests/e2e/common/e2e_process.h"
+
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,7 @@ pid_t SpawnChild(const std::vector<std::string>& argv, const std::vector<std::st
 
 int WaitChild(pid_t pid, double seconds) {
     int status = 0;
-    const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
+    const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
     if (!ended) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
@@ -62,11 +62,4 @@ std::vector<pid_t> ProcessesRunning(const fs::path& program) {
         if (!ignored && exe == program) found.push_back(std::stoi(name));
     }
     return found;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }

@@ -1,5 +1,5 @@
-// Child processes for the installer tests: started with an argument vector and a chosen
-// environment (no shell), waited for with a time limit.
+// Child processes for the installer tests: started with a chosen environment only (a
+// player's, not the test's), waited for with a time limit, and found by their program file.
 #pragma once
 
 #include <sys/types.h>
@@ -16,18 +16,3 @@ bool ChildRunning(pid_t pid);
 void StopChild(pid_t pid);
 // Processes whose executable is the given file.
 std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program);
-std::string ReadText(const std::filesystem::path& path);
-template <typename Condition>
-bool WaitUntil(Condition condition, double seconds);
-
-#include <chrono>
-#include <thread>
-template <typename Condition>
-bool WaitUntil(Condition condition, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
-}

@@ -12,6 +12,7 @@
 
 #include "build_config.h"
 #include "child_process.h"
+#include "tests/e2e/common/e2e_process.h"
 #include "net/installer_signature.h"
 
 namespace fs = std::filesystem;
@@ -26,15 +27,9 @@ std::string StatsPort() {
     return host.substr(host.rfind(':') + 1);
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 // Width and height from a PNG's header.
 std::pair<int, int> PngSize(const fs::path& path) {
-    const std::string bytes = ReadText(path);
+    const std::string bytes = ReadAll(path);
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
     auto word = [&](size_t at) {
         return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
@@ -57,8 +52,8 @@ protected:
         for (const std::string& a : DemoArguments()) argv.push_back(a);
         demo = SpawnChild(argv, {}, dir / "demo.out");
         ASSERT_GT(demo, 0);
-        ASSERT_TRUE(WaitUntil([&] { return !ReadText(dir / "demo.out").empty(); }, 10));
-        ASSERT_EQ(StatsPort() + "\n", ReadText(dir / "demo.out")) << "the demo platform's port is taken";
+        ASSERT_TRUE(WaitFor([&] { return !ReadAll(dir / "demo.out").empty(); }, 10));
+        ASSERT_EQ(StatsPort() + "\n", ReadAll(dir / "demo.out")) << "the demo platform's port is taken";
     }
     // The download folder is the installers' own unless a test serves another.
     virtual std::vector<std::string> DemoArguments() {
@@ -84,7 +79,7 @@ protected:
     int RunTool(const std::vector<std::string>& argv) { return WaitChild(SpawnChild(argv, Environment(), dir / "tool.out"), 120); }
     fs::path Program() const { return home / ".local/lib/zemrath/zemrath"; }
     fs::path Share() const { return home / ".local/share"; }
-    std::string Requests() const { return ReadText(log); }
+    std::string Requests() const { return ReadAll(log); }
 
     fs::path dir, home, log;
     pid_t demo = -1;
@@ -92,23 +87,23 @@ protected:
 };
 
 TEST_F(LinuxInstaller, SilentInstallPutsEverythingInPlaceAndReportsTheInstall) {
-    ASSERT_EQ(0, RunSetup({"/S"})) << ReadText(dir / "setup.out");
+    ASSERT_EQ(0, RunSetup({"/S"})) << ReadAll(dir / "setup.out");
 
     EXPECT_EQ(0, access(Program().c_str(), X_OK));
     EXPECT_EQ(Program(), fs::read_symlink(home / ".local/bin/zemrath"));
     const fs::path entry = Share() / "applications/zemrath.desktop";
-    EXPECT_NE(std::string::npos, ReadText(entry).find("Exec=\"" + Program().string() + "\"")) << ReadText(entry);
-    EXPECT_EQ(0, RunTool({"/usr/bin/desktop-file-validate", entry.string()})) << ReadText(dir / "tool.out");
+    EXPECT_NE(std::string::npos, ReadAll(entry).find("Exec=\"" + Program().string() + "\"")) << ReadAll(entry);
+    EXPECT_EQ(0, RunTool({"/usr/bin/desktop-file-validate", entry.string()})) << ReadAll(dir / "tool.out");
     EXPECT_EQ(0, RunTool({"/usr/bin/appstreamcli", "validate", "--no-net",
                           (Share() / "metainfo/net.zemrath.Zemrath.metainfo.xml").string()}))
-        << ReadText(dir / "tool.out");
+        << ReadAll(dir / "tool.out");
     for (int size : {16, 24, 32, 48, 64, 128}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         EXPECT_EQ(std::make_pair(size, size), PngSize(Share() / "icons/hicolor" / folder / "apps/zemrath.png")) << folder;
     }
     // The installer ran the launcher's install mode: one install report (at=2, or 3 for an
     // install the launcher counts as a repair).
-    ASSERT_TRUE(WaitUntil([&] { return Count(Requests(), "GET /ps.gif?id=2") >= 1; }, 20)) << Requests();
+    ASSERT_TRUE(WaitFor([&] { return Count(Requests(), "GET /ps.gif?id=2") >= 1; }, 20)) << Requests();
     EXPECT_TRUE(Count(Requests(), "&at=2") + Count(Requests(), "&at=3") == 1) << Requests();
     EXPECT_TRUE(fs::exists(Share() / "quarne/zem/Daskel.ini"));
 }
@@ -136,9 +131,9 @@ TEST_F(LinuxInstaller, TheUpdateCheckAcceptsTheSignedInstallerAndNotAnAlteredCop
 }
 
 TEST_F(LinuxInstaller, AnUpgradeWaitsForTheRunningLauncherAndStartsItAgain) {
-    ASSERT_EQ(0, RunSetup({"/S"})) << ReadText(dir / "setup.out");
+    ASSERT_EQ(0, RunSetup({"/S"})) << ReadAll(dir / "setup.out");
     const pid_t running = SpawnChild({Program().string()}, Environment(), dir / "launcher.out");
-    ASSERT_TRUE(WaitUntil([&] { return ProcessesRunning(Program()).size() == 1; }, 10));
+    ASSERT_TRUE(WaitFor([&] { return ProcessesRunning(Program()).size() == 1; }, 10));
     const auto before = fs::last_write_time(Program());
 
     const pid_t setup = StartSetup({"/S"});
@@ -147,16 +142,16 @@ TEST_F(LinuxInstaller, AnUpgradeWaitsForTheRunningLauncherAndStartsItAgain) {
     EXPECT_EQ(before, fs::last_write_time(Program())) << "the running program was replaced";
 
     StopChild(running);
-    ASSERT_EQ(0, WaitChild(setup, 60)) << ReadText(dir / "setup.out");
+    ASSERT_EQ(0, WaitChild(setup, 60)) << ReadAll(dir / "setup.out");
     EXPECT_NE(before, fs::last_write_time(Program()));
     // The player is back: the new program runs again.
-    EXPECT_TRUE(WaitUntil([&] { return ProcessesRunning(Program()).size() == 1; }, 10));
+    EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(Program()).size() == 1; }, 10));
 }
 
 TEST_F(LinuxInstaller, AnUpgradeThatCannotWaitLeavesTheInstallAsItWas) {
-    ASSERT_EQ(0, RunSetup({"/S"})) << ReadText(dir / "setup.out");
+    ASSERT_EQ(0, RunSetup({"/S"})) << ReadAll(dir / "setup.out");
     const pid_t running = SpawnChild({Program().string()}, Environment(), dir / "launcher.out");
-    ASSERT_TRUE(WaitUntil([&] { return ProcessesRunning(Program()).size() == 1; }, 10));
+    ASSERT_TRUE(WaitFor([&] { return ProcessesRunning(Program()).size() == 1; }, 10));
     const auto before = fs::last_write_time(Program());
 
     waitTenths = "10";
@@ -167,18 +162,18 @@ TEST_F(LinuxInstaller, AnUpgradeThatCannotWaitLeavesTheInstallAsItWas) {
 }
 
 TEST_F(LinuxInstaller, UninstallRemovesWhatWasInstalledAndKeepsThePlayersData) {
-    ASSERT_EQ(0, RunSetup({"/S"})) << ReadText(dir / "setup.out");
+    ASSERT_EQ(0, RunSetup({"/S"})) << ReadAll(dir / "setup.out");
     const fs::path autostart = home / ".config/autostart/zemrath.desktop";
     fs::create_directories(autostart.parent_path());
     std::ofstream(autostart) << "[Desktop Entry]\nType=Application\nName=Zemrath\nExec=zemrath /autorun\n";
 
-    ASSERT_EQ(0, RunTool({(home / ".local/lib/zemrath/uninstall.sh").string(), "/S"})) << ReadText(dir / "tool.out");
+    ASSERT_EQ(0, RunTool({(home / ".local/lib/zemrath/uninstall.sh").string(), "/S"})) << ReadAll(dir / "tool.out");
     for (const fs::path& gone :
          {home / ".local/lib/zemrath", home / ".local/bin/zemrath", Share() / "applications/zemrath.desktop",
           Share() / "metainfo/net.zemrath.Zemrath.metainfo.xml", Share() / "icons/hicolor/48x48/apps/zemrath.png", autostart})
         EXPECT_FALSE(fs::exists(fs::symlink_status(gone))) << gone;
     EXPECT_TRUE(fs::exists(Share() / "quarne/zem/Daskel.ini")) << "the player's data folder is kept";
-    ASSERT_TRUE(WaitUntil([&] { return Count(Requests(), "&at=6") == 1; }, 20)) << Requests();
+    ASSERT_TRUE(WaitFor([&] { return Count(Requests(), "&at=6") == 1; }, 20)) << Requests();
 }
 
 TEST(LinuxPackage, TheDebHoldsTheLauncherItsDesktopFilesAndItsLibraryDependencies) {
@@ -189,14 +184,14 @@ TEST(LinuxPackage, TheDebHoldsTheLauncherItsDesktopFilesAndItsLibraryDependencie
     ASSERT_EQ(0, WaitChild(SpawnChild({"/usr/bin/cpack", "-G", "DEB", "--config", ZEM_CPACK_CONFIG, "-B", out.string()}, env,
                                       out / "cpack.out"),
                            180))
-        << ReadText(out / "cpack.out");
+        << ReadAll(out / "cpack.out");
     fs::path deb;
     for (const fs::directory_entry& e : fs::directory_iterator(out))
         if (e.path().extension() == ".deb") deb = e.path();
-    ASSERT_FALSE(deb.empty()) << ReadText(out / "cpack.out");
+    ASSERT_FALSE(deb.empty()) << ReadAll(out / "cpack.out");
 
     ASSERT_EQ(0, WaitChild(SpawnChild({"/usr/bin/dpkg-deb", "--contents", deb.string()}, env, out / "contents"), 30));
-    const std::string contents = ReadText(out / "contents");
+    const std::string contents = ReadAll(out / "contents");
     for (const char* file : {"./usr/bin/zemrath", "./usr/share/applications/zemrath.desktop",
                              "./usr/share/metainfo/net.zemrath.Zemrath.metainfo.xml",
                              "./usr/share/icons/hicolor/128x128/apps/zemrath.png", "./usr/share/doc/zemrath/copyright"})
@@ -204,7 +199,7 @@ TEST(LinuxPackage, TheDebHoldsTheLauncherItsDesktopFilesAndItsLibraryDependencie
     EXPECT_EQ(std::string::npos, contents.find("demo-platform")) << "only the launcher's files";
 
     ASSERT_EQ(0, WaitChild(SpawnChild({"/usr/bin/dpkg-deb", "--field", deb.string(), "Depends"}, env, out / "depends"), 30));
-    EXPECT_NE(std::string::npos, ReadText(out / "depends").find("libwebkit2gtk-4.1")) << ReadText(out / "depends");
+    EXPECT_NE(std::string::npos, ReadAll(out / "depends").find("libwebkit2gtk-4.1")) << ReadAll(out / "depends");
     std::error_code ignored;
     fs::remove_all(out, ignored);
 }

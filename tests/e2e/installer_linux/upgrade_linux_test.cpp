@@ -13,25 +13,11 @@
 
 #include "build_config.h"
 #include "child_process.h"
+#include "tests/e2e/common/e2e_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0; }
-
-// The screen rectangle of the visible window with that title.
-bool WindowGeometry(const std::string& name, int& x, int& y, int& width, int& height) {
-    FILE* out = popen(("xdotool search --onlyvisible --name '" + name + "' getwindowgeometry --shell 2>/dev/null").c_str(), "r");
-    if (out == nullptr) return false;
-    char line[128];
-    int found = 0;
-    while (fgets(line, sizeof line, out) != nullptr)
-        found += std::sscanf(line, "X=%d", &x) + std::sscanf(line, "Y=%d", &y) + std::sscanf(line, "WIDTH=%d", &width) +
-                 std::sscanf(line, "HEIGHT=%d", &height);
-    pclose(out);
-    return found >= 4;
-}
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
@@ -50,8 +36,8 @@ protected:
                            // signature, under the names the launcher asks for.
                            log.string(), "--download-dir", ZEM_UPGRADE_DOWNLOAD_DIR, "--offer-upgrade", ZEM_NEXT_VERSION},
                           {}, dir / "demo.out");
-        ASSERT_TRUE(WaitUntil([&] { return !ReadText(dir / "demo.out").empty(); }, 10));
-        ASSERT_EQ(host.substr(host.rfind(':') + 1) + "\n", ReadText(dir / "demo.out")) << "the demo platform's port is taken";
+        ASSERT_TRUE(WaitFor([&] { return !ReadAll(dir / "demo.out").empty(); }, 10));
+        ASSERT_EQ(host.substr(host.rfind(':') + 1) + "\n", ReadAll(dir / "demo.out")) << "the demo platform's port is taken";
     }
     void TearDown() override {
         StopChild(launcher);
@@ -65,7 +51,7 @@ protected:
                 "TMPDIR=" + (dir / "tmp").string()};
     }
     fs::path Program() const { return home / ".local/lib/zemrath/zemrath"; }
-    std::string Requests() const { return ReadText(log); }
+    std::string Requests() const { return ReadAll(log); }
 
     fs::path dir, home, log;
     pid_t demo = -1, launcher = -1;
@@ -73,28 +59,28 @@ protected:
 
 TEST_F(LinuxUpgrade, TheNextVersionReplacesTheInstalledLauncherAndBringsThePlayerBack) {
     ASSERT_EQ(0, WaitChild(SpawnChild({ZEM_SETUP_RUN, "/S"}, Environment(), dir / "setup.out"), 120))
-        << ReadText(dir / "setup.out");
+        << ReadAll(dir / "setup.out");
     const fs::path version = home / ".local/lib/zemrath/VERSION";
-    ASSERT_EQ(std::string(ZEM_VERSION_TEXT) + "\n", ReadText(version));
+    ASSERT_EQ(std::string(ZEM_VERSION_TEXT) + "\n", ReadAll(version));
 
     launcher = SpawnChild({Program().string()}, Environment(), dir / "launcher.out");
     ASSERT_GT(launcher, 0);
     // The upgrade notice (one OK button, at its lower right) after the login page's first showing.
     int x = 0, y = 0, width = 0, height = 0;
-    ASSERT_TRUE(WaitUntil([&] { return WindowGeometry("^升级提醒$", x, y, width, height); }, 60))
+    ASSERT_TRUE(WaitFor([&] { return WindowGeometry("^升级提醒$", x, y, width, height); }, 60))
         << "no upgrade notice\n" << Requests();
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + width - 50) + " " + std::to_string(y + height - 25) + " click 1"));
 
     // The launcher quits for the installer, with exit code 0.
     const int exitCode = WaitChild(launcher, 60);
     launcher = -1;
-    EXPECT_EQ(0, exitCode) << ReadText(dir / "launcher.out");
+    EXPECT_EQ(0, exitCode) << ReadAll(dir / "launcher.out");
     EXPECT_NE(std::string::npos, Requests().find("GET /quarne/zem/official/quarnezem.exe")) << Requests();
 
     // The installer put the next version in place and started it.
-    EXPECT_TRUE(WaitUntil([&] { return ReadText(version) == std::string(ZEM_NEXT_VERSION) + "\n"; }, 60)) << ReadText(version);
-    EXPECT_TRUE(WaitUntil([&] { return ProcessesRunning(Program()).size() == 1; }, 30));
-    const std::string recorded = ReadText(home / ".local/share/quarne/zem/Upgrade/LastUpgrade.ini");
+    EXPECT_TRUE(WaitFor([&] { return ReadAll(version) == std::string(ZEM_NEXT_VERSION) + "\n"; }, 60)) << ReadAll(version);
+    EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(Program()).size() == 1; }, 30));
+    const std::string recorded = ReadAll(home / ".local/share/quarne/zem/Upgrade/LastUpgrade.ini");
     EXPECT_NE(std::string::npos, recorded.find(std::string("lastUpgradeVer=") + ZEM_NEXT_VERSION)) << recorded;
 }
 

@@ -21,89 +21,11 @@
 #include <vector>
 
 #include "build_config.h"
-
-extern char** environ;
+#include "tests/e2e/common/e2e_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
-// The waits are sized for a launcher built without sanitizers; a sanitizer build runs several
-// times slower, and the test command gives the factor in ZEM_TEST_TIME_SCALE.
-int TimeScale() {
-    const char* scale = std::getenv("ZEM_TEST_TIME_SCALE");
-    const int factor = scale != nullptr ? std::atoi(scale) : 1;
-    return factor >= 1 && factor <= 10 ? factor : 1;
-}
-
-// Polls until the condition holds; false after the time is up.
-bool WaitFor(const std::function<bool()>& condition, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds * TimeScale());
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return condition();
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const fs::path& out) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> env(extraEnv);
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    return failed == 0 ? pid : -1;
-}
-
-void Stop(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 30; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-bool Xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0; }
-
-// The screen rectangle of the visible window with that name, as xdotool reports it.
-bool WindowGeometry(const std::string& name, int& x, int& y, int& width, int& height) {
-    FILE* out = popen(("xdotool search --onlyvisible --name '" + name + "' getwindowgeometry --shell 2>/dev/null").c_str(), "r");
-    if (out == nullptr) return false;
-    char line[128];
-    int found = 0;
-    while (fgets(line, sizeof line, out) != nullptr) {
-        found += std::sscanf(line, "X=%d", &x) + std::sscanf(line, "Y=%d", &y) + std::sscanf(line, "WIDTH=%d", &width) +
-                 std::sscanf(line, "HEIGHT=%d", &height);
-    }
-    pclose(out);
-    return found >= 4;
-}
 
 // The screen rectangle of the window with that X id.
 bool WindowGeometryOf(const std::string& id, int& x, int& y, int& width, int& height) {

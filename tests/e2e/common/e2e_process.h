@@ -1,0 +1,30 @@
+// What the Linux end-to-end suites share: child processes started with an argument vector (no
+// shell), polling with a time limit that sanitizer builds stretch, whole-file reads, and the
+// xdotool calls that find and drive windows on the test display.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+std::string ReadAll(const std::filesystem::path& path);
+size_t Count(const std::string& text, const std::string& part);
+
+// The factor by which a sanitizer build stretches the waits (ZEM_TEST_TIME_SCALE, 1 to 10).
+int TimeScale();
+// Polls every 100 ms until the condition holds; false after the (scaled) time is up.
+bool WaitFor(const std::function<bool()>& condition, double seconds);
+
+// Starts args[0] with the test's environment plus extraEnv, output to out; -1 on failure.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::filesystem::path& out);
+// Ends the child (SIGTERM, then SIGKILL after 3 s) and reaps it.
+void Stop(pid_t pid);
+
+// Runs xdotool with the arguments; true when it succeeded.
+bool Xdotool(const std::string& arguments);
+// The screen rectangle of the visible window whose name matches, as xdotool reports it.
+bool WindowGeometry(const std::string& name, int& x, int& y, int& width, int& height);
