@@ -76,8 +76,11 @@ void Stop(pid_t pid) {
 
 bool Xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0; }
 
-bool WindowGeometry(const std::string& name, int& x, int& y, int& width, int& height) {
-    FILE* out = popen(("xdotool search --onlyvisible --name '" + name + "' getwindowgeometry --shell 2>/dev/null").c_str(), "r");
+namespace {
+
+// The X=, Y=, WIDTH= and HEIGHT= lines of an xdotool --shell geometry report.
+bool ReadGeometry(const std::string& command, int& x, int& y, int& width, int& height) {
+    FILE* out = popen((command + " 2>/dev/null").c_str(), "r");
     if (out == nullptr) return false;
     char line[128];
     int found = 0;
@@ -87,4 +90,35 @@ bool WindowGeometry(const std::string& name, int& x, int& y, int& width, int& he
     }
     pclose(out);
     return found >= 4;
+}
+
+}  // namespace
+
+bool WindowGeometry(const std::string& name, int& x, int& y, int& width, int& height) {
+    return ReadGeometry("xdotool search --onlyvisible --name '" + name + "' getwindowgeometry --shell", x, y, width, height);
+}
+
+bool WindowGeometryOf(const std::string& id, int& x, int& y, int& width, int& height) {
+    return ReadGeometry("xdotool getwindowgeometry --shell " + id, x, y, width, height);
+}
+
+pid_t StartDemoPlatform(const std::vector<std::string>& arguments, const fs::path& output, int port, std::string& why) {
+    std::vector<std::string> argv = {ZEM_DEMO_PLATFORM_BINARY, "--port", std::to_string(port)};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const pid_t pid = Spawn(argv, {}, output);
+    if (pid <= 0) {
+        why = "the demo platform could not be started";
+        return -1;
+    }
+    // It prints its port once it listens; the launcher's hosts are fixed at build time, so it
+    // must have that one.
+    if (!WaitFor([&] { return !ReadAll(output).empty(); }, 10)) {
+        why = "the demo platform did not start";
+    } else if (ReadAll(output) != std::to_string(port) + "\n") {
+        why = "port " + std::to_string(port) + " is taken (is scripts/run running?): " + ReadAll(output);
+    } else {
+        return pid;
+    }
+    Stop(pid);
+    return -1;
 }

@@ -28,3 +28,10 @@ void Stop(pid_t pid);
 bool Xdotool(const std::string& arguments);
 // The screen rectangle of the visible window whose name matches, as xdotool reports it.
 bool WindowGeometry(const std::string& name, int& x, int& y, int& width, int& height);
+// The screen rectangle of the window with that X id.
+bool WindowGeometryOf(const std::string& id, int& x, int& y, int& width, int& height);
+
+// The demo platform (ZEM_DEMO_PLATFORM_BINARY) on the port, with the further arguments, its
+// output in output; -1 with the reason in why when it does not listen there.
+pid_t StartDemoPlatform(const std::vector<std::string>& arguments, const std::filesystem::path& output, int port,
+                        std::string& why);

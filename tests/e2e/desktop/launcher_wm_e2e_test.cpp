@@ -91,12 +91,9 @@ protected:
         fs::remove_all(dir);
         for (const char* sub : {"data", "config", "cache", "tmp"}) fs::create_directories(dir / sub);
         log = dir / "requests.log";
-        demo = Spawn({ZEM_DEMO_PLATFORM_BINARY, "--port", std::to_string(ZEM_DEMO_PORT), "--request-log", log.string()},
-                     {}, dir / "demo.out");
-        ASSERT_GT(demo, 0);
-        ASSERT_TRUE(WaitFor([&] { return !ReadAll(dir / "demo.out").empty(); }, 10)) << "the demo platform did not start";
-        ASSERT_EQ(std::to_string(ZEM_DEMO_PORT) + "\n", ReadAll(dir / "demo.out"))
-            << "port " << ZEM_DEMO_PORT << " is taken (is scripts/run running?)";
+        std::string why;
+        demo = StartDemoPlatform({"--request-log", log.string()}, dir / "demo.out", ZEM_DEMO_PORT, why);
+        ASSERT_GT(demo, 0) << why;
     }
     void TearDown() override {
         Stop(launcher);

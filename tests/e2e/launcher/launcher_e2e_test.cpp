@@ -27,20 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The screen rectangle of the window with that X id.
-bool WindowGeometryOf(const std::string& id, int& x, int& y, int& width, int& height) {
-    FILE* out = popen(("xdotool getwindowgeometry --shell " + id + " 2>/dev/null").c_str(), "r");
-    if (out == nullptr) return false;
-    char line[128];
-    int found = 0;
-    while (fgets(line, sizeof line, out) != nullptr) {
-        found += std::sscanf(line, "X=%d", &x) + std::sscanf(line, "Y=%d", &y) + std::sscanf(line, "WIDTH=%d", &width) +
-                 std::sscanf(line, "HEIGHT=%d", &height);
-    }
-    pclose(out);
-    return found >= 4;
-}
-
 class LauncherE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,14 +35,7 @@ protected:
         fs::remove_all(dir);
         for (const char* sub : {"data", "config", "cache", "tmp"}) fs::create_directories(dir / sub);
         log = dir / "requests.log";
-        demo = Spawn({ZEM_DEMO_PLATFORM_BINARY, "--port", std::to_string(ZEM_DEMO_PORT), "--request-log", log.string()},
-                     {}, dir / "demo.out");
-        ASSERT_GT(demo, 0);
-        // The launcher's hosts are fixed at build time, so the platform must have that port.
-        ASSERT_TRUE(WaitFor([&] { return !ReadAll(dir / "demo.out").empty(); }, 10))
-            << "the demo platform did not start";
-        ASSERT_EQ(std::to_string(ZEM_DEMO_PORT) + "\n", ReadAll(dir / "demo.out"))
-            << "port " << ZEM_DEMO_PORT << " is taken (is scripts/run running?)";
+        StartDemo({});
     }
     void TearDown() override {
         Stop(launcher);
@@ -72,15 +51,20 @@ protected:
         ASSERT_GT(launcher, 0);
     }
     bool Requested(const std::string& part, size_t times = 1) { return Count(ReadAll(log), part) >= times; }
+    // The demo platform, on the port the launcher was built for, logging every request.
+    void StartDemo(const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {"--request-log", log.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::string why;
+        std::error_code ignored;
+        fs::remove(dir / "demo.out", ignored);
+        demo = StartDemoPlatform(args, dir / "demo.out", ZEM_DEMO_PORT, why);
+        ASSERT_GT(demo, 0) << why;
+    }
     // Stops the demo platform and starts it again with extra options (none: as SetUp does).
     void RestartDemo(const std::vector<std::string>& extra) {
         Stop(demo);
-        std::vector<std::string> args = {ZEM_DEMO_PLATFORM_BINARY, "--port", std::to_string(ZEM_DEMO_PORT),
-                                         "--request-log", log.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        demo = Spawn(args, {}, dir / "demo.out");
-        ASSERT_GT(demo, 0);
-        ASSERT_TRUE(WaitFor([&] { return ReadAll(dir / "demo.out") == std::to_string(ZEM_DEMO_PORT) + "\n"; }, 10));
+        StartDemo(extra);
     }
     bool Exited(int& status) { return waitpid(launcher, &status, WNOHANG) == launcher; }
 

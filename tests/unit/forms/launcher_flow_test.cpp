@@ -17,6 +17,7 @@
 #include "settings/data_dir.h"
 #include "settings/endpoints.h"
 #include "settings/ini_store.h"
+#include "launcher_forms_fixture.h"
 #include "tests/unit/platform/test_desktop.h"
 
 namespace {
@@ -35,45 +36,8 @@ std::string StoredErrorUrl() {
     return std::string();
 }
 
-class LauncherFlowTest : public ::testing::Test {
+class LauncherFlowTest : public CLauncherFormsTest {
 protected:
-    void SetUp() override {
-        TestDesktopInit();
-        UseScriptedBrowserEngineForTesting(true);
-        PrepareLauncherModule(global);
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        // As a normal start prepares them.
-        global.m_formLogin.SetRect(RECT{0, 0, 1266, 814});
-        ASSERT_TRUE(global.m_formLogin.Init());
-        ShowOffscreen(global.m_formLogin);
-        global.m_formBack.SetRect(RECT{0, 0, 1266, 814});
-        ASSERT_TRUE(global.m_formBack.Init());
-        ShowOffscreen(global.m_formBack);
-        page = ScriptedEngineOf(global.m_formLogin.m_view);
-        ASSERT_NE(nullptr, page);
-    }
-    void TearDown() override {
-        for (HWND hwnd : {global.m_formBack.GetHwnd(), global.m_formLogin.GetHwnd()})
-            if (IsWindow(hwnd)) DestroyWindow(hwnd);
-        Drain();
-        UseScriptedBrowserEngineForTesting(false);
-    }
-    // Dispatches what is queued, as the main loop would (the filter first).
-    void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            if (!global.PreTranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-    }
-    void Drain() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
-    }
     static RECT WindowRect(HWND hwnd) {
         RECT r = {};
         GetWindowRect(hwnd, &r);
@@ -103,9 +67,6 @@ protected:
                                                                                               : "other");
         }
     }
-    CGlobalModule global;
-    RECT work = {};
-    CScriptedEngine* page = nullptr;
 };
 
 TEST_F(LauncherFlowTest, TheFirstPagePlacesThePairCentredAndShowsTheBrowser) {

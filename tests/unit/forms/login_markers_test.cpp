@@ -10,6 +10,7 @@
 #include "browser/engine_choice.h"
 #include "browser/engine_scripted.h"
 #include "forms/form_back.h"
+#include "launcher_forms_fixture.h"
 #include "settings/endpoints.h"
 #include "tests/unit/app/test_launcher_module.h"
 #include "tests/unit/platform/test_desktop.h"
@@ -19,51 +20,20 @@ namespace {
 std::wstring Web(const std::wstring& host, const std::wstring& rest) { return L"http://" + host + rest; }
 std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
 
-class LoginMarkersTest : public ::testing::Test {
+class LoginMarkersTest : public CLauncherFormsTest {
 protected:
+    // The login page is shown before each case.
     void SetUp() override {
-        TestDesktopInit();
-        UseScriptedBrowserEngineForTesting(true);
-        PrepareLauncherModule(global);
-        global.m_formLogin.SetRect(RECT{0, 0, 1266, 814});
-        ASSERT_TRUE(global.m_formLogin.Init());
-        ShowOffscreen(global.m_formLogin);
-        global.m_formBack.SetRect(RECT{0, 0, 1266, 814});
-        ASSERT_TRUE(global.m_formBack.Init());
-        ShowOffscreen(global.m_formBack);
-        page = ScriptedEngineOf(global.m_formLogin.m_view);
-        ASSERT_NE(nullptr, page);
+        CLauncherFormsTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(page->PlayLastNavigation());
         Pump();
-    }
-    void TearDown() override {
-        for (HWND hwnd : {global.m_formBack.GetHwnd(), global.m_formLogin.GetHwnd()})
-            if (IsWindow(hwnd)) DestroyWindow(hwnd);
-        Drain();
-        UseScriptedBrowserEngineForTesting(false);
-    }
-    void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            if (!global.PreTranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-    }
-    void Drain() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
     }
     // Takes a queued launcher message for the login window off the queue; true when there was one.
     bool TakePosted(UINT message) {
         MSG msg;
         return PeekMessageW(&msg, global.m_formLogin.GetHwnd(), message, message, PM_REMOVE) != 0;
     }
-    CGlobalModule global;
-    CScriptedEngine* page = nullptr;
 };
 
 TEST_F(LoginMarkersTest, OnlyThePagesOwnQueryCarriesUserServerAndTheStartSignal) {

@@ -1,0 +1,59 @@
+// The launcher's login and backdrop forms prepared as a normal start prepares them, with the
+// page played by the scripted browser engine and the message queue pumped as the main loop
+// pumps it (the application's filter first). The launcher flow and login marker tests build
+// on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/global_module.h"
+#include "browser/engine_choice.h"
+#include "browser/engine_scripted.h"
+#include "forms/form_back.h"
+#include "tests/unit/app/test_launcher_module.h"
+#include "tests/unit/platform/test_desktop.h"
+
+class CLauncherFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestDesktopInit();
+        UseScriptedBrowserEngineForTesting(true);
+        PrepareLauncherModule(global);
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        global.m_formLogin.SetRect(RECT{0, 0, 1266, 814});
+        ASSERT_TRUE(global.m_formLogin.Init());
+        ShowOffscreen(global.m_formLogin);
+        global.m_formBack.SetRect(RECT{0, 0, 1266, 814});
+        ASSERT_TRUE(global.m_formBack.Init());
+        ShowOffscreen(global.m_formBack);
+        page = ScriptedEngineOf(global.m_formLogin.m_view);
+        ASSERT_NE(nullptr, page);
+    }
+    void TearDown() override {
+        for (HWND hwnd : {global.m_formBack.GetHwnd(), global.m_formLogin.GetHwnd()})
+            if (IsWindow(hwnd)) DestroyWindow(hwnd);
+        Drain();
+        UseScriptedBrowserEngineForTesting(false);
+    }
+    // Dispatches what is queued, as the main loop would (the filter first).
+    void Pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            if (!global.PreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+    }
+    // Throws away what is queued.
+    void Drain() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+
+    CGlobalModule global;
+    CScriptedEngine* page = nullptr;
+    RECT work = {};
+};
