@@ -53,6 +53,13 @@ std::vector<Logged> Of(HWND hwnd, UINT msg) {
     return out;
 }
 
+// The tray icon's callback message reported a double click to its owner.
+bool TrayDoubleClickReported(HWND owner) {
+    for (const Logged& l : Of(owner, kTrayMessage))
+        if (l.lParam == WM_LBUTTONDBLCLK && l.wParam == IDR_MENU_TRAY) return true;
+    return false;
+}
+
 void Glue() {
     POINT origin{0, 0};
     ClientToScreen(g_leader, &origin);
@@ -469,11 +476,7 @@ TEST_F(WindowManagerE2E, TrayIconsNeedATrayAndReportClicks) {
 
     g_log.clear();
     ASSERT_TRUE(Tool("xdotool mousemove " + centre + " click --repeat 2 --delay 80 1"));
-    EXPECT_TRUE(PumpUntil([&] {
-        for (const Logged& l : Of(owner, kTrayMessage))
-            if (l.lParam == WM_LBUTTONDBLCLK && l.wParam == IDR_MENU_TRAY) return true;
-        return false;
-    }));
+    EXPECT_TRUE(PumpUntil([&] { return TrayDoubleClickReported(owner); }));
 
     // The menu is answered from the keyboard once it is up: the first item.
     g_menuOnRightClick = true;
@@ -533,11 +536,7 @@ TEST_F(WindowManagerE2E, StatusNotifierItemsWhenAWatcherRuns) {
 
     g_log.clear();
     ASSERT_FALSE(AskBus(name, menuPath, "com.canonical.dbusmenu.Event", ids[0] + " clicked '<0>' 0").empty());
-    EXPECT_TRUE(PumpUntil([&] {
-        for (const Logged& l : Of(owner, kTrayMessage))
-            if (l.lParam == WM_LBUTTONDBLCLK && l.wParam == IDR_MENU_TRAY) return true;
-        return false;
-    }));
+    EXPECT_TRUE(PumpUntil([&] { return TrayDoubleClickReported(owner); }));
 
     g_menuOnRightClick = true;
     g_log.clear();
