@@ -1,11 +1,18 @@
 // Linux entry point. As on Windows, the application object is a static object: it is built
 // before main runs (settings read, start counted) and destroyed last, at process exit.
+#include <cstdlib>
+
 #include "app/launcher_main.h"
 
 static CGlobalModule g_globalModule;
 static CAppModule g_appModule;
 
 int main() {
+    // The pages are drawn without the GPU, so the GPU buffer-sharing renderer buys nothing;
+    // with it, the page's process cannot start until this process has set up GL for the
+    // display (a long wait), without it the two start side by side. Set before any thread or
+    // toolkit exists; a value the user set stays.
+    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
     // The launcher's windows are GTK windows; without a display they live in memory only.
     ZemSelectBackend(ZEM_BACKEND_GTK);
     return LauncherMain(g_globalModule, g_appModule, GetModuleHandleW(nullptr));

@@ -4,6 +4,8 @@
 #include "forms/form_back.h"
 #include "settings/data_dir.h"
 #include "settings/file_system.h"
+#include "ui/layered_png.h"
+#include "ui/png_prefetch.h"
 
 bool HasSetupSuccessSwitch(const std::wstring& commandLine) {
     return commandLine.find(L"/setupsucc") != std::wstring::npos;
@@ -53,6 +55,8 @@ int RunLauncher(CGlobalModule& global, CAppModule& module) {
         case RunMode::Normal:
             // The first report's slow facts are worked out beside the start, not on it.
             global.m_stats.StartProbe();
+            // So is the backdrop's picture, while the web view is set up.
+            PrefetchPngResource(kBackdropPngId);
             // Both windows wait off-screen until the login page has been shown once.
             global.m_formLogin.SetRect(RECT{0, 0, 1266, 814});
             global.m_formLogin.Init();

@@ -130,12 +130,15 @@ public:
         webkit_user_content_manager_add_script(m_content, script);
         webkit_user_script_unref(script);
 
+        // The context first: it starts the network process, which then boots while the
+        // settings' first use sets up the display's GL (a long wait on this thread).
+        WebKitWebContext* context = SharedWebKitContext();
         WebKitSettings* settings = webkit_settings_new();
         // Scripts that open windows must reach the policy instead of a silent pop-up blocker.
         webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         webkit_settings_set_enable_developer_extras(settings, FALSE);
-        GtkWidget* widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebKitContext(),
+        GtkWidget* widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                                     "user-content-manager", m_content, "settings", settings, nullptr));
         g_object_unref(settings);
         if (!ZemAttachWidget(m_hwnd, widget)) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ui/png_decoder.h"
+#include "ui/png_prefetch.h"
 #include "ui/vel_form.h"
 
 void PremultiplyAlpha(uint8_t* bgra, int width, int height, int pitch) {
@@ -25,7 +26,8 @@ bool DrawPngResource(HRSRC resource, HDC dc) {
     if (bytes == nullptr) return false;
 
     DecodedImage image;
-    const PngDecodeResult decoded = DecodePng(bytes, size, image);
+    PngDecodeResult decoded;
+    if (!TakePrefetchedPng(bytes, size, decoded, image)) decoded = DecodePng(bytes, size, image);
     // Without the in-memory stream (or picture) nothing could be tried: a failure. A picture
     // that does not decode draws nothing, and that is not a failure of the call.
     if (decoded == PngDecodeResult::NoStream) return false;

@@ -54,6 +54,9 @@ inline uint32_t BlendChannel(uint32_t dst, uint32_t src, uint32_t alpha) {
 // Premultiplied source over destination, every channel including alpha.
 inline uint32_t Over(uint32_t dst, uint32_t src) {
     uint32_t a = src >> 24, out = 0;
+    // The two common cases of a skin, exactly as the sum below works them out.
+    if (a == 255) return src;
+    if (src == 0) return dst;
     for (int shift = 0; shift < 32; shift += 8) {
         uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
         out |= std::min<uint32_t>(255, s + (d * (255 - a) + 127) / 255) << shift;

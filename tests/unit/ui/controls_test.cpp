@@ -8,6 +8,7 @@
 #include "res/resource.h"
 #include "ui/layered_png.h"
 #include "ui/png_decoder.h"
+#include "ui/png_prefetch.h"
 #include "ui/vel_button.h"
 #include "ui/vel_form.h"
 #include "ui/vel_image.h"
@@ -222,6 +223,42 @@ TEST(LayeredPng, TheBackdropDrawsPremultipliedWithTransparentCorners) {
         EXPECT_LE(p & 0xFF, a);
     }
     EXPECT_FALSE(DrawPngResource(nullptr, surface.dc()));
+}
+
+TEST(LayeredPng, ADecodeStartedAheadDrawsTheSamePixelsAndIsTakenOnce) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC png = FindResourceW(module, MAKEINTRESOURCEW(kBackdropPngId), L"PNG");
+    ASSERT_NE(nullptr, png);
+    const void* bytes = LockResource(LoadResource(module, png));
+    const DWORD size = SizeofResource(module, png);
+    CSurface inline_(1266, 814, RGB(0, 0, 0)), ahead(1266, 814, RGB(0, 0, 0));
+    ASSERT_TRUE(DrawPngResource(png, inline_.dc()));
+
+    // Nothing was started for these bytes yet.
+    PngDecodeResult result = PngDecodeResult::NotAnImage;
+    DecodedImage image;
+    EXPECT_FALSE(TakePrefetchedPng(bytes, size, result, image));
+
+    PrefetchPngResource(kBackdropPngId);
+    PrefetchPngResource(kBackdropPngId);  // a second start is ignored
+    ASSERT_TRUE(DrawPngResource(png, ahead.dc()));
+    // The drawer took the decode: there is no second one to take.
+    EXPECT_FALSE(TakePrefetchedPng(bytes, size, result, image));
+    for (int y = 0; y < 814; y += 3) {
+        for (int x = 0; x < 1266; ++x) ASSERT_EQ(inline_.Raw(x, y), ahead.Raw(x, y)) << x << "," << y;
+    }
+
+    // Taken directly, the pixels are the decoder's own.
+    DecodedImage direct;
+    ASSERT_EQ(PngDecodeResult::Decoded, DecodePng(bytes, size, direct));
+    PrefetchPngResource(kBackdropPngId);
+    ASSERT_TRUE(TakePrefetchedPng(bytes, size, result, image));
+    EXPECT_EQ(PngDecodeResult::Decoded, result);
+    EXPECT_EQ(direct.width, image.width);
+    EXPECT_EQ(direct.height, image.height);
+    EXPECT_TRUE(direct.pixels == image.pixels);
+    // A resource that does not exist starts nothing.
+    PrefetchPngResource(9999);
 }
 
 TEST(LayeredPng, NoMemoryStreamMeansNotDrawn) {

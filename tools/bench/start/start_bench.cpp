@@ -133,6 +133,7 @@ struct Program {
     bool dataOnCommandLine;
     std::vector<uint32_t> reference;
     std::string warmDir;
+    std::vector<std::string> env;  // besides the data folders
 };
 
 struct Run {
@@ -148,6 +149,7 @@ Run Start(Display* d, const Rect& view, Program& p, const std::string& dir, bool
     if (p.dataOnCommandLine) args.push_back(dir);
     std::vector<std::string> env = {"XDG_DATA_HOME=" + dir + "/xdg-data", "XDG_CONFIG_HOME=" + dir + "/xdg-config",
                                     "XDG_CACHE_HOME=" + dir + "/xdg-cache"};
+    env.insert(env.end(), p.env.begin(), p.env.end());
     Run run;
     auto start = Clock::now();
     pid_t pid = Spawn(args, env);
@@ -214,11 +216,19 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The launcher picks WebKit's renderer for pages drawn without the GPU (it turns the
+    // buffer-sharing renderer off); the reference is measured both as a bare program starts
+    // by default and with the same choice, so that the launcher's own cost shows apart from
+    // what the choice saves.
+    const std::vector<std::string> bareArgs = {bare, url, std::to_string(view.x), std::to_string(view.y),
+                                               std::to_string(view.width), std::to_string(view.height)};
     Program programs[] = {
-        {"bare view", {bare, url, std::to_string(view.x), std::to_string(view.y), std::to_string(view.width),
-                       std::to_string(view.height)}, true, {}, (root / "warm-bare").string()},
-        {"launcher", {launcher}, false, {}, (root / "warm-launcher").string()},
+        {"bare view", bareArgs, true, {}, (root / "warm-bare").string(), {"WEBKIT_DISABLE_DMABUF_RENDERER=0"}},
+        {"bare view, launcher's renderer", bareArgs, true, {}, (root / "warm-bare-same").string(),
+         {"WEBKIT_DISABLE_DMABUF_RENDERER=1"}},
+        {"launcher", {launcher}, false, {}, (root / "warm-launcher").string(), {}},
     };
+    constexpr int kPrograms = 3, kLauncher = 2;
     for (Program& p : programs) {
         Run c = Start(d, view, p, p.warmDir, true);
         if (c.shownMs < 0) {
@@ -227,37 +237,42 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("screen %dx%d, page at %d,%d %dx%d; %d interleaved pairs per kind, order alternating\n", sw, sh, view.x,
-                view.y, view.width, view.height, runs);
+    std::printf("screen %dx%d, page at %d,%d %dx%d; %d interleaved rounds per kind, order rotating\n"
+                "bare = bare view as it starts by default; same = bare view with the launcher's renderer choice\n",
+                sw, sh, view.x, view.y, view.width, view.height, runs);
     int fresh = 0;
     for (const char* kind : {"fresh data", "warm data"}) {
-        std::vector<double> times[2], ratios, rss[2];
+        std::vector<double> times[kPrograms], rss[kPrograms], ratios[kLauncher];
         for (int i = 0; i < runs; ++i) {
-            Run r[2];
-            for (int k = 0; k < 2; ++k) {
-                int which = (i % 2 == 0) ? k : 1 - k;
+            Run r[kPrograms];
+            for (int k = 0; k < kPrograms; ++k) {
+                int which = (k + i) % kPrograms;
                 Program& p = programs[which];
                 std::string dir = kind[0] == 'f' ? (root / ("fresh-" + std::to_string(fresh++))).string() : p.warmDir;
                 r[which] = Start(d, view, p, dir, false);
             }
-            if (r[0].shownMs < 0 || r[1].shownMs < 0) {
-                std::printf("  %s pair %d: a page was not shown (bare %.0f, launcher %.0f)\n", kind, i + 1, r[0].shownMs,
-                            r[1].shownMs);
+            if (r[0].shownMs < 0 || r[1].shownMs < 0 || r[2].shownMs < 0) {
+                std::printf("  %s round %d: a page was not shown (bare %.0f, same %.0f, launcher %.0f)\n", kind, i + 1,
+                            r[0].shownMs, r[1].shownMs, r[2].shownMs);
                 continue;
             }
-            for (int k = 0; k < 2; ++k) {
+            for (int k = 0; k < kPrograms; ++k) {
                 times[k].push_back(r[k].shownMs);
                 rss[k].push_back(r[k].rssMiB);
             }
-            ratios.push_back(r[1].shownMs / r[0].shownMs);
-            std::printf("  %s pair %d (%s first): bare %.0f ms, launcher %.0f ms, ratio %.2f; RSS %.1f / %.1f MiB\n", kind,
-                        i + 1, i % 2 == 0 ? "bare" : "launcher", r[0].shownMs, r[1].shownMs, r[1].shownMs / r[0].shownMs,
-                        r[0].rssMiB, r[1].rssMiB);
+            for (int k = 0; k < kLauncher; ++k) ratios[k].push_back(r[kLauncher].shownMs / r[k].shownMs);
+            std::printf("  %s round %d (%s first): bare %.0f, same %.0f, launcher %.0f ms; ratios %.2f / %.2f; "
+                        "RSS %.1f / %.1f / %.1f MiB\n",
+                        kind, i + 1, programs[i % kPrograms].name, r[0].shownMs, r[1].shownMs, r[2].shownMs,
+                        r[2].shownMs / r[0].shownMs, r[2].shownMs / r[1].shownMs, r[0].rssMiB, r[1].rssMiB, r[2].rssMiB);
         }
-        std::printf("%s: start -> page shown, median bare %.0f ms, launcher %.0f ms; paired ratio median %.2f (goal <= 1.05)\n",
-                    kind, Median(times[0]), Median(times[1]), Median(ratios));
-        std::printf("%s: UI-process RSS, median bare %.1f MiB, launcher %.1f MiB, difference %+.1f MiB (goal <= +5)\n", kind,
-                    Median(rss[0]), Median(rss[1]), Median(rss[1]) - Median(rss[0]));
+        std::printf("%s: start -> page shown, median bare %.0f ms, same %.0f ms, launcher %.0f ms; paired ratio median "
+                    "%.2f against bare, %.2f against same (goal <= 1.05)\n",
+                    kind, Median(times[0]), Median(times[1]), Median(times[2]), Median(ratios[0]), Median(ratios[1]));
+        std::printf("%s: UI-process RSS, median bare %.1f MiB, same %.1f MiB, launcher %.1f MiB, difference %+.1f / "
+                    "%+.1f MiB (goal <= +5)\n",
+                    kind, Median(rss[0]), Median(rss[1]), Median(rss[2]), Median(rss[2]) - Median(rss[0]),
+                    Median(rss[2]) - Median(rss[1]));
     }
     Stop(demoPid);
     XCloseDisplay(d);
