@@ -6,8 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/e2e/common/e2e_process.h"
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
+#include "tests/e2e/common/e2e_process.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +56,7 @@ void StopChild(pid_t pid) {
     if (WaitChild(pid, 5) == -1) kill(pid, SIGKILL);
 }
 
-std::vector<pid_t> ProcessesRunning(const fs::path& program) {
+std::vector<pid_t> ProcessesRunning(const fs::path& program, bool playersOnly) {
     std::vector<pid_t> found;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
@@ -59,7 +64,34 @@ std::vector<pid_t> ProcessesRunning(const fs::path& program) {
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         std::error_code ignored;
         const fs::path exe = fs::read_symlink(entry.path() / "exe", ignored);
-        if (!ignored && exe == program) found.push_back(std::stoi(name));
+        if (ignored || exe != program) continue;
+        if (playersOnly) {
+            // The command line is its arguments, each ended by a NUL: one means none given.
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (std::count(line.begin(), line.end(), '\0') != 1) continue;
+        }
+        found.push_back(std::stoi(name));
     }
     return found;
+}
+
+void StopAllRunning(const fs::path& program) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto quietSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < giveUp) {
+        const std::vector<pid_t> found = ProcessesRunning(program);
+        for (pid_t pid : found) {
+            // Most are not this process's children (an installer started them): waitpid
+            // cannot tell their end, their missing program link in /proc does.
+            kill(pid, SIGTERM);
+            const fs::path exe = fs::path("/proc") / std::to_string(pid) / "exe";
+            std::error_code gone;
+            if (!WaitFor([&] { return fs::read_symlink(exe, gone).empty(); }, 3)) kill(pid, SIGKILL);
+            waitpid(pid, nullptr, WNOHANG);
+        }
+        if (!found.empty()) quietSince = std::chrono::steady_clock::now();
+        if (std::chrono::steady_clock::now() - quietSince >= std::chrono::seconds(1)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }

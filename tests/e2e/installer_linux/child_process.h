@@ -14,5 +14,9 @@ pid_t SpawnChild(const std::vector<std::string>& argv, const std::vector<std::st
 int WaitChild(pid_t pid, double seconds);
 bool ChildRunning(pid_t pid);
 void StopChild(pid_t pid);
-// Processes whose executable is the given file.
-std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program);
+// Processes whose executable is the given file; with playersOnly, only those started without
+// arguments (the launcher a player runs, not its report runs such as /setupsucc).
+std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program, bool playersOnly = false);
+// Stops every process of the program, also those started while stopping (an installer's
+// restart), until none has been seen for a second; gives up after ten seconds.
+void StopAllRunning(const std::filesystem::path& program);

@@ -60,7 +60,7 @@ protected:
         return {"--download-dir", fs::path(ZEM_SETUP_RUN).parent_path().string()};
     }
     void TearDown() override {
-        for (pid_t pid : ProcessesRunning(Program())) StopChild(pid);
+        StopAllRunning(Program());
         StopChild(demo);
         std::error_code ignored;
         fs::remove_all(dir, ignored);
@@ -145,7 +145,7 @@ TEST_F(LinuxInstaller, AnUpgradeWaitsForTheRunningLauncherAndStartsItAgain) {
     ASSERT_EQ(0, WaitChild(setup, 60)) << ReadAll(dir / "setup.out");
     EXPECT_NE(before, fs::last_write_time(Program()));
     // The player is back: the new program runs again.
-    EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(Program()).size() == 1; }, 10));
+    EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(Program(), true).size() == 1; }, 10));
 }
 
 TEST_F(LinuxInstaller, AnUpgradeThatCannotWaitLeavesTheInstallAsItWas) {

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override {
         StopChild(launcher);
-        for (pid_t pid : ProcessesRunning(Program())) StopChild(pid);
+        StopAllRunning(Program());
         StopChild(demo);
         std::error_code ignored;
         fs::remove_all(dir, ignored);
@@ -79,7 +79,7 @@ TEST_F(LinuxUpgrade, TheNextVersionReplacesTheInstalledLauncherAndBringsThePlaye
 
     // The installer put the next version in place and started it.
     EXPECT_TRUE(WaitFor([&] { return ReadAll(version) == std::string(ZEM_NEXT_VERSION) + "\n"; }, 60)) << ReadAll(version);
-    EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(Program()).size() == 1; }, 30));
+    EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(Program(), true).size() == 1; }, 30));
     const std::string recorded = ReadAll(home / ".local/share/quarne/zem/Upgrade/LastUpgrade.ini");
     EXPECT_NE(std::string::npos, recorded.find(std::string("lastUpgradeVer=") + ZEM_NEXT_VERSION)) << recorded;
 }
