@@ -1,5 +1,7 @@
 // Linux entry point. As on Windows, the application object is a static object: it is built
 // before main runs (settings read, start counted) and destroyed last, at process exit.
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include "app/launcher_main.h"
@@ -13,6 +15,12 @@ int main() {
     // display (a long wait), without it the two start side by side. Set before any thread or
     // toolkit exists; a value the user set stays.
     setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+#ifdef M_MMAP_THRESHOLD
+    // Window-sized pictures (a decoded skin, a drawing buffer) go back to the system when
+    // freed. Left to itself, the allocator raises this bound after the first such free, and
+    // every later picture of that size stays in the heap once freed: megabytes for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // The launcher's windows are GTK windows; without a display they live in memory only.
     ZemSelectBackend(ZEM_BACKEND_GTK);
     return LauncherMain(g_globalModule, g_appModule, GetModuleHandleW(nullptr));
