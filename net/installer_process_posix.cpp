@@ -6,9 +6,8 @@
 #include <thread>
 
 #include "net/installer_process.h"
+#include "platform/posix/own_environment.h"
 #include "settings/helpers.h"
-
-extern char** environ;
 
 bool StartInstaller(const std::wstring& path) {
     std::string program;
@@ -25,8 +24,10 @@ bool StartInstaller(const std::wstring& path) {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     char silent[] = "/S";
     char* argv[] = {program.data(), silent, nullptr};
+    std::vector<std::string> environment = ZemChildEnvironment();
+    std::vector<char*> envp = ZemEnvironmentPointers(environment);
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+    const int failed = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, envp.data());
     posix_spawnattr_destroy(&attributes);
     if (failed != 0) return false;
     // Nobody waits for the installer; this only keeps it from lingering as a zombie while

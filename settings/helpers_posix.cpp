@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <mutex>
+#include <string>
+#include <vector>
 
+#include "platform/posix/own_environment.h"
 #include "settings/helpers.h"
 #include "settings/utf8.h"
 
@@ -34,13 +37,15 @@ void OpenUrl(const std::wstring& url) {
     std::string address = EncodeUtf8(url);
     char program[] = "xdg-open";
     char* argv[] = {program, address.data(), nullptr};
+    std::vector<std::string> environment = ZemChildEnvironment();
+    std::vector<char*> envp = ZemEnvironmentPointers(environment);
     const pid_t child = fork();
     if (child < 0) return;
     if (child == 0) {
         // The grandchild runs the opener; the child exits at once so that the opener is
         // adopted by init and nobody has to wait for the browser.
         if (fork() == 0) {
-            execvp(program, argv);
+            execvpe(program, argv, envp.data());
             _exit(127);
         }
         _exit(0);

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Every benchmark, one after the other, on the display in DISPLAY (a private Xvfb without a
 # window manager is what the figures in the notes were taken on).
-#   tools/bench/run-all.sh BUILD-DIR DEMO-PORT [pairs=7]
+#   tools/bench/run-all.sh BUILD-DIR DEMO-PORT [pairs=7] [WINDOWS-BUILD-DIR]
+# With a Windows build, its start under Wine is measured too.
 set -euo pipefail
-build=$(cd "$1" && pwd) port=$2 pairs=${3:-7}
+build=$(cd "$1" && pwd) port=$2 pairs=${3:-7} windows=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 b=$build/tools/bench
 echo "== start"
 "$b/start/bench_start" "$build/app/zemrath" "$b/start/bench_bare_view" "$build/tools/demo-platform/demo-platform" "$port" "$pairs"
+if [ -n "$windows" ]; then
+    echo "== start under Wine"
+    "$here/wine_start/run.sh" "$build" "$windows" "$pairs"
+fi
 echo "== drag"
 "$b/drag/bench_drag" 5 100
 echo "== download"

@@ -21,6 +21,7 @@
 #include "platform/posix/gtk/gtk_window.h"
 #include "platform/posix/input_router.h"
 #include "platform/posix/message_queue.h"
+#include "platform/posix/own_environment.h"
 #include "platform/posix/pending_moves.h"
 #include "platform/posix/text_utf8.h"
 #include "platform/posix/win32_shell.h"
@@ -315,7 +316,9 @@ public:
         for (gint i = 0; args != nullptr && i < count; ++i) g_ptr_array_add(argv, args[i]);
         g_ptr_array_add(argv, nullptr);
         // Arguments go to the program as a vector: nothing in them is run by a shell.
-        bool ok = g_spawn_async(nullptr, reinterpret_cast<gchar**>(argv->pdata), nullptr,
+        std::vector<std::string> environment = ZemChildEnvironment();
+        std::vector<char*> envp = ZemEnvironmentPointers(environment);
+        bool ok = g_spawn_async(nullptr, reinterpret_cast<gchar**>(argv->pdata), envp.data(),
                                 static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
                                 nullptr, nullptr, nullptr, nullptr);
         g_ptr_array_free(argv, TRUE);

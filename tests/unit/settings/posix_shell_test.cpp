@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/posix/own_environment.h"
 #include "platform/win32.h"
 #include "settings/helpers.h"
 #include "temp_dir.h"
@@ -49,6 +50,20 @@ TEST_F(FakeOpener, WebAddressIsOneArgumentWithoutShell) {
     OpenUrl(url);
     EXPECT_EQ(WaitForLog(), "http://h/p?a=1&b=$(touch pwned) `x`; echo y|z\nend\n");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST_F(FakeOpener, TheBrowserGetsThePlayersEnvironmentNotTheLaunchersOwnSettings) {
+    CTempDir::WriteBytes((m_dir.Path() / "xdg-open").wstring(),
+                         "#!/bin/sh\necho \"${ZEM_TEST_PLAYERS-unset} ${ZEM_TEST_OURS-unset}\" >> '" + m_log.string() +
+                             "'\necho end >> '" + m_log.string() + "'\n");
+    setenv("ZEM_TEST_PLAYERS", "player", 1);
+    ZemSetOwnEnvironment("ZEM_TEST_PLAYERS", "ours");  // the player's value stays
+    ZemSetOwnEnvironment("ZEM_TEST_OURS", "ours");
+    EXPECT_STREQ("player", std::getenv("ZEM_TEST_PLAYERS"));
+    EXPECT_STREQ("ours", std::getenv("ZEM_TEST_OURS"));
+    OpenUrl(L"http://h/");
+    EXPECT_EQ(WaitForLog(), "player unset\nend\n");
+    unsetenv("ZEM_TEST_PLAYERS");
 }
 
 TEST_F(FakeOpener, OtherSchemesAreIgnored) {
