@@ -50,6 +50,32 @@ bool Uniform(const std::vector<uint32_t>& a) {
     return !a.empty() && std::all_of(a.begin(), a.end(), [&](uint32_t p) { return p == a[0]; });
 }
 
+std::vector<uint32_t> SettledPicture(Display* d, const Rect& r, Clock::time_point start, double minMs, double maxMs,
+                                     const BlankTest& blank) {
+    std::vector<uint32_t> last;
+    auto stableSince = Clock::now();
+    while (Ms(Clock::now() - start) < maxMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::vector<uint32_t> now = Capture(d, r);
+        if (now != last || blank(now)) {
+            last = now;
+            stableSince = Clock::now();
+        } else if (Ms(Clock::now() - stableSince) > 1500 && Ms(Clock::now() - start) > minMs) {
+            break;
+        }
+    }
+    return last;
+}
+
+double TimeUntilShown(Display* d, const Rect& r, Clock::time_point start, const std::vector<uint32_t>& reference,
+                      double tolerance, double maxMs) {
+    while (Ms(Clock::now() - start) < maxMs) {
+        if (Matches(Capture(d, r), reference, tolerance)) return Ms(Clock::now() - start);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return -1;
+}
+
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@ std::vector<uint32_t> Capture(Display* d, const Rect& r);
 // Equal but for at most tolerance (a share) of the pixels.
 bool Matches(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, double tolerance);
 bool Uniform(const std::vector<uint32_t>& a);
+
+// The picture that stays in r once a started program has settled: unchanged for 1.5 s, and
+// not before minMs after start; polled every 100 ms for at most maxMs. A picture for which
+// blank holds never counts as settled, and is what comes back when nothing else appeared.
+using BlankTest = std::function<bool(const std::vector<uint32_t>&)>;
+std::vector<uint32_t> SettledPicture(Display* d, const Rect& r, Clock::time_point start, double minMs, double maxMs,
+                                     const BlankTest& blank);
+// Milliseconds from start until r holds the reference (within tolerance), polled every 2 ms;
+// -1 when maxMs pass first.
+double TimeUntilShown(Display* d, const Rect& r, Clock::time_point start, const std::vector<uint32_t>& reference,
+                      double tolerance, double maxMs);
 
 // Starts args (args[0] looked up on PATH) with this environment plus extraEnv (which replaces
 // variables of the same name), its output to /dev/null; -1 when it cannot start.

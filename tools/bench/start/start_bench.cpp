@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,29 +60,10 @@ Run Start(Display* d, const Rect& view, Program& p, const std::string& dir, bool
     if (pid < 0) return run;
     if (calibrate) {
         // The finished picture: what stays on screen once the page has settled.
-        std::vector<uint32_t> last;
-        auto stableSince = Clock::now();
-        while (Ms(Clock::now() - start) < 20000) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            std::vector<uint32_t> now = Capture(d, view);
-            if (now != last || Uniform(now)) {
-                last = now;
-                stableSince = Clock::now();
-            } else if (Ms(Clock::now() - stableSince) > 1500 && Ms(Clock::now() - start) > 3000) {
-                break;
-            }
-        }
-        p.reference = last;
-        run.shownMs = Uniform(last) ? -1 : 0;
+        p.reference = SettledPicture(d, view, start, 3000, 20000, Uniform);
+        run.shownMs = Uniform(p.reference) ? -1 : 0;
     } else {
-        while (Ms(Clock::now() - start) < 20000) {
-            std::vector<uint32_t> now = Capture(d, view);
-            if (Matches(now, p.reference, kTolerance)) {
-                run.shownMs = Ms(Clock::now() - start);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        run.shownMs = TimeUntilShown(d, view, start, p.reference, kTolerance, 20000);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         run.rssMiB = RssMiB(pid);
     }

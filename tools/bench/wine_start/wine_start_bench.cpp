@@ -39,28 +39,12 @@ double Start(Display* d, const Rect& r, Program& p, bool calibrate) {
     if (pid < 0) return -1;
     double shown = -1;
     if (calibrate) {
-        std::vector<uint32_t> last;
-        auto stableSince = Clock::now();
-        while (Ms(Clock::now() - start) < 30000) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            std::vector<uint32_t> now = Capture(d, r);
-            if (now != last || now == empty) {
-                last = now;
-                stableSince = Clock::now();
-            } else if (Ms(Clock::now() - stableSince) > 1500 && Ms(Clock::now() - start) > 4000) {
-                break;
-            }
-        }
-        p.reference = last == empty ? std::vector<uint32_t>() : last;
+        const auto unchanged = [&](const std::vector<uint32_t>& picture) { return picture == empty; };
+        std::vector<uint32_t> last = SettledPicture(d, r, start, 4000, 30000, unchanged);
+        p.reference = unchanged(last) ? std::vector<uint32_t>() : last;
         shown = p.reference.empty() ? -1 : 0;
     } else {
-        while (Ms(Clock::now() - start) < 30000) {
-            if (Matches(Capture(d, r), p.reference, kTolerance)) {
-                shown = Ms(Clock::now() - start);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        shown = TimeUntilShown(d, r, start, p.reference, kTolerance, 30000);
     }
     Stop(pid);
     // The next start begins on an empty screen, with no instance of the launcher left.
