@@ -19,12 +19,10 @@ constexpr const char* kWorld = "zem";
 constexpr const char* kFrameChannel = "zemFrame";
 constexpr const char* kHideReply = "hide";
 
-constexpr const char* kHideScrollBarsScript =
-    "(function () {\n"
-    "  var all = [document.documentElement, document.body];\n"
-    "  for (var i = 0; i < all.length; ++i)\n"
-    "    if (all[i]) all[i].style.setProperty(\"overflow\", \"hidden\", \"important\");\n"
-    "})();\n";
+// The page's scroll bars go for every document of the view, from its first layout, as the
+// system control's host flag does. A user style sheet does it without running a script whose
+// result this process would have to take in (which would start a script engine here).
+constexpr const char* kHideScrollBarsStyle = "html, body { overflow: hidden !important; }";
 
 // Every frame (not the page itself, whose loads the engine follows directly) reports its
 // finished document; the answer says whether its scroll bars go.
@@ -129,6 +127,7 @@ public:
                                                                     nullptr, nullptr);
         webkit_user_content_manager_add_script(m_content, script);
         webkit_user_script_unref(script);
+        if (m_look.hideScrollBars) HideTopScrollBars();
 
         // The context first: it starts the network process, which then boots while the
         // settings' first use sets up the display's GL (a long wait on this thread).
@@ -191,8 +190,8 @@ public:
     void HideScrollBars(BrowserFrameId frame) override {
         if (frame == FrameReport()) {
             m_hideReportedFrame = true;
-        } else if (frame == Top() && m_view != nullptr) {
-            webkit_web_view_evaluate_javascript(m_view, kHideScrollBarsScript, -1, kWorld, nullptr, nullptr, nullptr, nullptr);
+        } else if (frame == Top()) {
+            HideTopScrollBars();
         }
     }
 
@@ -204,6 +203,15 @@ public:
     BrowserFrameId TopFrame() const override { return Top(); }
 
 private:
+    void HideTopScrollBars() {
+        if (m_content == nullptr || m_topScrollBarsHidden) return;
+        WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(kHideScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+        webkit_user_content_manager_add_style_sheet(m_content, sheet);
+        webkit_user_style_sheet_unref(sheet);
+        m_topScrollBarsHidden = true;
+    }
+
     BrowserFrameId Top() const { return &m_topToken; }
     // Frames are told apart from the page only; one identity stands for the frame whose
     // report is being handled.
@@ -347,6 +355,7 @@ private:
     bool m_failed = false;                    // the current load failed: no completion follows
     bool m_committed = false;
     bool m_hideReportedFrame = false;
+    bool m_topScrollBarsHidden = false;
     char m_topToken = 0;
     char m_frameToken = 0;
     char m_unknownToken = 0;

@@ -111,6 +111,11 @@ public:
                                          "var n=0;var t=setInterval(function(){window.open('/ad'+n+'.html');"
                                          "if(++n==6){clearInterval(t);document.title='after';}},30);"
                                          "</script></body></html>"));
+        // Reports in its title whether the page and its body may scroll.
+        m_server.Get("/tall.html", page("<html><head><title>start</title></head><body style=\"margin:0\">"
+                                        "<div style=\"width:3000px;height:3000px\"></div><script>setInterval(function(){"
+                                        "document.title=getComputedStyle(document.documentElement).overflow+' '+"
+                                        "getComputedStyle(document.body).overflow;},30);</script></body></html>"));
         m_server.Get("/start.html", page("<html><head><title>game</title></head><body>game</body></html>"));
         m_server.Get("/field.html", page("<html><body style=\"margin:0\"><input id=\"f\" style=\"width:100px;height:40px\">"
                                          "<div style=\"height:200px\"></div></body></html>"));
@@ -277,6 +282,27 @@ TEST_F(CWebKitViewTest, PageLoadIsReportedOnceWithItsTitleAndShownAtTheViewsPlac
     EXPECT_TRUE(PumpUntil([&] { return green(100 + 300, 100 + 200) && !green(100 + 200, 100 + 100); }, 5000));
     ShowWindow(view.GetHwnd(), SW_HIDE);
     EXPECT_TRUE(PumpUntil([&] { return !green(100 + 300, 100 + 200); }, 5000));
+}
+
+TEST_F(CWebKitViewTest, TheViewsPagesHaveNoScrollBarsUnlessTheViewKeepsThem) {
+    ASSERT_TRUE(view.Navigate(server.Url("/tall.html"), ""));
+    EXPECT_TRUE(PumpUntil([&] { return recorder.Has(WN_TITLE_CHANGE, L"hidden hidden"); }));
+    // So is the next page of the same view.
+    recorder.notes.clear();
+    ASSERT_TRUE(view.Navigate(server.Url("/tall.html?again"), ""));
+    EXPECT_TRUE(PumpUntil([&] { return recorder.Has(WN_TITLE_CHANGE, L"hidden hidden"); }));
+    EXPECT_FALSE(recorder.Has(WN_TITLE_CHANGE, L"visible visible"));
+
+    CBrowserView keeps;
+    keeps.hideScrollBars = false;
+    CRecordingForm keepsRecorder{keeps};
+    ASSERT_NE(keeps.Create(L"about:blank", RECT{220, 30, 380, 180}, form), nullptr);
+    keeps.notifications.Subscribe(&keepsRecorder, &CRecordingForm::OnWebNotify);
+    ASSERT_TRUE(keeps.Navigate(server.Url("/tall.html"), ""));
+    EXPECT_TRUE(PumpUntil([&] { return keepsRecorder.Has(WN_TITLE_CHANGE, L"visible visible"); }));
+    EXPECT_TRUE(PumpUntil([&] { return keepsRecorder.Count(WN_DOCUMENT_COMPLETE) > 0; }));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_FALSE(keepsRecorder.Has(WN_TITLE_CHANGE, L"hidden hidden"));
 }
 
 TEST_F(CWebKitViewTest, LinkToAnExecutableIsBlockedBeforeAnyRequest) {
