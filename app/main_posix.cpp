@@ -2,9 +2,11 @@
 // before main runs (settings read, start counted) and destroyed last, at process exit.
 #include <malloc.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/launcher_main.h"
+#include "app/run_modes.h"
 #include "platform/posix/own_environment.h"
 
 static CGlobalModule g_globalModule;
@@ -23,7 +25,12 @@ int main() {
     // every later picture of that size stays in the heap once freed: megabytes for good.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-    // The launcher's windows are GTK windows; without a display they live in memory only.
-    ZemSelectBackend(ZEM_BACKEND_GTK);
+    // The launcher's windows are GTK windows. Without a display they live in memory only,
+    // which is all the report runs of the installers need; a player's start would run on
+    // unseen, so it ends with the reason instead.
+    if (!ZemSelectBackend(ZEM_BACKEND_GTK) && ChooseRunMode(GetCommandLineW()) == RunMode::Normal) {
+        std::fprintf(stderr, "zemrath: no display to show the launcher on (is DISPLAY set?)\n");
+        return 1;
+    }
     return LauncherMain(g_globalModule, g_appModule, GetModuleHandleW(nullptr));
 }

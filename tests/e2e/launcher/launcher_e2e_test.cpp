@@ -43,11 +43,14 @@ protected:
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
-    void StartLauncher() {
-        launcher = Spawn({ZEM_LAUNCHER_BINARY},
-                         {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                          "XDG_CACHE_HOME=" + (dir / "cache").string(), "TMPDIR=" + (dir / "tmp").string()},
-                         dir / "launcher.out");
+    void StartLauncher(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& extraEnv = {}) {
+        std::vector<std::string> args = {ZEM_LAUNCHER_BINARY};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir / "data").string(),
+                                        "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                        "XDG_CACHE_HOME=" + (dir / "cache").string(), "TMPDIR=" + (dir / "tmp").string()};
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        launcher = Spawn(args, env, dir / "launcher.out");
         ASSERT_GT(launcher, 0);
     }
     bool Requested(const std::string& part, size_t times = 1) { return Count(ReadAll(log), part) >= times; }
@@ -71,6 +74,23 @@ protected:
     fs::path dir, log;
     pid_t demo = -1, launcher = -1;
 };
+
+TEST_F(LauncherE2E, WithoutADisplayAStartEndsWithTheReasonWhileTheInstallReportStillGoesOut) {
+    const std::vector<std::string> noDisplay = {"DISPLAY=", "GDK_BACKEND=x11"};
+    StartLauncher({}, noDisplay);
+    int status = 0;
+    ASSERT_TRUE(WaitFor([&] { return Exited(status); }, 20)) << "a start with nothing to show on must end";
+    launcher = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(std::string::npos, ReadAll(dir / "launcher.out").find("no display")) << ReadAll(dir / "launcher.out");
+    EXPECT_FALSE(Requested("GET /zem/wd/index.html")) << ReadAll(log);
+
+    StartLauncher({"/setupsucc"}, noDisplay);
+    ASSERT_TRUE(WaitFor([&] { return Exited(status); }, 30));
+    launcher = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(Requested("GET /ps.gif?id=2")) << ReadAll(log);
+}
 
 TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
     StartLauncher();
