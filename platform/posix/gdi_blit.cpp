@@ -55,7 +55,7 @@ inline uint32_t BlendChannel(uint32_t dst, uint32_t src, uint32_t alpha) {
 inline uint32_t Over(uint32_t dst, uint32_t src) {
     uint32_t a = src >> 24, out = 0;
     // The two common cases of a skin, exactly as the sum below works them out.
-    if (a == 255) return src;
+    if (a == 255 || dst == 0) return src;
     if (src == 0) return dst;
     for (int shift = 0; shift < 32; shift += 8) {
         uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;

@@ -1,5 +1,8 @@
 // Layered windows: a colour key or constant alpha over the painted pixels, or a per-pixel
 // alpha picture given by UpdateLayeredWindow (then the window is never painted).
+#include <algorithm>
+#include <cstring>
+
 #include "platform/posix/backend.h"
 #include "platform/posix/device_context.h"
 #include "platform/posix/paint_state.h"
@@ -47,9 +50,20 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* dstPoint, SIZE* size, HDC src, P
         uint32_t keyPixel = PixelFromColor(key & 0xFFFFFF);
         uint32_t constant = (flags & ULW_ALPHA) && blend != nullptr ? blend->SourceConstantAlpha : 255;
         bool perPixel = (flags & ULW_ALPHA) && blend != nullptr && (blend->AlphaFormat & AC_SRC_ALPHA);
+        // The usual picture, per-pixel alpha with no key and no constant, copies row by row.
+        const bool plain = perPixel && !(flags & ULW_COLORKEY) && constant == 255;
         for (int y = 0; y < cy; ++y) {
             int sy = t.origin.y + from.y + y;
             if (sy < t.clip.top || sy >= t.clip.bottom) continue;
+            if (plain) {
+                const int left = std::max(0, t.clip.left - (t.origin.x + from.x));
+                const int right = std::min(cx, t.clip.right - (t.origin.x + from.x));
+                if (left < right) {
+                    std::memcpy(picture.Row(y) + left, t.surface->Row(sy) + t.origin.x + from.x + left,
+                                sizeof(uint32_t) * static_cast<size_t>(right - left));
+                }
+                continue;
+            }
             for (int x = 0; x < cx; ++x) {
                 int sx = t.origin.x + from.x + x;
                 if (sx < t.clip.left || sx >= t.clip.right) continue;

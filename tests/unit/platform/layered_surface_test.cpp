@@ -64,4 +64,44 @@ TEST(LayeredSurface, APictureWindowHoldsOnlyItsPictureAndPaintsAgainWhenUnlayere
     EXPECT_EQ(screen.At(60, 60) & 0xFFFFFF, 0x0000FFu);  // painted by its WM_PAINT again
 }
 
+TEST(LayeredSurface, APictureTakesTheSourcesPixelsFromItsOffsetAndNothingPastTheSource) {
+    TestWindows t;
+    HWND h = t.Create(10, 10, 4, 3, WS_POPUP, WS_EX_LAYERED);
+    HDC screen = GetDC(nullptr), mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, -3, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    auto source = [](int x, int y) { return 0x80000000u | static_cast<uint32_t>(y * 16 + x + 1); };
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) static_cast<uint32_t*>(bits)[y * 4 + x] = source(x, y);
+    HGDIOBJ old = SelectObject(mem, dib);
+    struct Case {
+        DWORD flags;
+        BYTE constant;
+        uint32_t (*expected)(uint32_t);
+    } cases[] = {
+        {ULW_ALPHA, 255, [](uint32_t p) { return p; }},  // copied as it is
+        {ULW_ALPHA, 0, [](uint32_t) { return 0u; }},      // scaled to nothing
+        {ULW_OPAQUE, 255, [](uint32_t p) { return p | 0xFF000000u; }},
+    };
+    for (const Case& c : cases) {
+        POINT from{1, 1};
+        SIZE size{4, 3};  // one column and one row past the source
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, c.constant, AC_SRC_ALPHA};
+        ASSERT_TRUE(UpdateLayeredWindow(h, screen, nullptr, &size, mem, &from, 0, &blend, c.flags));
+        const CSurface& picture = CWindowManager::Get().Find(h)->ulw;
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                const bool inside = x + 1 < 4 && y + 1 < 3;
+                EXPECT_EQ(inside ? c.expected(source(x + 1, y + 1)) : 0u, picture.At(x, y)) << c.flags << " " << x << "," << y;
+            }
+        }
+    }
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+}
+
 }  // namespace
