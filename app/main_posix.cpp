@@ -7,18 +7,14 @@
 
 #include "app/launcher_main.h"
 #include "app/run_modes.h"
-#include "platform/posix/own_environment.h"
+#include "browser/software_web_rendering.h"
 
 static CGlobalModule g_globalModule;
 static CAppModule g_appModule;
 
 int main() {
-    // The pages are drawn without the GPU, so the GPU buffer-sharing renderer buys nothing;
-    // with it, the page's process cannot start until this process has set up GL for the
-    // display (a long wait), without it the two start side by side. Set before any thread or
-    // toolkit exists; a value the player set stays, and the programs the launcher starts
-    // (the player's browser above all) do not inherit ours.
-    ZemSetOwnEnvironment("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+    // Before any thread or toolkit exists: the web renderer's environment and drivers.
+    ZemChooseSoftwareWebRendering();
 #ifdef M_MMAP_THRESHOLD
     // Window-sized pictures (a decoded skin, a drawing buffer) go back to the system when
     // freed. Left to itself, the allocator raises this bound after the first such free, and

@@ -70,6 +70,28 @@ protected:
         StartDemo(extra);
     }
     bool Exited(int& status) { return waitpid(launcher, &status, WNOHANG) == launcher; }
+    // Whether the launcher's own process (child: false) or its page's process (true) has a
+    // library whose path holds part mapped.
+    bool Maps(bool child, const std::string& part) {
+        std::vector<pid_t> pids = {launcher};
+        if (child) {
+            pids.clear();
+            for (const auto& entry : fs::directory_iterator("/proc")) {
+                std::ifstream stat(entry.path() / "stat");
+                std::string line;
+                if (!std::getline(stat, line) || line.find("(WebKitWebProces") == std::string::npos) continue;
+                std::istringstream rest(line.substr(line.rfind(')') + 2));
+                std::string state;
+                pid_t parent = 0;
+                rest >> state >> parent;
+                if (parent == launcher) pids.push_back(std::stoi(entry.path().filename().string()));
+            }
+        }
+        for (pid_t pid : pids) {
+            if (ReadAll("/proc/" + std::to_string(pid) + "/maps").find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
 
     fs::path dir, log;
     pid_t demo = -1, launcher = -1;
@@ -102,6 +124,12 @@ TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /ps.gif?"); }, 15)) << ReadAll(log);
     ASSERT_TRUE(WaitFor([] { return Xdotool("search --onlyvisible --name '^Zemrath$'"); }, 15));
     std::this_thread::sleep_for(std::chrono::seconds(2));  // the page paints
+    // Pages are drawn without the GPU: the GL driver is the page's process's own, none is
+    // loaded in the launcher's (some 50 MiB for the software one).
+    if (fs::exists("/usr/share/glvnd/egl_vendor.d/50_mesa.json")) {
+        EXPECT_TRUE(Maps(true, "libEGL_mesa")) << "the page's process composes with GL";
+        EXPECT_FALSE(Maps(false, "libEGL_mesa"));
+    }
 
     // The page's start button: the login window keeps its page and the game window loads the
     // address that carried the start signal.

@@ -1,19 +1,26 @@
 // The reference for the start benchmark: the least a program can do to show the login page —
 // one borderless GTK window holding one web view with the launcher's view settings and the
 // same kind of data folders, at the screen rectangle where the launcher shows its page.
-//   bench_bare_view URL X Y WIDTH HEIGHT DATA-DIR
+// With --launcher-rendering it first makes the launcher's own choice of how pages are drawn
+// (the same code), so that what the launcher adds shows apart from what that choice saves.
+//   bench_bare_view URL X Y WIDTH HEIGHT DATA-DIR [--launcher-rendering]
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "browser/software_web_rendering.h"
+
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: %s URL X Y WIDTH HEIGHT DATA-DIR\n", argv[0]);
+    const bool launcherRendering = argc == 8 && std::strcmp(argv[7], "--launcher-rendering") == 0;
+    if (argc != 7 && !launcherRendering) {
+        std::fprintf(stderr, "usage: %s URL X Y WIDTH HEIGHT DATA-DIR [--launcher-rendering]\n", argv[0]);
         return 2;
     }
+    if (launcherRendering) ZemChooseSoftwareWebRendering();
     gtk_init(&argc, &argv);
     const std::string url = argv[1], dir = argv[6];
     const int x = std::atoi(argv[2]), y = std::atoi(argv[3]), width = std::atoi(argv[4]), height = std::atoi(argv[5]);

@@ -2,7 +2,7 @@
 // loading the same page from the demo platform on the same display. "Shown" is the same for
 // both: the screen rectangle where the page appears holds the finished page's pixels (each
 // program's own finished picture, taken in a calibration run). The bare program runs twice
-// a round, as it starts by default and with the renderer the launcher picks; runs are
+// a round, as it starts by default and with the rendering the launcher picks; runs are
 // interleaved and the order rotates; the report gives medians and the medians of the paired
 // ratios, with fresh data folders per run and with warm ones, and the user-interface
 // process's resident memory a second after the page was shown.
@@ -37,7 +37,8 @@ struct Program {
     bool dataOnCommandLine;
     std::vector<uint32_t> reference;
     std::string warmDir;
-    std::vector<std::string> env;  // besides the data folders
+    std::vector<std::string> env;       // besides the data folders
+    std::vector<std::string> trailing;  // after the data folder
 };
 
 struct Run {
@@ -51,6 +52,7 @@ Run Start(Display* d, const Rect& view, Program& p, const std::string& dir, bool
     fs::create_directories(dir);
     std::vector<std::string> args = p.args;
     if (p.dataOnCommandLine) args.push_back(dir);
+    args.insert(args.end(), p.trailing.begin(), p.trailing.end());
     std::vector<std::string> env = {"XDG_DATA_HOME=" + dir + "/xdg-data", "XDG_CONFIG_HOME=" + dir + "/xdg-config",
                                     "XDG_CACHE_HOME=" + dir + "/xdg-cache"};
     env.insert(env.end(), p.env.begin(), p.env.end());
@@ -101,16 +103,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The launcher picks WebKit's renderer for pages drawn without the GPU (it turns the
-    // buffer-sharing renderer off); the reference is measured both as a bare program starts
-    // by default and with the same choice, so that the launcher's own cost shows apart from
-    // what the choice saves.
+    // The launcher picks how its pages are drawn: without the GPU (WebKit's buffer-sharing
+    // renderer off, no GL driver in its own process). The reference is measured both as a
+    // bare program starts by default and with the same choice, made by the launcher's own
+    // code, so that the launcher's own cost shows apart from what the choice saves.
     const std::vector<std::string> bareArgs = {bare, url, std::to_string(view.x), std::to_string(view.y),
                                                std::to_string(view.width), std::to_string(view.height)};
     Program programs[] = {
         {"bare view", bareArgs, true, {}, (root / "warm-bare").string(), {"WEBKIT_DISABLE_DMABUF_RENDERER=0"}},
-        {"bare view, launcher's renderer", bareArgs, true, {}, (root / "warm-bare-same").string(),
-         {"WEBKIT_DISABLE_DMABUF_RENDERER=1"}},
+        {"bare view, launcher's rendering", bareArgs, true, {}, (root / "warm-bare-same").string(), {},
+         {"--launcher-rendering"}},
         {"launcher", {launcher}, false, {}, (root / "warm-launcher").string(), {}},
     };
     constexpr int kPrograms = 3, kLauncher = 2;
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("screen %dx%d, page at %d,%d %dx%d; %d interleaved rounds per kind, order rotating\n"
-                "bare = bare view as it starts by default; same = bare view with the launcher's renderer choice\n",
+                "bare = bare view as it starts by default; same = bare view with the launcher's rendering choice\n",
                 sw, sh, view.x, view.y, view.width, view.height, runs);
     int fresh = 0;
     for (const char* kind : {"fresh data", "warm data"}) {
