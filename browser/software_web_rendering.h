@@ -3,8 +3,8 @@
 #pragma once
 
 // Makes that choice for this process: WebKit's GPU buffer-sharing renderer off (a value the
-// player set stays) and, while it is off, no GL driver in this process, which then has no use
-// for one (a software GL driver is some 50 MiB of it). The page's process and the programs the
+// player set stays) and, while it is off and the windows are shown through X, no GL driver in
+// this process, which then has no use for one (a software GL driver is some 50 MiB of it). The page's process and the programs the
 // launcher starts still see the player's environment and drivers. Call first thing in main,
 // before any thread or toolkit exists.
 void ZemChooseSoftwareWebRendering();

@@ -22,6 +22,16 @@ bool BufferSharingOff() {
     return value != nullptr && std::strcmp(value, "0") != 0;
 }
 
+// Whether the toolkit will show the windows through X: its first choice of backend, else a
+// Wayland session's own display. On Wayland the engine's way of showing pages without the
+// buffer-sharing renderer is not one this launcher has been tried with, so GL stays there.
+bool ShowsThroughX() {
+    const char* backends = std::getenv("GDK_BACKEND");
+    if (backends != nullptr && *backends != '\0' && *backends != '*') return std::strncmp(backends, "x11", 3) == 0;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland == nullptr || *wayland == '\0';
+}
+
 // Has the GL dispatch library settle on no driver at all for this process, then puts the
 // variable back as it was, so that the page's process, started later, loads the player's.
 // Without a GL display here WebKit names no GPU device to the page's process, which then
@@ -54,5 +64,5 @@ void ZemChooseSoftwareWebRendering() {
     // display (a long wait), without it the two start side by side.
     ZemSetOwnEnvironment(kBufferSharingOff, "1");
     // A player who turned it back on needs GL here to show the page's GPU buffers.
-    if (BufferSharingOff()) LoadNoGlDriverHere();
+    if (BufferSharingOff() && ShowsThroughX()) LoadNoGlDriverHere();
 }

@@ -42,6 +42,8 @@ std::string RunChoice(const std::vector<std::pair<const char*, const char*>>& en
         close(fds[0]);
         unsetenv("WEBKIT_DISABLE_DMABUF_RENDERER");
         unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("GDK_BACKEND");
         for (const auto& [name, value] : env) setenv(name, value, 1);
         ZemChooseSoftwareWebRendering();
         void* egl = dlopen("libEGL.so.1", RTLD_NOW);
@@ -72,7 +74,7 @@ std::string RunChoice(const std::vector<std::pair<const char*, const char*>>& en
     return out;
 }
 
-TEST(SoftwareWebRendering, NoGlDriverLoadsInTheLauncherWhileThePlayersEnvironmentReachesItsChildren) {
+TEST(SoftwareWebRendering, NoGlDriverLoadsInTheLauncherOnXWhileThePlayersEnvironmentReachesItsChildren) {
     if (!std::filesystem::exists(kMesaVendor)) GTEST_SKIP() << "needs the software GL driver's vendor file";
     struct Case {
         const char* what;
@@ -93,6 +95,16 @@ TEST(SoftwareWebRendering, NoGlDriverLoadsInTheLauncherWhileThePlayersEnvironmen
         {"the player turned buffer sharing on",
          {{"WEBKIT_DISABLE_DMABUF_RENDERER", "0"}},
          "buffer sharing off: 0\ndriver list: (unset)\ndriver loaded: yes\nchildren get: WEBKIT_DISABLE_DMABUF_RENDERER=0\n"},
+        // The toolkit would show the windows through Wayland, where the engine may want GL.
+        {"a Wayland session",
+         {{"WAYLAND_DISPLAY", "wayland-0"}},
+         "buffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren get:\n"},
+        {"a Wayland session, X asked for",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"GDK_BACKEND", "x11"}},
+         "buffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren get:\n"},
+        {"Wayland asked for",
+         {{"GDK_BACKEND", "wayland,x11"}},
+         "buffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren get:\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, RunChoice(c.env)) << c.what;
 }
