@@ -205,6 +205,7 @@ void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
             m_bPageShown = true;
             OnPageShown();
             CenterAndShow(GlobalModule().m_formBack, m_bRetrying);
+            TakeForeground();
             GlobalModule().OnLoginPageShown();
             break;
         case WN_NAVIGATE_ERROR:
@@ -269,7 +270,16 @@ void CFormLogin::OnFirstPageFailed() {
     m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     ShowCentred();
     CenterAndShow(GlobalModule().m_formBack, m_bRetrying);
+    TakeForeground();
     RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CFormLogin::TakeForeground() {
+    // Showing the backdrop last activates it; the login window, where the player types, takes
+    // the foreground back, as it does when the game window closes. Without that, a windowing
+    // layer that stacks its windows by the keyboard focus (Wine's, with no window manager)
+    // leaves the backdrop covering the login window though the system's order has it above.
+    SetForegroundWindow(m_hWnd);
 }
 
 void CFormLogin::ShowCentred() {

@@ -62,6 +62,7 @@ private:
     // This window centred in the work area and shown (kept where it is while retrying); the
     // callers place the backdrop with it.
     void ShowCentred();
+    void TakeForeground();
     void OnBeforeNavigate();
     void OnNavigateBlocked();
     void OnStatusClicked();

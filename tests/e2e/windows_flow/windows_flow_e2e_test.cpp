@@ -49,6 +49,15 @@ std::map<std::string, std::string> AsMap(const std::vector<std::pair<std::string
     return {fields.begin(), fields.end()};
 }
 
+// What the screen shows at a point: the picture the player sees, whatever the system's own
+// window order says.
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF pixel = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return pixel;
+}
+
 // Where the launcher centres a window of that size in the work area.
 POINT Centred(int width, int height) {
     const RECT work = WorkArea();
@@ -220,6 +229,11 @@ TEST_F(WindowsFlow, TheQQWindowOpensAboveTheFreshLoginPairInEitherBand) {
         ASSERT_NE(nullptr, backdrop);
         EXPECT_EQ(band, backdrop->exStyle & WS_EX_TOPMOST);
         EXPECT_LT(ZOrder(windows, IsLogin), ZOrder(windows, IsBackdrop));
+        // On screen too: the middle of the page is the test engine's paper, not the backdrop
+        // the login window stands on.
+        const int pageX = login->rect.left + 147 + 975 / 2, pageY = login->rect.top + 147 + 579 / 2;
+        EXPECT_TRUE(WaitFor([&] { return ScreenPixel(pageX, pageY) == RGB(240, 232, 210); }, kWait))
+            << std::hex << ScreenPixel(pageX, pageY);
         ASSERT_TRUE(CLauncherRun::Command("index.html open /qqconn/oauth/redirect_to_login.php"));
         const CShownWindow* qq = nullptr;
         ASSERT_TRUE(WaitFor(

@@ -51,6 +51,21 @@ std::vector<RECT> VisibleLauncherWindows(DWORD process) {
     return search.found;
 }
 
+// Whether the screen shows yellow text somewhere in the rectangle: the picture the player sees,
+// whatever the system's own window order says.
+bool ScreenShowsYellowIn(const RECT& r) {
+    HDC screen = GetDC(nullptr);
+    bool found = false;
+    for (LONG y = r.top; y < r.bottom && !found; ++y) {
+        for (LONG x = r.left; x < r.right && !found; ++x) {
+            const COLORREF p = GetPixel(screen, x, y);
+            found = GetRValue(p) > 200 && GetGValue(p) > 200 && GetBValue(p) < 80;
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
 TEST(WindowsLauncher, ANormalStartLoadsTheLoginPageRecordsItsFailureAndShowsThePair) {
     const std::wstring file = SettingsFile();
     WritePrivateProfileStringW(L"Error", L"ErrorUrl", L"", file.c_str());
@@ -78,6 +93,10 @@ TEST(WindowsLauncher, ANormalStartLoadsTheLoginPageRecordsItsFailureAndShowsTheP
             if (r.left == x && r.top == y) ++centred;
         if (centred < 2) Sleep(100);
     }
+    // The error text is on screen, above the backdrop the login window stands on.
+    const RECT errorText = {x + 474, y + 423, x + 794, y + 449};
+    bool errorShown = false;
+    for (int i = 0; i < 50 && !(errorShown = ScreenShowsYellowIn(errorText)); ++i) Sleep(100);
     const bool stillRunning = WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT;
     TerminateProcess(pi.hProcess, 0);
     WaitForSingleObject(pi.hProcess, 5000);
@@ -86,6 +105,7 @@ TEST(WindowsLauncher, ANormalStartLoadsTheLoginPageRecordsItsFailureAndShowsTheP
 
     EXPECT_TRUE(stillRunning);
     EXPECT_EQ(2u, centred) << "the backdrop and the login window, shown centred";
+    EXPECT_TRUE(errorShown) << "the error text, on screen";
     const std::wstring loginPage = std::wstring(L"http://") + kPlatformWebHost + L"/zem/wd/index.html?referer=";
     EXPECT_EQ(0u, failed.find(loginPage)) << std::string(failed.begin(), failed.end());
     EXPECT_NE(std::wstring::npos, failed.find(L"&version=3000&"));
