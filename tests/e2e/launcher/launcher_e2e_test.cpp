@@ -166,7 +166,7 @@ TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
     EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
-// The topmost visible window of the display, by the X stacking order (bottom to top).
+// The topmost visible window of the display, by the X stacking order.
 std::string TopmostVisibleWindow() {
     std::string visible;
     if (FILE* out = popen("xdotool search --onlyvisible --name '' 2>/dev/null", "r")) {
@@ -179,8 +179,11 @@ std::string TopmostVisibleWindow() {
         char line[512];
         while (fgets(line, sizeof line, out) != nullptr) {
             unsigned long id = 0;
-            if (std::sscanf(line, " 0x%lx", &id) == 1 && visible.find(" " + std::to_string(id) + " ") != std::string::npos)
+            // xwininfo lists the root's children topmost first.
+            if (std::sscanf(line, " 0x%lx", &id) == 1 && visible.find(" " + std::to_string(id) + " ") != std::string::npos) {
                 top = std::to_string(id);
+                break;
+            }
         }
         pclose(out);
     }
@@ -247,11 +250,9 @@ TEST_F(LauncherE2E, QuittingWithTheQQWindowOpenExitsWithZero) {
     EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
-// Not yet run on this bare display (no window manager): the pair still ends up above the QQ
-// window in the X stacking order there. Under a window manager the desktop suite
-// (launcher_wm_e2e) checks that the QQ window opens above the pair; the in-process launcher
-// flow test covers the placement.
-TEST_F(LauncherE2E, DISABLED_TheQQWindowFromAFreshStartIsOnTop) {
+// On this bare display (no window manager) the X stacking order is the launcher's own; under a
+// window manager the desktop suite (launcher_wm_e2e) checks the same.
+TEST_F(LauncherE2E, TheQQWindowFromAFreshStartIsOnTop) {
     StartLauncher();
     ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer="); }, 30)) << ReadAll(log);
     ASSERT_TRUE(WaitFor([] { return Xdotool("search --onlyvisible --name '^Zemrath$'"); }, 15));
