@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +143,16 @@ DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique
     if (!o.untrustedTlsCertPath.empty())
         impl_->untrustedTls = std::make_unique<httplib::SSLServer>(o.untrustedTlsCertPath.c_str(),
                                                                    o.untrustedTlsKeyPath.c_str());
+    // One platform after another takes the same fixed port at once, though the last one's
+    // connections still wait out their time on it, and no two share it while they run: the
+    // library's own choice on Linux (port sharing) would allow both.
+    const auto exclusiveReusable = [](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    };
+    impl_->server.set_socket_options(exclusiveReusable);
+    if (impl_->tls) impl_->tls->set_socket_options(exclusiveReusable);
+    if (impl_->untrustedTls) impl_->untrustedTls->set_socket_options(exclusiveReusable);
     AddRoutes(impl_->server);
     if (impl_->tls) AddRoutes(*impl_->tls);
     if (impl_->untrustedTls) AddRoutes(*impl_->untrustedTls);
@@ -247,6 +258,17 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
 
 DemoPlatform::~DemoPlatform() { Stop(); }
 
+namespace {
+
+// Bounded: a loop that ended at once (its socket failed) is never seen running.
+void WaitUntilRunning(const httplib::Server& server) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!server.is_running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+}  // namespace
+
 int DemoPlatform::Start() {
     Impl& d = *impl_;
     if (d.port > 0) return d.port;
@@ -264,6 +286,9 @@ int DemoPlatform::Start() {
         return -1;
     }
     d.thread = std::thread([&d] { d.server.listen_after_bind(); });
+    // A stop that came before the server's loop had begun would be lost, and the loop would
+    // then run for good.
+    WaitUntilRunning(d.server);
     // The TLS listeners take free ports of their own.
     auto startTls = [&d](httplib::SSLServer* server, int& port, std::thread& thread) {
         if (!server) return true;
@@ -271,6 +296,7 @@ int DemoPlatform::Start() {
         port = server->bind_to_any_port(d.options.bindAddress.c_str());
         if (port <= 0) return false;
         thread = std::thread([server] { server->listen_after_bind(); });
+        WaitUntilRunning(*server);
         return true;
     };
     if (!startTls(d.tls.get(), d.tlsPort, d.tlsThread) ||

@@ -2,9 +2,6 @@
 // status answered, also for requests its HTTP library refuses to parse.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,27 +10,9 @@
 #include <string>
 
 #include "demo_platform.h"
+#include "exchange.h"
 
 namespace {
-
-// Sends raw bytes and reads the answer until the server closes.
-std::string Exchange(int port, const std::string& request) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    std::string answer;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
-        send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
-        timeval limit = {10, 0};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
-        char buf[4096];
-        for (ssize_t n; (n = recv(fd, buf, sizeof(buf), 0)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return answer;
-}
 
 TEST(DemoRequestLog, EveryRequestLineAsReceivedWithItsStatus) {
     const auto log = std::filesystem::temp_directory_path() /
