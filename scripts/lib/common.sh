@@ -38,8 +38,8 @@ zem_ensure_display() {
     flock -u 9
 }
 
-# zem_stop_display DIR: ends the private Xvfb and the Wine server of the build tree.
-zem_stop_display() {
+# zem_stop_xvfb DIR: ends the private Xvfb that zem_ensure_display started for DIR, if any.
+zem_stop_xvfb() {
     local state=$1/xvfb.state
     if [ -f "$state" ]; then
         local pid disp
@@ -47,6 +47,11 @@ zem_stop_display() {
         kill "$pid" 2>/dev/null || true
         rm -f "$state"
     fi
+}
+
+# zem_stop_display DIR: ends the private Xvfb and the Wine server of the build tree.
+zem_stop_display() {
+    zem_stop_xvfb "$1"
     if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
 }
 
