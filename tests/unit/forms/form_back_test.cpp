@@ -127,4 +127,30 @@ TEST_F(FormBackTest, ClosingTheBackdropAsksTheLoginWindowsQuestion) {
     EXPECT_TRUE(quit);
 }
 
+// The taskbar's restore activates the backdrop, and its close asks the login window's
+// question: both end with the login window, where the player types, in the foreground.
+TEST_F(FormBackTest, ARestoreAndTheCloseQuestionLeaveTheLoginWindowInTheForeground) {
+    InitPair();
+    HWND back = global.m_formBack.GetHwnd();
+    HWND login = global.m_formLogin.GetHwnd();
+    CenterAndShow(global.m_formBack, false);
+    ShowWindow(login, SW_SHOWNORMAL);
+    ShowWindow(back, SW_MINIMIZE);
+    TestPump(50);
+    ASSERT_TRUE(IsIconic(back));
+    SendMessageW(back, WM_SYSCOMMAND, SC_RESTORE, 0);
+    TestPump(50);
+    EXPECT_FALSE(IsIconic(back));
+    EXPECT_EQ(login, GetForegroundWindow());
+
+    SetForegroundWindow(back);
+    TestPump(50);
+    ASSERT_EQ(back, GetForegroundWindow());
+    TestAnswerNextMessageBox(IDNO);
+    SendMessageW(back, WM_CLOSE, 0, 0);
+    TestPump(50);
+    EXPECT_EQ(std::wstring(L"此操作将退出游戏，是否继续？"), TestLastMessageBox().text);
+    EXPECT_EQ(login, GetForegroundWindow());
+}
+
 }  // namespace
