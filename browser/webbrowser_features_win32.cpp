@@ -3,17 +3,17 @@
 // navigation); a program asks for the browser's own behaviour in two ways: values named after
 // its executable under the user's FeatureControl key, which the control reads when it first
 // loads in the process, and switches for the running process.
-#include <urlmon.h>
-
 #include <string>
 
-#include "browser/browser_features.h"
 #include "platform/win32.h"
+#include "browser/browser_features.h"
+#include <urlmon.h>
 
 namespace {
 
 // HKEY_CURRENT_USER\<this>\<feature>\<executable file name>, a DWORD.
-const wchar_t kFeatureControlKey[] = L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl";
+const wchar_t kFeatureControlKey[] =
+    L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl";
 
 enum class FeatureRule {
     AtLeast,    // written when missing or lower: a higher value is a later choice
@@ -54,17 +54,18 @@ std::wstring ProgramFileName() {
 void SetProgramFeature(const ProgramFeature& feature, const std::wstring& program) {
     const std::wstring path = std::wstring(kFeatureControlKey) + L"\\" + feature.name;
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
     DWORD type = 0, current = 0, size = sizeof current;
     // A value of another type means nothing to the control: it is replaced.
-    const bool present = RegQueryValueExW(key, program.c_str(), nullptr, &type,
-                                          reinterpret_cast<BYTE*>(&current), &size) == ERROR_SUCCESS &&
-                         type == REG_DWORD && size == sizeof current;
+    const bool present =
+        RegQueryValueExW(key, program.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&current),
+                         &size) == ERROR_SUCCESS &&
+        type == REG_DWORD && size == sizeof current;
     if (!present || (feature.rule == FeatureRule::AtLeast && current < feature.value))
-        RegSetValueExW(key, program.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&feature.value),
-                       sizeof feature.value);
+        RegSetValueExW(key, program.c_str(), 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&feature.value), sizeof feature.value);
     RegCloseKey(key);
 }
 

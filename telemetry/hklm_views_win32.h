@@ -25,4 +25,5 @@ using KeyOpener = std::function<LONG(HKEY root, const wchar_t* path, REGSAM acce
 // Whether the key at path (a leading separator is left out) opens with the right to query
 // values in one of the views, tried in their order until one succeeds; each key opened is
 // closed again at once.
-bool KeyExistsInViews(const wchar_t* path, const std::vector<HklmView>& views, const KeyOpener& open);
+bool KeyExistsInViews(const wchar_t* path, const std::vector<HklmView>& views,
+                      const KeyOpener& open);

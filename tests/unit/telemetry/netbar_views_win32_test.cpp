@@ -34,10 +34,15 @@ public:
         RegDeleteKeyW(HKEY_CURRENT_USER, name_.c_str());
     }
     bool ok() const { return ok_; }
-    std::vector<HklmView> views() const { return {{root64_, KEY_WOW64_64KEY}, {root32_, KEY_WOW64_32KEY}}; }
+    std::vector<HklmView> views() const {
+        return {{root64_, KEY_WOW64_64KEY}, {root32_, KEY_WOW64_32KEY}};
+    }
     KeyOpener opener() {
         return [this](HKEY root, const wchar_t* path, REGSAM access, HKEY* key) {
-            asked.push_back({root == root64_ ? "64" : root == root32_ ? "32" : "other", access, path});
+            asked.push_back({root == root64_   ? "64"
+                             : root == root32_ ? "32"
+                                               : "other",
+                             access, path});
             return RegOpenKeyExW(root, path, 0, access, key);
         };
     }
@@ -52,8 +57,8 @@ public:
 
 private:
     bool Make(const wchar_t* leaf, HKEY* key) {
-        return RegCreateKeyExW(HKEY_CURRENT_USER, (name_ + leaf).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                               key, nullptr) == ERROR_SUCCESS;
+        return RegCreateKeyExW(HKEY_CURRENT_USER, (name_ + leaf).c_str(), 0, nullptr, 0,
+                               KEY_ALL_ACCESS, nullptr, key, nullptr) == ERROR_SUCCESS;
     }
     std::wstring name_;
     HKEY root64_ = nullptr, root32_ = nullptr;
@@ -62,7 +67,8 @@ private:
 
 bool MakeKey(HKEY root, const std::wstring& path) {
     HKEY made = nullptr;
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made,
+                        nullptr) != ERROR_SUCCESS)
         return false;
     RegCloseKey(made);
     return true;
@@ -96,7 +102,8 @@ TEST(NetbarViews, AKeyInEitherViewIsFoundAndTheSixtyFourBitViewAnswersFirst) {
         {"in the 32-bit view only", false, true, true, {"64", "32"}},
         {"in both views", true, true, true, {"64"}},
     };
-    const wchar_t path[] = L"\\SOFTWARE\\Hintsoft\\PubwinClient";  // leading separator as in the table
+    const wchar_t path[] =
+        L"\\SOFTWARE\\Hintsoft\\PubwinClient";  // leading separator as in the table
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.name);
         TwoViews views;
@@ -112,7 +119,8 @@ TEST(NetbarViews, AKeyInEitherViewIsFoundAndTheSixtyFourBitViewAnswersFirst) {
         for (const TwoViews::Open& open : views.asked) {
             asked.push_back(open.root);
             // The right to query values only, in the view's own flag.
-            EXPECT_EQ(static_cast<REGSAM>(KEY_QUERY_VALUE | (open.root == "64" ? KEY_WOW64_64KEY : KEY_WOW64_32KEY)),
+            EXPECT_EQ(static_cast<REGSAM>(KEY_QUERY_VALUE |
+                                          (open.root == "64" ? KEY_WOW64_64KEY : KEY_WOW64_32KEY)),
                       open.access);
             EXPECT_EQ(WithoutLeadingSeparators(path), open.path);
         }
@@ -130,7 +138,8 @@ TEST(NetbarViews, EveryRegistryRowIsDetectedFromEitherView) {
             TwoViews views;
             ASSERT_TRUE(views.ok());
             const KeyOpener open = views.opener();
-            const NetbarView registry{[&](const wchar_t* p) { return KeyExistsInViews(p, views.views(), open); }, {}};
+            const NetbarView registry{
+                [&](const wchar_t* p) { return KeyExistsInViews(p, views.views(), open); }, {}};
             EXPECT_EQ(-1, DetectNetbarIn(registry));
             ASSERT_TRUE(MakeKey(views.root(view64), WithoutLeadingSeparators(row)));
             const NetbarView onlyThisRow{[&](const wchar_t* p) { return row == p; }, {}};

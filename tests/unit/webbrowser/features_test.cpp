@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "browser/browser_features.h"
 #include "platform/win32.h"
+#include "browser/browser_features.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ class PrivateUserHive {
 public:
     PrivateUserHive() {
         name_ = L"Software\\ZemrathTests\\user-" + std::to_wstring(GetCurrentProcessId());
-        ok_ = RegCreateKeyExW(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &root_,
-                              nullptr) == ERROR_SUCCESS &&
+        ok_ = RegCreateKeyExW(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &root_, nullptr) == ERROR_SUCCESS &&
               RegOverridePredefKey(HKEY_CURRENT_USER, root_) == ERROR_SUCCESS;
     }
     ~PrivateUserHive() {
@@ -48,20 +48,21 @@ private:
 };
 
 void SetDword(const wchar_t* feature, const std::wstring& program, DWORD value) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, (std::wstring(kFeatureControl) + feature).c_str(), program.c_str(), REG_DWORD,
-                    &value, sizeof value);
+    RegSetKeyValueW(HKEY_CURRENT_USER, (std::wstring(kFeatureControl) + feature).c_str(),
+                    program.c_str(), REG_DWORD, &value, sizeof value);
 }
 
 void SetText(const wchar_t* feature, const std::wstring& program, const wchar_t* text) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, (std::wstring(kFeatureControl) + feature).c_str(), program.c_str(), REG_SZ,
-                    text, static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t)));
+    RegSetKeyValueW(HKEY_CURRENT_USER, (std::wstring(kFeatureControl) + feature).c_str(),
+                    program.c_str(), REG_SZ, text,
+                    static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t)));
 }
 
 // The DWORD value, or -1 when there is none (or it is not a DWORD).
 long long ReadDword(const wchar_t* feature, const std::wstring& program) {
     DWORD value = 0, size = sizeof value;
-    if (RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kFeatureControl) + feature).c_str(), program.c_str(),
-                     RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kFeatureControl) + feature).c_str(),
+                     program.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
         return -1;
     return value;
 }
@@ -107,10 +108,13 @@ TEST(BrowserFeatures, NavigationsAreSilentForTheProcessWithoutARegistryValue) {
     PrivateUserHive hive;
     ASSERT_TRUE(hive.ok());
     // Whatever an earlier start in this process left: the control's default is to click.
-    ASSERT_EQ(S_OK, CoInternetSetFeatureEnabled(FEATURE_DISABLE_NAVIGATION_SOUNDS, SET_FEATURE_ON_PROCESS, FALSE));
-    ASSERT_EQ(S_FALSE, CoInternetIsFeatureEnabled(FEATURE_DISABLE_NAVIGATION_SOUNDS, GET_FEATURE_FROM_PROCESS));
+    ASSERT_EQ(S_OK, CoInternetSetFeatureEnabled(FEATURE_DISABLE_NAVIGATION_SOUNDS,
+                                                SET_FEATURE_ON_PROCESS, FALSE));
+    ASSERT_EQ(S_FALSE, CoInternetIsFeatureEnabled(FEATURE_DISABLE_NAVIGATION_SOUNDS,
+                                                  GET_FEATURE_FROM_PROCESS));
     ApplyBrowserFeatures();
-    EXPECT_EQ(S_OK, CoInternetIsFeatureEnabled(FEATURE_DISABLE_NAVIGATION_SOUNDS, GET_FEATURE_FROM_PROCESS));
+    EXPECT_EQ(S_OK, CoInternetIsFeatureEnabled(FEATURE_DISABLE_NAVIGATION_SOUNDS,
+                                               GET_FEATURE_FROM_PROCESS));
     EXPECT_EQ(-1, ReadDword(L"FEATURE_DISABLE_NAVIGATION_SOUNDS", ThisProgram()));
 }
 
