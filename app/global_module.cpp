@@ -169,7 +169,7 @@ void CGlobalModule::OnGameWindowDestroyed() {
     // the foreground.
     ShowWindow(back, SW_SHOWNA);
     ShowWindow(login, SW_SHOWNA);
-    SetForegroundWindow(login);
+    m_formLogin.TakeForeground();
     RECT area = m_formLogin.GetRect();
     RedrawWindow(login, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

@@ -1,6 +1,7 @@
 #include "app/run_modes.h"
 
 #include "app/messages.h"
+#include "browser/browser_features.h"
 #include "forms/form_back.h"
 #include "settings/data_dir.h"
 #include "settings/file_system.h"
@@ -57,6 +58,8 @@ int RunLauncher(CGlobalModule& global, CAppModule& module) {
             global.m_stats.StartProbe();
             // So is the backdrop's picture, while the web view is set up.
             PrefetchPngResource(kBackdropPngId);
+            // The engine reads its per-program settings when the first view loads it.
+            ApplyBrowserFeatures();
             // Both windows wait off-screen until the login page has been shown once.
             global.m_formLogin.SetRect(RECT{0, 0, 1266, 814});
             global.m_formLogin.Init();

@@ -55,6 +55,13 @@ LRESULT CFormBack::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             // would put it above the window just activated (a QQ window, another program).
             GlueLoginWindow(hwnd, SWP_NOACTIVATE | (LOWORD(wParam) == WA_INACTIVE ? SWP_NOZORDER : 0));
             return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) != SC_RESTORE) return DefWindowProcW(hwnd, msg, wParam, lParam);
+            // Restored from the taskbar: the backdrop is the window activated, and the login
+            // window takes the foreground back, as after the first show.
+            DefWindowProcW(hwnd, msg, wParam, lParam);
+            if (IsWindowVisible(GlobalModule().m_formLogin.GetHwnd())) GlobalModule().m_formLogin.TakeForeground();
+            return 0;
         case WM_CLOSE:
             return SendMessageW(GlobalModule().m_formLogin.GetHwnd(), WM_CONFIRMEXIT, 0, 0);
         case WM_LBUTTONDOWN:

@@ -113,7 +113,7 @@ LRESULT CFormLogin::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             EndUpgradeProgress();
             return 0;
         case WM_CONFIRMEXIT:
-            if (MessageBoxW(hwnd, kExitQuestion, kQuestionCaption, MB_YESNO | MB_DEFBUTTON2) == IDNO) return 0;
+            if (!ConfirmExit()) return 0;
             PostQuitMessage(0);
             Destroy();
             return 0;
@@ -143,7 +143,7 @@ bool CFormLogin::OnLButtonUp(UINT flags, POINT point) {
         return true;
     }
     if (hit == &m_btnClose) {
-        if (MessageBoxW(m_hWnd, kExitQuestion, kQuestionCaption, MB_YESNO | MB_DEFBUTTON2) != IDYES) return false;
+        if (!ConfirmExit()) return false;
         Destroy();
         return true;
     }
@@ -280,6 +280,13 @@ void CFormLogin::TakeForeground() {
     // layer that stacks its windows by the keyboard focus (Wine's, with no window manager)
     // leaves the backdrop covering the login window though the system's order has it above.
     SetForegroundWindow(m_hWnd);
+}
+
+bool CFormLogin::ConfirmExit() {
+    // The question belongs to the login window and stands on it: the window comes forward
+    // first, or the backdrop (asked to close from the taskbar) would stay over it meanwhile.
+    TakeForeground();
+    return MessageBoxW(m_hWnd, kExitQuestion, kQuestionCaption, MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 void CFormLogin::ShowCentred() {

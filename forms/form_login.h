@@ -32,6 +32,9 @@ public:
     // The game window has closed: the login page is loaded again.
     void ReturnFromGame();
     void OnWebNotify(UINT code, WPARAM wParam, LPARAM lParam);
+    // The login window takes the foreground, in front of the backdrop: every path that shows
+    // the pair or brings it back ends so.
+    void TakeForeground();
 
     CVelImage m_imgBack;
     CVelButton m_btnClose;
@@ -62,7 +65,8 @@ private:
     // This window centred in the work area and shown (kept where it is while retrying); the
     // callers place the backdrop with it.
     void ShowCentred();
-    void TakeForeground();
+    // Asks the exit question; true when the player answers yes.
+    bool ConfirmExit();
     void OnBeforeNavigate();
     void OnNavigateBlocked();
     void OnStatusClicked();

@@ -22,7 +22,8 @@ int DetectNetbar();
 std::vector<std::wstring> NetbarRegistryTraces();
 
 // Platform parts. A path may start with a separator (a few rows of the table are written so);
-// it names the same key as without it.
+// it names the same key as without it. On Windows a key counts in either registry view
+// (telemetry/hklm_views_win32.h).
 bool HklmKeyExists(const wchar_t* path);
 bool IsProcessRunning(const wchar_t* name);
 // The executable names of the running processes, in one listing.

@@ -1,5 +1,4 @@
-// Café traces on Windows: HKLM keys (a 32-bit process sees the 32-bit view) and the process
-// snapshot.
+// Café traces on Windows: HKLM keys in both registry views and the process snapshot.
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -7,14 +6,28 @@
 #include "platform/win32.h"
 #include <tlhelp32.h>
 
+#include "telemetry/hklm_views_win32.h"
 #include "telemetry/netbar_detect.h"
 
-bool HklmKeyExists(const wchar_t* path) {
+std::vector<HklmView> MachineViews() {
+  return {{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY}, {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY}};
+}
+
+bool KeyExistsInViews(const wchar_t* path, const std::vector<HklmView>& views, const KeyOpener& open) {
   while (*path == L'\\') ++path;
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
+  for (const HklmView& view : views) {
+    HKEY key = nullptr;
+    if (open(view.root, path, KEY_QUERY_VALUE | view.view, &key) != ERROR_SUCCESS) continue;
+    RegCloseKey(key);
+    return true;
+  }
+  return false;
+}
+
+bool HklmKeyExists(const wchar_t* path) {
+  return KeyExistsInViews(path, MachineViews(), [](HKEY root, const wchar_t* subkey, REGSAM access, HKEY* key) {
+    return RegOpenKeyExW(root, subkey, 0, access, key);
+  });
 }
 
 bool IsProcessRunning(const wchar_t* name) {

@@ -135,6 +135,9 @@ Section "un.Zemrath" UnSecMain
     Delete "$DESKTOP\${PRODUCT}.lnk"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
     DeleteRegValue HKCU "${RUN_KEY}" "Zemrath"
+    ; The browser-control settings the program asks for at start (browser/webbrowser_features_win32.cpp).
+    DeleteRegValue HKCU "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION" "Zemrath.exe"
+    DeleteRegValue HKCU "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_GPU_RENDERING" "Zemrath.exe"
 SectionEnd
 
 ; Off unless the player ticks it; a silent uninstall keeps the data.

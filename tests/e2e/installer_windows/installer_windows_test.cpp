@@ -115,4 +115,58 @@ TEST_F(WindowsInstaller, UninstallRemovesWhatWasInstalledAndKeepsThePlayersData)
     EXPECT_TRUE(WaitFor([&] { return Count(StatsLog(), "&at=6") == reportsBefore + 1; }, 20000)) << StatsLog();
 }
 
+std::wstring FeatureKey(const wchar_t* feature) {
+    return std::wstring(L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\") + feature;
+}
+
+// The browser-control setting named after the program, a DWORD; -1 when there is none.
+long long FeatureValue(const wchar_t* feature, const wchar_t* program) {
+    const std::wstring key = FeatureKey(feature);
+    DWORD value = 0, size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), program, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+        return -1;
+    return value;
+}
+
+void SetFeatureValue(const wchar_t* feature, const wchar_t* program, DWORD value) {
+    const std::wstring key = FeatureKey(feature);
+    RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), program, REG_DWORD, &value, sizeof value);
+}
+
+void DeleteFeatureValue(const wchar_t* feature, const wchar_t* program) {
+    const std::wstring key = FeatureKey(feature);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, key.c_str(), program);
+}
+
+// The installed program asks the browser control for its modern mode and GPU rendering when it
+// starts, and the uninstaller takes both values back; another program's values stay.
+TEST_F(WindowsInstaller, TheProgramsBrowserSettingsAreMadeAtStartAndRemovedByTheUninstaller) {
+    const wchar_t* features[] = {L"FEATURE_BROWSER_EMULATION", L"FEATURE_GPU_RENDERING"};
+    for (const wchar_t* feature : features) {
+        DeleteFeatureValue(feature, L"Zemrath.exe");
+        SetFeatureValue(feature, L"zem-other.exe", 7000);
+    }
+    ASSERT_EQ(0, RunToEnd(ZEM_SETUP_EXE, L"/S"));
+    // The install report's run shows no page and asks for nothing.
+    EXPECT_EQ(-1, FeatureValue(L"FEATURE_BROWSER_EMULATION", L"Zemrath.exe"));
+
+    HANDLE launcher = Start(Program(), L"");
+    ASSERT_NE(nullptr, launcher);
+    ASSERT_TRUE(WaitFor([] { return LauncherWindow() != nullptr; }, 30000));
+    EXPECT_TRUE(WaitFor([] { return FeatureValue(L"FEATURE_BROWSER_EMULATION", L"Zemrath.exe") == 11001; }, 10000))
+        << FeatureValue(L"FEATURE_BROWSER_EMULATION", L"Zemrath.exe");
+    EXPECT_EQ(1, FeatureValue(L"FEATURE_GPU_RENDERING", L"Zemrath.exe"));
+    TerminateProcess(launcher, 0);
+    WaitForSingleObject(launcher, 5000);
+    CloseHandle(launcher);
+
+    RunToEnd(InstallDir() + L"\\uninstall.exe", L"/S");
+    ASSERT_TRUE(WaitFor([] { return !Exists(Program()) && !KeyExists(kUninstallKey); }, 60000));
+    for (const wchar_t* feature : features) {
+        EXPECT_EQ(-1, FeatureValue(feature, L"Zemrath.exe"));
+        EXPECT_EQ(7000, FeatureValue(feature, L"zem-other.exe"));
+        DeleteFeatureValue(feature, L"zem-other.exe");
+    }
+}
+
 }  // namespace

@@ -64,6 +64,30 @@ POINT Centred(int width, int height) {
     return POINT{(work.right - width) / 2, (work.bottom - height) / 2};
 }
 
+// The open message box of the process with that caption, or null.
+HWND QuestionBox(const CLauncherRun& run, const std::wstring& caption) {
+    for (const CShownWindow& w : run.Windows())
+        if (w.className == L"#32770" && w.title == caption) return w.hwnd;
+    return nullptr;
+}
+
+// Whether the screen shows the login window's page (the test engine's paper) at points spread
+// over the page, leaving out those a message box covers.
+bool ScreenShowsThePage(const RECT& login, HWND box) {
+    RECT cover = {};
+    if (box != nullptr) GetWindowRect(box, &cover);
+    int seen = 0;
+    for (int dx : {40, 975 / 2, 975 - 40}) {
+        for (int dy : {40, 579 / 2, 579 - 40}) {
+            const POINT p = {login.left + 147 + dx, login.top + 147 + dy};
+            if (PtInRect(&cover, p)) continue;
+            if (ScreenPixel(p.x, p.y) != RGB(240, 232, 210)) return false;
+            ++seen;
+        }
+    }
+    return seen >= 4;
+}
+
 class WindowsFlow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -154,6 +178,8 @@ TEST_F(WindowsFlow, SignsInPlaysReturnsSignsInThroughQQAndQuits) {
     login = WaitForLogin(windows);
     ASSERT_NE(nullptr, login);
     EXPECT_EQ(nullptr, run.Find(windows, IsGame));
+    const RECT loginRect = login->rect;
+    EXPECT_TRUE(WaitFor([&] { return ScreenShowsThePage(loginRect, nullptr); }, kWait)) << "back from the game";
     EXPECT_EQ(0u, CountRequests("wd_returnlogin=1"));
     EXPECT_EQ(1u, CountRequests("GET /quarne/zem/official/app.ini "));
     EXPECT_EQ(1u, CountRequests("GET /ps.gif?"));
@@ -180,6 +206,7 @@ TEST_F(WindowsFlow, SignsInPlaysReturnsSignsInThroughQQAndQuits) {
     ASSERT_TRUE(CLauncherRun::Command("redirect_to_login click authorise"));
     ASSERT_TRUE(WaitFor([] { return CountRequests("GET /login?go=qq&user=qq_player 200") == 1; }, kWait));
     ASSERT_TRUE(WaitFor([&] { return run.Find(run.Windows(), IsQQ) == nullptr; }, kWait));
+    EXPECT_TRUE(WaitFor([&] { return ScreenShowsThePage(loginRect, nullptr); }, kWait)) << "after the QQ window";
     ASSERT_TRUE(CLauncherRun::Command(kQQStart));
     const CShownWindow* game = nullptr;
     ASSERT_TRUE(WaitFor(
@@ -246,6 +273,64 @@ TEST_F(WindowsFlow, TheQQWindowOpensAboveTheFreshLoginPairInEitherBand) {
         EXPECT_EQ(band, qq->exStyle & WS_EX_TOPMOST);
         EXPECT_LT(ZOrder(windows, IsQQ), ZOrder(windows, IsLogin));
     }
+}
+
+// Every path that brings the pair back or asks the exit question leaves the login window, its
+// page and buttons, in front of the backdrop on the screen and in the foreground: as after the
+// first show.
+TEST_F(WindowsFlow, TheLoginWindowStaysInFrontAfterARestoreAndDuringTheExitQuestion) {
+    ASSERT_TRUE(run.Start());
+    std::vector<CShownWindow> windows;
+    const CShownWindow* shown = WaitForLogin(windows);
+    ASSERT_NE(nullptr, shown);
+    const CShownWindow login = *shown;
+    const CShownWindow* backdropShown = run.Find(windows, IsBackdrop);
+    ASSERT_NE(nullptr, backdropShown);
+    const HWND backdrop = backdropShown->hwnd;
+    ASSERT_TRUE(WaitFor([&] { return ScreenShowsThePage(login.rect, nullptr); }, kWait));
+    auto inFront = [&] {
+        windows = run.Windows();
+        return GetForegroundWindow() == login.hwnd && ZOrder(windows, IsLogin) >= 0 &&
+               ZOrder(windows, IsLogin) < ZOrder(windows, IsBackdrop) && ScreenShowsThePage(login.rect, nullptr);
+    };
+
+    // The login window's minimise button minimises the backdrop; the taskbar's restore of it
+    // brings both back where they were.
+    CLauncherRun::Click(login.hwnd, 1101, 93);
+    ASSERT_TRUE(WaitFor([&] { return IsIconic(backdrop) != 0; }, kWait)) << "not minimised";
+    PostMessageW(backdrop, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsIconic(backdrop); }, kWait)) << "not restored";
+    EXPECT_TRUE(WaitFor(inFront, kWait)) << "after the restore: foreground " << GetForegroundWindow() << ", pixel "
+                                         << std::hex << ScreenPixel(login.rect.left + 187, login.rect.top + 187);
+    RECT at = {};
+    GetWindowRect(login.hwnd, &at);
+    EXPECT_TRUE(EqualRect(&at, &login.rect));
+
+    // The exit question, asked by the taskbar's close of the backdrop and by the login window's
+    // close button: the page stays in front while it is open, and after a no.
+    for (bool fromBackdrop : {true, false}) {
+        SCOPED_TRACE(fromBackdrop ? "the backdrop's close" : "the close button");
+        if (fromBackdrop)
+            PostMessageW(backdrop, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else
+            CLauncherRun::Click(login.hwnd, 1131, 73);
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (box = QuestionBox(run, kCaption)) != nullptr; }, kWait)) << "no question";
+        EXPECT_TRUE(WaitFor([&] { return ScreenShowsThePage(login.rect, box); }, kWait))
+            << "the backdrop covers the page while the question is open";
+        windows = run.Windows();
+        EXPECT_LT(ZOrder(windows, IsLogin), ZOrder(windows, IsBackdrop));
+        ASSERT_TRUE(run.AnswerMessageBox(kCaption, kExitQuestion, IDNO, kWait));
+        ASSERT_TRUE(WaitFor([&] { return QuestionBox(run, kCaption) == nullptr; }, kWait));
+        EXPECT_TRUE(WaitFor(inFront, kWait)) << "after the no: foreground " << GetForegroundWindow();
+        ASSERT_TRUE(run.Running());
+    }
+
+    CLauncherRun::Click(login.hwnd, 1131, 73);
+    ASSERT_TRUE(run.AnswerMessageBox(kCaption, kExitQuestion, IDYES, kWait));
+    DWORD exitCode = 1;
+    ASSERT_TRUE(run.WaitForExit(kWait, exitCode));
+    EXPECT_EQ(0u, exitCode);
 }
 
 TEST_F(WindowsFlow, AutorunStartIsReportedAsSuch) {

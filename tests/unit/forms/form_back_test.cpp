@@ -127,4 +127,43 @@ TEST_F(FormBackTest, ClosingTheBackdropAsksTheLoginWindowsQuestion) {
     EXPECT_TRUE(quit);
 }
 
+// The foreground window when it is one of this process's. Under Wine the suites running beside
+// this one share the desktop, and one of them may take the foreground in between.
+HWND OwnForegroundWindow() {
+    HWND foreground = GetForegroundWindow();
+    DWORD process = 0;
+    GetWindowThreadProcessId(foreground, &process);
+    return process == GetCurrentProcessId() ? foreground : nullptr;
+}
+
+// The taskbar's restore activates the backdrop, and its close asks the login window's
+// question: both end with the login window, where the player types, in the foreground.
+TEST_F(FormBackTest, ARestoreAndTheCloseQuestionLeaveTheLoginWindowInTheForeground) {
+    InitPair();
+    HWND back = global.m_formBack.GetHwnd();
+    HWND login = global.m_formLogin.GetHwnd();
+    CenterAndShow(global.m_formBack, false);
+    ShowWindow(login, SW_SHOWNORMAL);
+    ShowWindow(back, SW_MINIMIZE);
+    TestPump(50);
+    ASSERT_TRUE(IsIconic(back));
+    SendMessageW(back, WM_SYSCOMMAND, SC_RESTORE, 0);
+    TestPump(50);
+    EXPECT_FALSE(IsIconic(back));
+    if (HWND foreground = OwnForegroundWindow()) {
+        EXPECT_EQ(login, foreground);
+    }
+
+    SetForegroundWindow(back);
+    TestPump(50);
+    if (OwnForegroundWindow() != back) GTEST_SKIP() << "another program took the foreground";
+    TestAnswerNextMessageBox(IDNO);
+    SendMessageW(back, WM_CLOSE, 0, 0);
+    TestPump(50);
+    EXPECT_EQ(std::wstring(L"此操作将退出游戏，是否继续？"), TestLastMessageBox().text);
+    if (HWND foreground = OwnForegroundWindow()) {
+        EXPECT_EQ(login, foreground);
+    }
+}
+
 }  // namespace
