@@ -4,7 +4,7 @@
 #include <new>
 
 #include "app/messages.h"
-#include "net/launcher_tasks.h"
+#include "update/launcher_tasks.h"
 #include "telemetry/active_count.h"
 #include "settings/endpoints.h"
 

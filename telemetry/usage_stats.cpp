@@ -5,7 +5,7 @@
 #include <mutex>
 #include <utility>
 
-#include "net/launcher_tasks.h"
+#include "update/launcher_tasks.h"
 #include "platform/win32.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"

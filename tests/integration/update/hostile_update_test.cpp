@@ -9,7 +9,7 @@
 #include <string>
 
 #include "demo_server.h"
-#include "net/launcher_tasks.h"
+#include "update/launcher_tasks.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
 #include "tests/unit/platform/test_desktop.h"

@@ -7,7 +7,7 @@
 
 #include "demo_server.h"
 #include "net/download_task.h"
-#include "net/launcher_tasks.h"
+#include "update/launcher_tasks.h"
 #include "net/perform_request.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"

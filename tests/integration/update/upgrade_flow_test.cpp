@@ -8,10 +8,10 @@
 
 #include "demo_server.h"
 #include "net/download_task.h"
-#include "net/launcher_tasks.h"
+#include "update/launcher_tasks.h"
 #include "net/perform_request.h"
-#include "net/task_finished.h"
-#include "net/task_kind.h"
+#include "update/task_finished.h"
+#include "update/task_kind.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
 #include "tests/unit/platform/test_desktop.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/launcher_main.h"
-#include "net/launcher_tasks.h"
+#include "update/launcher_tasks.h"
 #include "settings/helpers.h"
 #include "tests/unit/app/test_launcher_module.h"
 #include "tests/unit/platform/test_desktop.h"

@@ -1,4 +1,4 @@
-#include "net/task_finished.h"
+#include "update/task_finished.h"
 
 #include <atomic>
 #include <string>
@@ -6,12 +6,12 @@
 #include "app/global_module.h"
 #include "app/messages.h"
 #include "net/download_file.h"
-#include "net/installer_process.h"
-#include "net/installer_signature.h"
-#include "net/launcher_tasks.h"
-#include "net/task_kind.h"
-#include "net/update_checks.h"
-#include "net/update_records.h"
+#include "update/installer_process.h"
+#include "update/installer_signature.h"
+#include "update/launcher_tasks.h"
+#include "update/task_kind.h"
+#include "update/update_checks.h"
+#include "update/update_records.h"
 #include "net/worker_stop.h"
 #include "platform/win32.h"
 #include "settings/data_dir.h"

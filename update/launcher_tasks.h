@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "net/task_kind.h"
+#include "update/task_kind.h"
 
 class CGlobalModule;
 

@@ -1,12 +1,12 @@
-#include "net/launcher_tasks.h"
+#include "update/launcher_tasks.h"
 
 #include <atomic>
 
 #include "app/global_module.h"
 #include "net/download_task.h"
-#include "net/expected_installer.h"
-#include "net/signed_version_file.h"
-#include "net/task_finished.h"
+#include "update/expected_installer.h"
+#include "update/signed_version_file.h"
+#include "update/task_finished.h"
 #include "net/task_pool.h"
 #include "settings/data_dir.h"
 
