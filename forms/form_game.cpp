@@ -3,8 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/global_module.h"
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "forms/form_links.h"
 #include "forms/form_login.h"
 #include "res/resource.h"
@@ -44,7 +43,7 @@ RECT WorkArea() {
 
 }  // namespace
 
-CFormGame::CFormGame() {
+CFormGame::CFormGame(ILauncherHost& host) : m_host(host) {
     std::memset(&m_nid, 0, sizeof(m_nid));
     m_nid.cbSize = sizeof(NOTIFYICONDATAW);
 }
@@ -52,25 +51,25 @@ CFormGame::CFormGame() {
 CFormGame::~CFormGame() = default;
 
 bool CFormGame::Init(const std::wstring& address) {
-    CGlobalModule& g = GlobalModule();
-    Create(g.m_szWindowClass, g.m_szTitle, g.m_hInstance);
+    const HINSTANCE instance = m_host.Instance();
+    Create(m_host.WindowClass(), m_host.Title(), instance);
     // Keeps WS_POPUP, drops caption, sizing frame and maximise box: the strip is the caption.
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
     SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0xFF3AFFFF) | 0x000A0000);
 
-    m_imgBack.LoadFromResource(IDB_TITLE_STRIP, g.m_hInstance);
+    m_imgBack.LoadFromResource(IDB_TITLE_STRIP, instance);
     m_imgBack.m_bTransparent = true;
     AddControl(&m_imgBack);
     HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
     for (const ButtonBitmaps& b : kButtons) {
         CVelButton& button = this->*b.button;
-        button.LoadImages(b.normal, b.hover, b.hover, g.m_hInstance);
+        button.LoadImages(b.normal, b.hover, b.hover, instance);
         button.SetCursor(hand);
         button.m_bTransparent = true;
         if (&button == &m_btnMaxRestore) {
-            button.m_hAltNormal = LoadBitmapW(g.m_hInstance, MAKEINTRESOURCEW(IDB_GAME_RESTORE));
-            button.m_hAltHover = LoadBitmapW(g.m_hInstance, MAKEINTRESOURCEW(IDB_GAME_RESTORE_HOVER));
-            button.m_hAltPressed = LoadBitmapW(g.m_hInstance, MAKEINTRESOURCEW(IDB_GAME_RESTORE_HOVER));
+            button.m_hAltNormal = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_GAME_RESTORE));
+            button.m_hAltHover = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_GAME_RESTORE_HOVER));
+            button.m_hAltPressed = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_GAME_RESTORE_HOVER));
             if (button.m_bChecked) {
                 button.m_bChecked = false;
                 button.SetState(Refresh);
@@ -78,7 +77,7 @@ bool CFormGame::Init(const std::wstring& address) {
         }
         AddControl(&button);
     }
-    m_imgLogo.LoadFromResource(IDB_GAME_LOGO, g.m_hInstance);
+    m_imgLogo.LoadFromResource(IDB_GAME_LOGO, instance);
     m_imgLogo.m_bTransparent = true;
     AddControl(&m_imgLogo);
 
@@ -199,7 +198,7 @@ bool CFormGame::OnLButtonUp(UINT flags, POINT point) {
         Destroy();
         return true;
     }
-    if (OpenLinkButtonPage(hit, CLinkButtons{&m_btnService, &m_btnPay, &m_btnHome, &m_btnForum})) return true;
+    if (OpenLinkButtonPage(hit, CLinkButtons{&m_btnService, &m_btnPay, &m_btnHome, &m_btnForum}, m_host)) return true;
     if (hit == &m_btnSettings) return ShowSettingsMenu();
     if (hit == &m_btnTray) {
         HideToTray();

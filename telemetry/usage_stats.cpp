@@ -81,7 +81,7 @@ std::wstring CUsageStats::ReportUrl(int e7, int at) const {
 bool CUsageStats::SendInstallReport() {
     LoadInstallInfo();
     const int at = m_nInstallType == 1 ? 3 : 2;
-    return QueueTempDownload(ReportUrl(-1, at), TaskKind::InstallReport, L"InstallStat.tmp");
+    return QueueTempDownload(m_host, ReportUrl(-1, at), TaskKind::InstallReport, L"InstallStat.tmp");
 }
 
 bool CUsageStats::SendUninstallReport() {
@@ -89,14 +89,14 @@ bool CUsageStats::SendUninstallReport() {
     // 1: removed on the calendar day it was installed.
     const std::wstring today = FormatLocalTime(L"%Y-%m-%d", std::time(nullptr));
     const int e7 = !today.empty() && m_strInstallTime.find(today) != std::wstring::npos ? 1 : 2;
-    return QueueTempDownload(ReportUrl(e7, 6), TaskKind::UninstallReport, L"UninstallStat.tmp");
+    return QueueTempDownload(m_host, ReportUrl(e7, 6), TaskKind::UninstallReport, L"UninstallStat.tmp");
 }
 
 void CUsageStats::SendActiveReport() {
     if (m_bActiveSent) return;
     LoadInstallInfo();
     m_bActiveSent = true;
-    QueueTempDownload(ReportUrl(-1, m_bAutoRun ? 4 : 5), TaskKind::ActiveReport, L"ActiveStat.tmp");
+    QueueTempDownload(m_host, ReportUrl(-1, m_bAutoRun ? 4 : 5), TaskKind::ActiveReport, L"ActiveStat.tmp");
 }
 
 void SetStatsHostForTesting(const std::wstring& host) {
