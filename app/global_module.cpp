@@ -202,3 +202,10 @@ void CGlobalModule::PostUpgradeProgress(int percent) {
 void CGlobalModule::PostUpgradeEnded() { PostMessageW(m_formLogin.GetHwnd(), WM_UPGRADEENDED, 0, 0); }
 
 void CGlobalModule::PostQuit() { PostMessageW(m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0); }
+
+bool CGlobalModule::QueueReport(UsageReport report, const std::wstring& url, const std::wstring& fileName) {
+    const TaskKind kind = report == UsageReport::Install     ? TaskKind::InstallReport
+                          : report == UsageReport::Uninstall ? TaskKind::UninstallReport
+                                                             : TaskKind::ActiveReport;
+    return QueueTempDownload(*this, url, kind, fileName);
+}

@@ -1,8 +1,9 @@
 // The launcher's one application object: it owns the permanent forms, refers to the forms
 // opened on demand, holds the settings read at start-up and what the login page told us,
 // and is the main loop's message filter. Every message of every launcher window enters
-// through its router. The forms reach it through ILauncherHost and the background tasks
-// through ILauncherTaskHost, both handed to them when they are made.
+// through its router. The forms reach it through ILauncherHost, the background tasks through
+// ILauncherTaskHost and the usage reports through IReportQueue, each handed to them when
+// they are made.
 #pragma once
 
 #include <atomic>
@@ -20,10 +21,11 @@
 #include "net/task_pool.h"
 #include "platform/win32.h"
 #include "settings/launcher_settings.h"
+#include "telemetry/report_queue.h"
 #include "telemetry/usage_stats.h"
 #include "update/task_host.h"
 
-class CGlobalModule : public CMessageFilter, public ILauncherHost, public ILauncherTaskHost {
+class CGlobalModule : public CMessageFilter, public ILauncherHost, public ILauncherTaskHost, public IReportQueue {
 public:
     CGlobalModule();
     virtual ~CGlobalModule();
@@ -77,6 +79,9 @@ public:
     void PostUpgradeProgress(int percent) override;
     void PostUpgradeEnded() override;
     void PostQuit() override;
+
+    // IReportQueue: on the launcher's tasks, as the report kind of the completion handler.
+    bool QueueReport(UsageReport report, const std::wstring& url, const std::wstring& fileName) override;
 
     CFormBack& FormBack() { return m_formBack; }
     CFormLogin& FormLogin() { return m_formLogin; }
