@@ -1,6 +1,7 @@
 #include "forms/form_back.h"
 
 #include "forms/messages.h"
+#include "forms/skinned_form.h"
 #include "ui/layered_png.h"
 
 namespace {
@@ -27,7 +28,7 @@ CFormBack::CFormBack(ILauncherHost& host) : m_host(host) {}
 CFormBack::~CFormBack() = default;
 
 bool CFormBack::Init() {
-    Create(m_host.WindowClass(), m_host.Title(), m_host.Instance());
+    CreateSkinnedWindow(*this, m_host);
     // No caption or sizing frame; the system menu and minimise box make the taskbar button
     // offer minimise and restore.
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);

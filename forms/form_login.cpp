@@ -4,6 +4,7 @@
 #include "browser/web_address.h"
 #include "forms/form_back.h"
 #include "forms/form_links.h"
+#include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
@@ -17,14 +18,8 @@ bool Contains(const std::wstring& text, const wchar_t* part) { return text.find(
 constexpr RECT kViewHidden = {-100, -100, -50, -50};
 constexpr int kViewX = 147, kViewY = 147, kViewWidth = 975, kViewHeight = 579;
 
-struct ButtonLayout {
-    CVelButton CFormLogin::*button;
-    int normal, hover;
-    RECT rect;
-};
-
 // In the order they are added, which is also their paint order.
-const ButtonLayout kButtons[] = {
+const SkinButton<CFormLogin> kButtons[] = {
     {&CFormLogin::m_btnMin, IDB_LOGIN_MIN, IDB_LOGIN_MIN_HOVER, {1087, 80, 1115, 107}},
     {&CFormLogin::m_btnClose, IDB_LOGIN_CLOSE, IDB_LOGIN_CLOSE_HOVER, {1115, 57, 1148, 89}},
     {&CFormLogin::m_btnHome, IDB_LOGIN_HOME, IDB_LOGIN_HOME_HOVER, {556, 99, 684, 139}},
@@ -40,7 +35,7 @@ CFormLogin::CFormLogin(ILauncherHost& host) : m_host(host) {}
 CFormLogin::~CFormLogin() = default;
 
 bool CFormLogin::Init() {
-    Create(m_host.WindowClass(), m_host.Title(), m_host.Instance());
+    CreateSkinnedWindow(*this, m_host);
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
     SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0x7F30FF7F) | 0x000A0000);
     LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
@@ -60,15 +55,8 @@ bool CFormLogin::Init() {
     m_imgBack.LoadFromResource(IDB_LOGIN_BACK, m_host.Instance());
     m_imgBack.SetRect(RECT{0, 0, 1266, 814});
     AddControl(&m_imgBack);
+    AddSkinButtons(*this, m_host, kButtons);
     HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
-    for (const ButtonLayout& b : kButtons) {
-        CVelButton& button = this->*b.button;
-        button.LoadImages(b.normal, b.hover, b.hover, m_host.Instance());
-        button.SetRect(b.rect);
-        button.SetCursor(hand);
-        button.m_bTransparent = true;
-        AddControl(&button);
-    }
 
 
     m_lblStatus.SetParentWnd(m_hWnd);
@@ -82,7 +70,7 @@ bool CFormLogin::Init() {
 }
 
 bool CFormLogin::CreateHiddenWindow() {
-    if (!Create(m_host.WindowClass(), m_host.Title(), m_host.Instance())) return false;
+    if (!CreateSkinnedWindow(*this, m_host)) return false;
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
     SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0x7F30FF7F) | 0x000A0000);
     LONG exStyle = GetWindowLongW(m_hWnd, GWL_EXSTYLE);

@@ -1,6 +1,7 @@
 #include "forms/form_qqlogin.h"
 
 #include "browser/web_address.h"
+#include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
@@ -26,7 +27,7 @@ CFormQQLogin::~CFormQQLogin() = default;
 
 bool CFormQQLogin::Init(const std::wstring& address) {
     const HINSTANCE instance = m_host.Instance();
-    Create(m_host.WindowClass(), m_host.Title(), instance);
+    CreateSkinnedWindow(*this, m_host);
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
     SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0xFF3AFFFF) | 0x000A0000);
     if (m_host.KeepOnTop()) {
@@ -53,10 +54,7 @@ bool CFormQQLogin::Init(const std::wstring& address) {
         if (b.placed) b.image->SetRect(b.rect);
         AddControl(b.image);
     }
-    m_btnClose.LoadImages(IDB_GAME_CLOSE, IDB_GAME_CLOSE_HOVER, IDB_GAME_CLOSE_HOVER, instance);
-    m_btnClose.SetCursor(LoadCursorW(nullptr, IDC_HAND));
-    m_btnClose.m_bTransparent = true;
-    AddControl(&m_btnClose);
+    AddSkinButton(*this, m_btnClose, IDB_GAME_CLOSE, IDB_GAME_CLOSE_HOVER, RECT{}, instance);
 
     m_lblTitle.SetParentWnd(m_hWnd);
     m_lblTitle.SetText(L"Zemrath", true);
