@@ -3,8 +3,8 @@
 #include <cwchar>
 #include <new>
 
-#include "app/messages.h"
-#include "net/launcher_tasks.h"
+#include "forms/messages.h"
+#include "update/launcher_tasks.h"
 #include "telemetry/active_count.h"
 #include "settings/endpoints.h"
 
@@ -32,11 +32,11 @@ LRESULT CALLBACK LauncherWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     return GlobalModule().RouteMessage(hwnd, msg, wParam, lParam);
 }
 
-CGlobalModule::CGlobalModule() : m_previous(g_current) {
+CGlobalModule::CGlobalModule() : m_previous(g_current), m_formBack(*this), m_formLogin(*this), m_stats(*this) {
     g_current = this;
     // Settings are read, the start counted and the login address built before any window or
     // worker thread exists.
-    LoadLauncherSettings(*this);
+    LoadLauncherSettings(m_settings);
     // Its threads start with the first task.
     m_pTaskPool = new (std::nothrow) CTaskPool();
 }
@@ -64,7 +64,7 @@ BOOL CGlobalModule::PreTranslateMessage(MSG* pMsg) {
     return FALSE;
 }
 
-void CGlobalModule::OnLoginPageShown() { StartVersionCheck(); }
+void CGlobalModule::OnLoginPageShown() { StartVersionCheck(*this); }
 
 void CGlobalModule::OnLoginDocumentComplete() {
     m_stats.SendActiveReport();  // queued once per process
@@ -108,23 +108,27 @@ void CGlobalModule::OpenGameWindow() {
     std::erase_if(m_gameForms, [this](const std::unique_ptr<CFormGame>& f) {
         return f.get() != m_pFormGame && !IsWindow(f->GetHwnd());
     });
-    m_gameForms.push_back(std::make_unique<CFormGame>());
+    m_gameForms.push_back(std::make_unique<CFormGame>(*this));
     m_pFormGame = m_gameForms.back().get();
     m_pFormGame->SetRect(RECT{0, 0, 1250, 700});
-    m_pFormGame->Init(m_formLogin.m_strGameUrl);
+    m_pFormGame->Init(m_strGameAddress);
     m_pFormGame->Maximize();
     ShowWindow(m_formLogin.GetHwnd(), SW_HIDE);
     ShowWindow(m_formBack.GetHwnd(), SW_HIDE);
+}
+
+void CGlobalModule::BringLoginForward() {
+    if (IsWindowVisible(m_formLogin.GetHwnd())) m_formLogin.TakeForeground();
 }
 
 void CGlobalModule::OpenQQLoginWindow() {
     std::erase_if(m_qqForms, [this](const std::unique_ptr<CFormQQLogin>& f) {
         return f.get() != m_pFormQQLogin && !IsWindow(f->GetHwnd());
     });
-    m_qqForms.push_back(std::make_unique<CFormQQLogin>());
+    m_qqForms.push_back(std::make_unique<CFormQQLogin>(*this));
     m_pFormQQLogin = m_qqForms.back().get();
     m_pFormQQLogin->SetRect(RECT{0, 0, 800, 500});
-    m_pFormQQLogin->Init(m_formLogin.m_strQQLoginUrl);
+    m_pFormQQLogin->Init(m_strQQAddress);
     m_pFormQQLogin->ShowCentered();
 }
 
@@ -180,4 +184,32 @@ std::wstring CGlobalModule::BuildPayUrl() const {
 
 std::wstring CGlobalModule::BuildServiceUrl() const {
     return BuildUserLink(L"/action/redirect_kf.php?gid=1076&sid=%s&uid=%s&role_id=", m_strServerId, m_strUserName);
+}
+
+void CGlobalModule::SetWindowIdentity(HINSTANCE instance, const wchar_t* title, const wchar_t* windowClass) {
+    m_hInstance = instance;
+    std::wcsncpy(m_szTitle, title, 99);
+    std::wcsncpy(m_szWindowClass, windowClass, 99);
+}
+
+void CGlobalModule::NotePlayer(const std::optional<std::wstring>& userName, const std::wstring& serverId) {
+    if (userName) m_strUserName = *userName;
+    m_strServerId = serverId;
+}
+
+void CGlobalModule::ContinueLogin(const std::wstring& address) { m_formLogin.m_view.Navigate(address, std::string()); }
+
+void CGlobalModule::PostUpgradeProgress(int percent) {
+    PostMessageW(m_formLogin.GetHwnd(), WM_UPGRADEPROGRESS, static_cast<WPARAM>(percent), 0);
+}
+
+void CGlobalModule::PostUpgradeEnded() { PostMessageW(m_formLogin.GetHwnd(), WM_UPGRADEENDED, 0, 0); }
+
+void CGlobalModule::PostQuit() { PostMessageW(m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0); }
+
+bool CGlobalModule::QueueReport(UsageReport report, const std::wstring& url, const std::wstring& fileName) {
+    const TaskKind kind = report == UsageReport::Install     ? TaskKind::InstallReport
+                          : report == UsageReport::Uninstall ? TaskKind::UninstallReport
+                                                             : TaskKind::ActiveReport;
+    return QueueTempDownload(*this, url, kind, fileName);
 }

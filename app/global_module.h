@@ -1,11 +1,14 @@
 // The launcher's one application object: it owns the permanent forms, refers to the forms
 // opened on demand, holds the settings read at start-up and what the login page told us,
 // and is the main loop's message filter. Every message of every launcher window enters
-// through its router.
+// through its router. The forms reach it through ILauncherHost, the background tasks through
+// ILauncherTaskHost and the usage reports through IReportQueue, each handed to them when
+// they are made.
 #pragma once
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,14 +17,15 @@
 #include "forms/form_game.h"
 #include "forms/form_login.h"
 #include "forms/form_qqlogin.h"
+#include "forms/launcher_host.h"
 #include "net/task_pool.h"
 #include "platform/win32.h"
 #include "settings/launcher_settings.h"
+#include "telemetry/report_queue.h"
 #include "telemetry/usage_stats.h"
+#include "update/task_host.h"
 
-// The settings read at start-up (m_strLoginUrl, m_nTopMost, ...) are its members through
-// LauncherSettings.
-class CGlobalModule : public CMessageFilter, public LauncherSettings {
+class CGlobalModule : public CMessageFilter, public ILauncherHost, public ILauncherTaskHost, public IReportQueue {
 public:
     CGlobalModule();
     virtual ~CGlobalModule();
@@ -34,40 +38,72 @@ public:
     // The shared window procedure of the launcher's window class.
     LRESULT RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-    std::wstring GetLoginUrl() const { return m_strLoginUrl; }
-    // Pay and customer-service pages for the current user and server.
-    std::wstring BuildPayUrl() const;
-    std::wstring BuildServiceUrl() const;
-
-    // The login page reports: its first page is on screen (the version check starts), a
-    // document finished loading (the activation is reported once per process).
-    void OnLoginPageShown();
-    void OnLoginDocumentComplete();
+    // The instance, title and class every launcher window is created with (the title and
+    // class are cut to 99 characters).
+    void SetWindowIdentity(HINSTANCE instance, const wchar_t* title, const wchar_t* windowClass);
 
     // Destroys the windows of the QQ and game forms still open and releases the forms with
     // their browsers. Called once the main loop has ended, while COM is still up.
     void ReleaseOpenForms();
     bool HasOpenForms() const { return !m_gameForms.empty() || !m_qqForms.empty(); }
 
-    HINSTANCE m_hInstance = nullptr;
-    wchar_t m_szTitle[100] = {};
-    wchar_t m_szWindowClass[100] = {};
-    CFormBack m_formBack;
-    CFormLogin m_formLogin;
+    // ILauncherHost
+    HINSTANCE Instance() const override { return m_hInstance; }
+    const wchar_t* WindowClass() const override { return m_szWindowClass; }
+    const wchar_t* Title() const override { return m_szTitle; }
+    bool KeepOnTop() const override { return m_settings.m_nTopMost == 1; }
+    std::wstring GetLoginUrl() const override { return m_settings.m_strLoginUrl; }
+    HWND LoginWindow() override { return m_formLogin.GetHwnd(); }
+    CVelForm& Backdrop() override { return m_formBack; }
+    void BringLoginForward() override;
+    std::wstring BuildPayUrl() const override;
+    std::wstring BuildServiceUrl() const override;
+    void NotePlayer(const std::optional<std::wstring>& userName, const std::wstring& serverId) override;
+    void OpenGame(const std::wstring& address) override { m_strGameAddress = address; }
+    void OpenQQLogin(const std::wstring& address) override { m_strQQAddress = address; }
+    void ContinueLogin(const std::wstring& address) override;
+    // The login page reports: its first page is on screen (the version check starts), a
+    // document finished loading (the activation is reported once per process).
+    void OnLoginPageShown() override;
+    void OnLoginDocumentComplete() override;
+    void CancelUpgrade() override { m_upgradeCancel->store(true); }
+    bool IsUpgradeCancelled() const override { return m_upgradeCancel->load(); }
+
+    // ILauncherTaskHost; the posts go to the login window.
+    CTaskPool* TaskPool() const override { return m_pTaskPool; }
+    std::wstring VersionCheckUrl() const override { return m_settings.m_strVersionCheckUrl; }
+    std::wstring VersionDownloadUrl() const override { return m_settings.m_strVersionDownloadUrl; }
+    std::shared_ptr<std::atomic<bool>> UpgradeCancel() const override { return m_upgradeCancel; }
+    std::wstring LatestVersion() const override { return m_strLatestVersion; }
+    void SetLatestVersion(const std::wstring& version) override { m_strLatestVersion = version; }
+    HWND NoticeOwner() override { return m_formLogin.GetHwnd(); }
+    void PostUpgradeProgress(int percent) override;
+    void PostUpgradeEnded() override;
+    void PostQuit() override;
+
+    // IReportQueue: on the launcher's tasks, as the report kind of the completion handler.
+    bool QueueReport(UsageReport report, const std::wstring& url, const std::wstring& fileName) override;
+
+    CFormBack& FormBack() { return m_formBack; }
+    CFormLogin& FormLogin() { return m_formLogin; }
     // The most recent QQ login form (not reset when its window goes) and the current game
     // form (null when no game window exists). Messages are routed to every live form of
     // either kind, not only to these.
-    CFormQQLogin* m_pFormQQLogin = nullptr;
-    CFormGame* m_pFormGame = nullptr;
-    // Background downloads; null when it could not be allocated, and then nothing is queued.
-    CTaskPool* m_pTaskPool = nullptr;
-    CUsageStats m_stats;
-    // "currentversion" of the last version file read; touched on worker threads only.
-    std::wstring m_strLatestVersion;
-    // Set by the player's cancel while the installer downloads; the download task holds it.
-    std::shared_ptr<std::atomic<bool>> m_upgradeCancel = std::make_shared<std::atomic<bool>>(false);
-    std::wstring m_strUserName;  // from the page's "wd_username=" marker
-    std::wstring m_strServerId;  // from the page's "wd_server" parameter
+    CFormQQLogin* CurrentQQLogin() const { return m_pFormQQLogin; }
+    CFormGame* CurrentGame() const { return m_pFormGame; }
+    CUsageStats& Stats() { return m_stats; }
+    // What the login page told us: the user of its "wd_username=" marker, the server of its
+    // "wd_server" parameter, and the addresses the next game and QQ windows open with.
+    const std::wstring& UserName() const { return m_strUserName; }
+    const std::wstring& ServerId() const { return m_strServerId; }
+    const std::wstring& GameAddress() const { return m_strGameAddress; }
+    const std::wstring& QQAddress() const { return m_strQQAddress; }
+
+    // Tests only: the settings read at start-up, to change before the windows read them,
+    // and another task pool (or none) in place of the module's own, which the test puts
+    // back before the module goes.
+    LauncherSettings& SettingsForTesting() { return m_settings; }
+    void SetTaskPoolForTesting(CTaskPool* pool) { m_pTaskPool = pool; }
 
 private:
     void OpenGameWindow();
@@ -78,6 +114,23 @@ private:
     CFormGame* FindGameForm(HWND hwnd) const;
 
     CGlobalModule* m_previous;  // the module that was current before this one
+    LauncherSettings m_settings;
+    HINSTANCE m_hInstance = nullptr;
+    wchar_t m_szTitle[100] = {};
+    wchar_t m_szWindowClass[100] = {};
+    CFormBack m_formBack;
+    CFormLogin m_formLogin;
+    CFormQQLogin* m_pFormQQLogin = nullptr;
+    CFormGame* m_pFormGame = nullptr;
+    // Background downloads; null when it could not be allocated, and then nothing is queued.
+    CTaskPool* m_pTaskPool = nullptr;
+    CUsageStats m_stats;
+    std::wstring m_strLatestVersion;
+    std::shared_ptr<std::atomic<bool>> m_upgradeCancel = std::make_shared<std::atomic<bool>>(false);
+    std::wstring m_strUserName;
+    std::wstring m_strServerId;
+    std::wstring m_strGameAddress;
+    std::wstring m_strQQAddress;
     // The forms opened on demand. A form must outlive its window, and a window is destroyed
     // from inside its own messages, so a form is released only when the next one of its kind
     // opens (its window long gone by then) or with the module.

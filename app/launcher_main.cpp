@@ -22,10 +22,12 @@ int LauncherMain(CGlobalModule& global, CAppModule& module, HINSTANCE instance) 
     CoInitialize(nullptr);
     OleInitialize(nullptr);
     module.Init(instance);
-    global.m_hInstance = instance;
-    LoadStringW(instance, IDS_APP_TITLE, global.m_szTitle, 100);
-    LoadStringW(instance, IDS_WINDOW_CLASS, global.m_szWindowClass, 100);
-    RegisterLauncherClass(instance, global.m_szWindowClass);
+    wchar_t title[100] = {};
+    wchar_t windowClass[100] = {};
+    LoadStringW(instance, IDS_APP_TITLE, title, 100);
+    LoadStringW(instance, IDS_WINDOW_CLASS, windowClass, 100);
+    global.SetWindowIdentity(instance, title, windowClass);
+    RegisterLauncherClass(instance, global.WindowClass());
 
     int result = RunLauncher(global, module);
 

@@ -1,7 +1,7 @@
 #include "app/run_modes.h"
 
-#include "app/messages.h"
 #include "browser/browser_features.h"
+#include "forms/messages.h"
 #include "forms/form_back.h"
 #include "settings/data_dir.h"
 #include "settings/file_system.h"
@@ -42,31 +42,31 @@ int RunLauncher(CGlobalModule& global, CAppModule& module) {
             // The window that receives the quit comes first: a report that fails at once
             // must find it. The finished report task posts the quit; with no task queued
             // nothing would, so the launcher quits straight away.
-            global.m_formLogin.CreateHiddenWindow();
-            const bool queued = mode == RunMode::InstallerCallback ? global.m_stats.SendInstallReport()
-                                                                   : global.m_stats.SendUninstallReport();
-            if (!queued) PostMessageW(global.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
+            global.FormLogin().CreateHiddenWindow();
+            const bool queued = mode == RunMode::InstallerCallback ? global.Stats().SendInstallReport()
+                                                                   : global.Stats().SendUninstallReport();
+            if (!queued) PostMessageW(global.FormLogin().GetHwnd(), WM_QUITAPP, 0, 0);
             break;
         }
         case RunMode::ShowDesktop:
-            global.m_formLogin.CreateHiddenWindow();
+            global.FormLogin().CreateHiddenWindow();
             ShowDesktopToggle();
-            PostMessageW(global.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
+            PostMessageW(global.FormLogin().GetHwnd(), WM_QUITAPP, 0, 0);
             break;
         case RunMode::Normal:
             // The first report's slow facts are worked out beside the start, not on it.
-            global.m_stats.StartProbe();
+            global.Stats().StartProbe();
             // So is the backdrop's picture, while the web view is set up.
             PrefetchPngResource(kBackdropPngId);
             // The engine reads its per-program settings when the first view loads it.
             ApplyBrowserFeatures();
             // Both windows wait off-screen until the login page has been shown once.
-            global.m_formLogin.SetRect(RECT{0, 0, 1266, 814});
-            global.m_formLogin.Init();
-            ShowOffscreen(global.m_formLogin);
-            global.m_formBack.SetRect(RECT{0, 0, 1266, 814});
-            global.m_formBack.Init();
-            ShowOffscreen(global.m_formBack);
+            global.FormLogin().SetRect(RECT{0, 0, 1266, 814});
+            global.FormLogin().Init();
+            ShowOffscreen(global.FormLogin(), global);
+            global.FormBack().SetRect(RECT{0, 0, 1266, 814});
+            global.FormBack().Init();
+            ShowOffscreen(global.FormBack(), global);
             StartAnimation();
             break;
     }

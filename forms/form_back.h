@@ -3,20 +3,25 @@
 // itself and turns a close request into the login window's exit question.
 #pragma once
 
+#include "forms/launcher_host.h"
 #include "ui/vel_form.h"
 
 class CFormBack : public CVelForm {
 public:
-    CFormBack();
+    explicit CFormBack(ILauncherHost& host);
     ~CFormBack() override;
 
     LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Creates the window and gives it the frame picture.
     virtual bool Init();
+
+private:
+    ILauncherHost& m_host;
 };
 
 // Start-up placement before any page is loaded: shown, but outside the screen and without a
 // taskbar button.
-void ShowOffscreen(CVelForm& form);
-// Centred in the work area (or left where it is) with the taskbar button.
-void CenterAndShow(CVelForm& form, bool keepPosition);
+void ShowOffscreen(CVelForm& form, const ILauncherHost& host);
+// Centred in the work area (or left where it is) with the taskbar button; both placements
+// put the window in the band the host's setting asks for.
+void CenterAndShow(CVelForm& form, const ILauncherHost& host, bool keepPosition);

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/global_module.h"
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "forms/form_links.h"
 #include "forms/form_login.h"
+#include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/helpers.h"
 
@@ -14,13 +14,8 @@ namespace {
 
 constexpr int kStripHeight = 27;
 
-struct ButtonBitmaps {
-    CVelButton CFormGame::*button;
-    int normal, hover;
-};
-
-// In the order they are added.
-const ButtonBitmaps kButtons[] = {
+// In the order they are added; LayoutControls places them.
+const SkinButton<CFormGame> kButtons[] = {
     {&CFormGame::m_btnMin, IDB_GAME_MIN, IDB_GAME_MIN_HOVER},
     {&CFormGame::m_btnClose, IDB_GAME_CLOSE, IDB_GAME_CLOSE_HOVER},
     {&CFormGame::m_btnMaxRestore, IDB_GAME_MAX, IDB_GAME_MAX_HOVER},
@@ -44,7 +39,7 @@ RECT WorkArea() {
 
 }  // namespace
 
-CFormGame::CFormGame() {
+CFormGame::CFormGame(ILauncherHost& host) : m_host(host) {
     std::memset(&m_nid, 0, sizeof(m_nid));
     m_nid.cbSize = sizeof(NOTIFYICONDATAW);
 }
@@ -52,33 +47,25 @@ CFormGame::CFormGame() {
 CFormGame::~CFormGame() = default;
 
 bool CFormGame::Init(const std::wstring& address) {
-    CGlobalModule& g = GlobalModule();
-    Create(g.m_szWindowClass, g.m_szTitle, g.m_hInstance);
+    const HINSTANCE instance = m_host.Instance();
+    CreateSkinnedWindow(*this, m_host);
     // Keeps WS_POPUP, drops caption, sizing frame and maximise box: the strip is the caption.
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
     SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0xFF3AFFFF) | 0x000A0000);
 
-    m_imgBack.LoadFromResource(IDB_TITLE_STRIP, g.m_hInstance);
+    m_imgBack.LoadFromResource(IDB_TITLE_STRIP, instance);
     m_imgBack.m_bTransparent = true;
     AddControl(&m_imgBack);
-    HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
-    for (const ButtonBitmaps& b : kButtons) {
-        CVelButton& button = this->*b.button;
-        button.LoadImages(b.normal, b.hover, b.hover, g.m_hInstance);
-        button.SetCursor(hand);
-        button.m_bTransparent = true;
-        if (&button == &m_btnMaxRestore) {
-            button.m_hAltNormal = LoadBitmapW(g.m_hInstance, MAKEINTRESOURCEW(IDB_GAME_RESTORE));
-            button.m_hAltHover = LoadBitmapW(g.m_hInstance, MAKEINTRESOURCEW(IDB_GAME_RESTORE_HOVER));
-            button.m_hAltPressed = LoadBitmapW(g.m_hInstance, MAKEINTRESOURCEW(IDB_GAME_RESTORE_HOVER));
-            if (button.m_bChecked) {
-                button.m_bChecked = false;
-                button.SetState(Refresh);
-            }
-        }
-        AddControl(&button);
+    AddSkinButtons(*this, m_host, kButtons);
+    // The maximise button shows the restore pictures while the window covers the work area.
+    m_btnMaxRestore.m_hAltNormal = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_GAME_RESTORE));
+    m_btnMaxRestore.m_hAltHover = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_GAME_RESTORE_HOVER));
+    m_btnMaxRestore.m_hAltPressed = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_GAME_RESTORE_HOVER));
+    if (m_btnMaxRestore.m_bChecked) {
+        m_btnMaxRestore.m_bChecked = false;
+        m_btnMaxRestore.SetState(Refresh);
     }
-    m_imgLogo.LoadFromResource(IDB_GAME_LOGO, g.m_hInstance);
+    m_imgLogo.LoadFromResource(IDB_GAME_LOGO, instance);
     m_imgLogo.m_bTransparent = true;
     AddControl(&m_imgLogo);
 
@@ -199,7 +186,7 @@ bool CFormGame::OnLButtonUp(UINT flags, POINT point) {
         Destroy();
         return true;
     }
-    if (OpenLinkButtonPage(hit, CLinkButtons{&m_btnService, &m_btnPay, &m_btnHome, &m_btnForum})) return true;
+    if (OpenLinkButtonPage(hit, CLinkButtons{&m_btnService, &m_btnPay, &m_btnHome, &m_btnForum}, m_host)) return true;
     if (hit == &m_btnSettings) return ShowSettingsMenu();
     if (hit == &m_btnTray) {
         HideToTray();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "browser/browser_view.h"
+#include "forms/launcher_host.h"
 #include "ui/vel_button.h"
 #include "ui/vel_form.h"
 #include "ui/vel_image.h"
@@ -14,7 +15,7 @@
 
 class CFormGame : public CVelForm {
 public:
-    CFormGame();
+    explicit CFormGame(ILauncherHost& host);
     ~CFormGame() override;
 
     bool OnLButtonDown(UINT flags, POINT point) override;
@@ -64,6 +65,7 @@ private:
     UINT TrackMenu(int menuId, POINT screen, const bool* autoRunCheck);
     void DeleteTrayIcon();
 
+    ILauncherHost& m_host;
     NOTIFYICONDATAW m_nid;
     bool m_bTrayIconShown = false;
     bool m_bMaximized = false;

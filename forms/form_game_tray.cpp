@@ -2,8 +2,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/global_module.h"
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "forms/autorun.h"
 #include "forms/form_game.h"
 #include "forms/form_login.h"
@@ -32,7 +31,7 @@ bool CFormGame::RemoveTrayIcon() {
 }
 
 void CFormGame::HideToTray() {
-    AddTrayIcon(LoadIconW(GlobalModule().m_hInstance, MAKEINTRESOURCEW(IDI_ZEMRATH)));
+    AddTrayIcon(LoadIconW(m_host.Instance(), MAKEINTRESOURCEW(IDI_ZEMRATH)));
     // Hidden without an icon the window could not be found again: it is minimised instead.
     ShowWindow(m_hWnd, m_bTrayIconShown ? SW_HIDE : SW_MINIMIZE);
 }
@@ -53,7 +52,7 @@ void CFormGame::OnTrayNotify(LPARAM mouseMessage) {
 }
 
 UINT CFormGame::TrackMenu(int menuId, POINT screen, const bool* autoRunCheck) {
-    HMENU menu = LoadMenuW(GlobalModule().m_hInstance, MAKEINTRESOURCEW(menuId));
+    HMENU menu = LoadMenuW(m_host.Instance(), MAKEINTRESOURCEW(menuId));
     if (menu == nullptr) return 0;
     // Only the menu's one popup is shown; it is detached so it outlives its menu bar.
     HMENU popup = GetSubMenu(menu, 0);

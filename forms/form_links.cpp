@@ -1,6 +1,6 @@
 #include "forms/form_links.h"
 
-#include "app/global_module.h"
+#include "forms/launcher_host.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
 
@@ -10,12 +10,11 @@ std::wstring HomePageUrl() {
 
 std::wstring ForumUrl() { return std::wstring(L"http://") + kPlatformWebHost + L"/action/redirect_bbs.php?gid=1076"; }
 
-bool OpenLinkButtonPage(const CVelBaseControl* hit, const CLinkButtons& links) {
-    const CGlobalModule& g = GlobalModule();
+bool OpenLinkButtonPage(const CVelBaseControl* hit, const CLinkButtons& links, const ILauncherHost& host) {
     if (hit == links.service) {
-        OpenUrl(g.BuildServiceUrl());
+        OpenUrl(host.BuildServiceUrl());
     } else if (hit == links.pay) {
-        OpenUrl(g.BuildPayUrl());
+        OpenUrl(host.BuildPayUrl());
     } else if (hit == links.home) {
         OpenUrl(HomePageUrl());
     } else if (hit == links.forum) {

@@ -5,6 +5,7 @@
 #include <string>
 
 class CVelBaseControl;
+class ILauncherHost;
 
 std::wstring HomePageUrl();
 std::wstring ForumUrl();
@@ -17,5 +18,6 @@ struct CLinkButtons {
     const CVelBaseControl* forum;
 };
 
-// Opens the page of the link button that was clicked; false when hit is none of them.
-bool OpenLinkButtonPage(const CVelBaseControl* hit, const CLinkButtons& links);
+// Opens the page of the link button that was clicked (the pay and service pages for the
+// host's player); false when hit is none of them.
+bool OpenLinkButtonPage(const CVelBaseControl* hit, const CLinkButtons& links, const ILauncherHost& host);

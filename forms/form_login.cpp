@@ -1,10 +1,10 @@
 #include "forms/form_login.h"
 
-#include "app/global_module.h"
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "browser/web_address.h"
 #include "forms/form_back.h"
 #include "forms/form_links.h"
+#include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
@@ -12,22 +12,14 @@
 
 namespace {
 
-bool KeepOnTop() { return GlobalModule().m_nTopMost == 1; }
-
 bool Contains(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
 
 // The client size of the login window, and where the browser sits once a page is shown.
 constexpr RECT kViewHidden = {-100, -100, -50, -50};
 constexpr int kViewX = 147, kViewY = 147, kViewWidth = 975, kViewHeight = 579;
 
-struct ButtonLayout {
-    CVelButton CFormLogin::*button;
-    int normal, hover;
-    RECT rect;
-};
-
 // In the order they are added, which is also their paint order.
-const ButtonLayout kButtons[] = {
+const SkinButton<CFormLogin> kButtons[] = {
     {&CFormLogin::m_btnMin, IDB_LOGIN_MIN, IDB_LOGIN_MIN_HOVER, {1087, 80, 1115, 107}},
     {&CFormLogin::m_btnClose, IDB_LOGIN_CLOSE, IDB_LOGIN_CLOSE_HOVER, {1115, 57, 1148, 89}},
     {&CFormLogin::m_btnHome, IDB_LOGIN_HOME, IDB_LOGIN_HOME_HOVER, {556, 99, 684, 139}},
@@ -38,13 +30,12 @@ const ButtonLayout kButtons[] = {
 
 }  // namespace
 
-CFormLogin::CFormLogin() = default;
+CFormLogin::CFormLogin(ILauncherHost& host) : m_host(host) {}
 
 CFormLogin::~CFormLogin() = default;
 
 bool CFormLogin::Init() {
-    CGlobalModule& g = GlobalModule();
-    Create(g.m_szWindowClass, g.m_szTitle, g.m_hInstance);
+    CreateSkinnedWindow(*this, m_host);
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
     SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0x7F30FF7F) | 0x000A0000);
     LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
@@ -58,21 +49,14 @@ bool CFormLogin::Init() {
     m_view.Create(L"about:blank", kViewHidden, m_hWnd);
     m_view.notifications.Subscribe(this, &CFormLogin::OnWebNotify);
     m_view.blockNewWindows = true;
-    m_view.Navigate(g.GetLoginUrl(), std::string());
+    m_view.Navigate(m_host.GetLoginUrl(), std::string());
     m_view.FocusDocument();
 
-    m_imgBack.LoadFromResource(IDB_LOGIN_BACK, g.m_hInstance);
+    m_imgBack.LoadFromResource(IDB_LOGIN_BACK, m_host.Instance());
     m_imgBack.SetRect(RECT{0, 0, 1266, 814});
     AddControl(&m_imgBack);
+    AddSkinButtons(*this, m_host, kButtons);
     HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
-    for (const ButtonLayout& b : kButtons) {
-        CVelButton& button = this->*b.button;
-        button.LoadImages(b.normal, b.hover, b.hover, g.m_hInstance);
-        button.SetRect(b.rect);
-        button.SetCursor(hand);
-        button.m_bTransparent = true;
-        AddControl(&button);
-    }
 
 
     m_lblStatus.SetParentWnd(m_hWnd);
@@ -86,8 +70,7 @@ bool CFormLogin::Init() {
 }
 
 bool CFormLogin::CreateHiddenWindow() {
-    CGlobalModule& g = GlobalModule();
-    if (!Create(g.m_szWindowClass, g.m_szTitle, g.m_hInstance)) return false;
+    if (!CreateSkinnedWindow(*this, m_host)) return false;
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
     SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0x7F30FF7F) | 0x000A0000);
     LONG exStyle = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
@@ -139,7 +122,7 @@ bool CFormLogin::OnLButtonUp(UINT flags, POINT point) {
     if (hit == nullptr) return false;
     hit->OnLButtonUp(flags, point);
     if (hit == &m_btnMin) {
-        ShowWindow(GlobalModule().m_formBack.GetHwnd(), SW_MINIMIZE);
+        ShowWindow(m_host.Backdrop().GetHwnd(), SW_MINIMIZE);
         return true;
     }
     if (hit == &m_btnClose) {
@@ -147,7 +130,7 @@ bool CFormLogin::OnLButtonUp(UINT flags, POINT point) {
         Destroy();
         return true;
     }
-    if (OpenLinkButtonPage(hit, CLinkButtons{&m_btnService, &m_btnPay, &m_btnHome, &m_btnForum})) return true;
+    if (OpenLinkButtonPage(hit, CLinkButtons{&m_btnService, &m_btnPay, &m_btnHome, &m_btnForum}, m_host)) return true;
     if (hit == &m_lblStatus) {
         OnStatusClicked();
         return true;
@@ -159,7 +142,7 @@ void CFormLogin::OnStatusClicked() {
     // While the installer downloads the label is its cancel; the download task ends as
     // stopped and the page comes back.
     if (m_bUpgrading) {
-        GlobalModule().m_upgradeCancel->store(true);
+        m_host.CancelUpgrade();
         m_lblStatus.SetText(kUpgradeCancellingText, true);
         m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
         return;
@@ -167,7 +150,7 @@ void CFormLogin::OnStatusClicked() {
     // Only an error text makes the label a retry link.
     if (!Contains(m_lblStatus.GetText(), L"异常")) return;
     m_bRetrying = true;
-    m_view.Navigate(GlobalModule().GetLoginUrl(), std::string());
+    m_view.Navigate(m_host.GetLoginUrl(), std::string());
     m_lblStatus.SetText(kRetryingText, true);
     m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
 }
@@ -187,7 +170,7 @@ BOOL CFormLogin::PreTranslateMessage(MSG* pMsg) {
     if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) {
         POINT origin = {0, 0};
         ClientToScreen(m_hWnd, &origin);
-        SetWindowPos(GlobalModule().m_formBack.GetHwnd(), nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE);
+        SetWindowPos(m_host.Backdrop().GetHwnd(), nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE);
     }
     return FALSE;
 }
@@ -204,9 +187,9 @@ void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
             if (m_bReturnedFromGame) break;
             m_bPageShown = true;
             OnPageShown();
-            CenterAndShow(GlobalModule().m_formBack, m_bRetrying);
+            CenterAndShow(m_host.Backdrop(), m_host, m_bRetrying);
             TakeForeground();
-            GlobalModule().OnLoginPageShown();
+            m_host.OnLoginPageShown();
             break;
         case WN_NAVIGATE_ERROR:
             if (m_bReturnedFromGame) break;
@@ -215,7 +198,7 @@ void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
             if (!m_bPageShown) OnFirstPageFailed();
             break;
         case WN_DOCUMENT_COMPLETE:
-            GlobalModule().OnLoginDocumentComplete();
+            m_host.OnLoginDocumentComplete();
             break;
         default:
             break;
@@ -225,23 +208,22 @@ void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
 void CFormLogin::OnBeforeNavigate() {
     // Only the login page itself speaks for the player: a frame inside it may be anyone's.
     if (!m_view.topLevelNavigation) return;
-    CGlobalModule& g = GlobalModule();
     const std::wstring address = m_view.GetUrl();
     // The markers are read from the query, which the platform's server sees; a fragment is
     // the page's own business.
     const std::wstring markers = SplitWebAddress(address).query;
     // Everything after the marker, to the end of the query: the page puts the name last.
+    std::optional<std::wstring> user;
     const size_t name = markers.find(L"wd_username=");
-    if (name != std::wstring::npos) g.m_strUserName = markers.substr(name + wcslen(L"wd_username="));
-    g.m_strServerId.clear();
-    if (!Contains(markers, L"wd_entergame=1")) return;
+    if (name != std::wstring::npos) user = markers.substr(name + wcslen(L"wd_username="));
     // The game window loads web pages only; a start signal in any other address is ignored.
-    if (!IsWebAddress(address)) return;
-    const std::wstring server = GetUrlParam(L"wd_server", markers);
-    if (!server.empty()) g.m_strServerId = server;
+    const bool starts = Contains(markers, L"wd_entergame=1") && IsWebAddress(address);
+    // Only a start address names the server; any other navigation forgets it.
+    m_host.NotePlayer(user, starts ? GetUrlParam(L"wd_server", markers) : std::wstring());
+    if (!starts) return;
     // The login page stays where it is; the game opens in its own window.
     m_view.cancelNavigation = true;
-    m_strGameUrl = address;
+    m_host.OpenGame(address);
     PostMessageW(m_hWnd, WM_OPENGAME, 0, 0);
 }
 
@@ -251,7 +233,7 @@ void CFormLogin::OnNavigateBlocked() {
     // The page itself, not an address that merely quotes it.
     if (MatchesWebPrefix(address, qqConnect)) {
         m_view.cancelNavigation = true;
-        m_strQQLoginUrl = address;
+        m_host.OpenQQLogin(address);
         PostMessageW(m_hWnd, WM_OPENQQLOGIN, 0, 0);
         return;
     }
@@ -269,7 +251,7 @@ void CFormLogin::OnFirstPageFailed() {
     m_lblStatus.SetText(kNetworkErrorText, true);
     m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     ShowCentred();
-    CenterAndShow(GlobalModule().m_formBack, m_bRetrying);
+    CenterAndShow(m_host.Backdrop(), m_host, m_bRetrying);
     TakeForeground();
     RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
@@ -306,7 +288,7 @@ void CFormLogin::ShowCentred() {
 
 void CFormLogin::ReturnFromGame() {
     m_bReturnedFromGame = true;
-    m_view.Navigate(GlobalModule().GetLoginUrl(), std::string());
+    m_view.Navigate(m_host.GetLoginUrl(), std::string());
 }
 
 std::wstring UpgradeProgressText(int percent) {
@@ -315,7 +297,7 @@ std::wstring UpgradeProgressText(int percent) {
 
 void CFormLogin::ShowUpgradeProgress(int percent) {
     // A cancel already asked for keeps its text until the download has ended.
-    if (m_bUpgrading && GlobalModule().m_upgradeCancel->load()) return;
+    if (m_bUpgrading && m_host.IsUpgradeCancelled()) return;
     if (!m_bUpgrading) {
         m_bUpgrading = true;
         ShowWindow(m_view.GetHwnd(), SW_HIDE);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "browser/browser_view.h"
+#include "forms/launcher_host.h"
 #include "forms/status_label.h"
 #include "ui/vel_button.h"
 #include "ui/vel_form.h"
@@ -16,7 +17,7 @@
 
 class CFormLogin : public CVelForm {
 public:
-    CFormLogin();
+    explicit CFormLogin(ILauncherHost& host);
     ~CFormLogin() override;
 
     bool OnLButtonDown(UINT flags, POINT point) override;
@@ -47,16 +48,13 @@ public:
     bool m_bRetrying = false;
     // The installer downloads: the status label shows its progress where the page was.
     bool m_bUpgrading = false;
-    // The address that carried the game-start marker; the router opens the game with it.
-    std::wstring m_strGameUrl;
-    // The QQ-connect address the page asked for; the router opens the QQ window with it.
-    std::wstring m_strQQLoginUrl;
     bool m_bReturnedFromGame = false;
     // Set once a page of the login view has been shown.
     bool m_bPageShown = false;
     CBrowserView m_view;
 
 private:
+    bool KeepOnTop() const { return m_host.KeepOnTop(); }
     // The first page is on screen: place the pair centred and show the browser area.
     void OnPageShown();
     // The first page could not be loaded: the pair is shown with the error text, which the
@@ -75,6 +73,8 @@ private:
     void ShowUpgradeProgress(int percent);
     // The upgrade does not go on: the page and the window come back.
     void EndUpgradeProgress();
+
+    ILauncherHost& m_host;
 };
 
 // The status label while the installer downloads, and after the player cancelled.

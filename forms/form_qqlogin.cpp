@@ -1,7 +1,7 @@
 #include "forms/form_qqlogin.h"
 
-#include "app/global_module.h"
 #include "browser/web_address.h"
+#include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
@@ -21,16 +21,16 @@ bool KeyboardForPage(const MSG* msg) {
 
 }  // namespace
 
-CFormQQLogin::CFormQQLogin() = default;
+CFormQQLogin::CFormQQLogin(ILauncherHost& host) : m_host(host) {}
 
 CFormQQLogin::~CFormQQLogin() = default;
 
 bool CFormQQLogin::Init(const std::wstring& address) {
-    CGlobalModule& g = GlobalModule();
-    Create(g.m_szWindowClass, g.m_szTitle, g.m_hInstance);
+    const HINSTANCE instance = m_host.Instance();
+    CreateSkinnedWindow(*this, m_host);
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
     SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0xFF3AFFFF) | 0x000A0000);
-    if (g.m_nTopMost == 1) {
+    if (m_host.KeepOnTop()) {
         LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
         SetWindowLongW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_TOPMOST);
         // The style bit alone does not move a window into the topmost band on Windows; without
@@ -49,15 +49,12 @@ bool CFormQQLogin::Init(const std::wstring& address) {
         {&m_imgBottom, IDB_QQ_BORDER_BOTTOM, {0, 496, 800, 500}, true},
     };
     for (Border& b : borders) {
-        b.image->LoadFromResource(b.id, g.m_hInstance);
+        b.image->LoadFromResource(b.id, instance);
         b.image->m_bTransparent = true;
         if (b.placed) b.image->SetRect(b.rect);
         AddControl(b.image);
     }
-    m_btnClose.LoadImages(IDB_GAME_CLOSE, IDB_GAME_CLOSE_HOVER, IDB_GAME_CLOSE_HOVER, g.m_hInstance);
-    m_btnClose.SetCursor(LoadCursorW(nullptr, IDC_HAND));
-    m_btnClose.m_bTransparent = true;
-    AddControl(&m_btnClose);
+    AddSkinButton(*this, m_btnClose, IDB_GAME_CLOSE, IDB_GAME_CLOSE_HOVER, RECT{}, instance);
 
     m_lblTitle.SetParentWnd(m_hWnd);
     m_lblTitle.SetText(L"Zemrath", true);
@@ -78,7 +75,7 @@ bool CFormQQLogin::ShowCentered() {
     const int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
     // The extended style alone does not make a window topmost: the placement puts it in the
     // topmost band, above the topmost pair, or at the top of the ordinary band.
-    const HWND band = GlobalModule().m_nTopMost == 1 ? HWND_TOPMOST : HWND_TOP;
+    const HWND band = m_host.KeepOnTop() ? HWND_TOPMOST : HWND_TOP;
     SetWindowPos(m_hWnd, band, (work.right - w) / 2, (work.bottom - h) / 2, w, h, SWP_SHOWWINDOW);
     LayoutControls();
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
@@ -133,7 +130,7 @@ void CFormQQLogin::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
             // The completion page itself, not an address that merely quotes it.
             if (MatchesWebPrefix(address, completion)) {
                 // The login window's browser completes the login from here.
-                GlobalModule().m_formLogin.m_view.Navigate(address, std::string());
+                m_host.ContinueLogin(address);
                 Destroy();
             }
             // A second destroy of a window already gone does nothing.

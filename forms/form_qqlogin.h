@@ -6,6 +6,7 @@
 #include <string>
 
 #include "browser/browser_view.h"
+#include "forms/launcher_host.h"
 #include "ui/vel_button.h"
 #include "ui/vel_form.h"
 #include "ui/vel_image.h"
@@ -13,7 +14,7 @@
 
 class CFormQQLogin : public CVelForm {
 public:
-    CFormQQLogin();
+    explicit CFormQQLogin(ILauncherHost& host);
     ~CFormQQLogin() override;
 
     bool OnLButtonDown(UINT flags, POINT point) override;
@@ -35,4 +36,6 @@ public:
 
 private:
     void LayoutControls();
+
+    ILauncherHost& m_host;
 };

@@ -5,7 +5,6 @@
 #include <mutex>
 #include <utility>
 
-#include "net/launcher_tasks.h"
 #include "platform/win32.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
@@ -81,7 +80,7 @@ std::wstring CUsageStats::ReportUrl(int e7, int at) const {
 bool CUsageStats::SendInstallReport() {
     LoadInstallInfo();
     const int at = m_nInstallType == 1 ? 3 : 2;
-    return QueueTempDownload(ReportUrl(-1, at), TaskKind::InstallReport, L"InstallStat.tmp");
+    return m_queue.QueueReport(UsageReport::Install, ReportUrl(-1, at), L"InstallStat.tmp");
 }
 
 bool CUsageStats::SendUninstallReport() {
@@ -89,14 +88,14 @@ bool CUsageStats::SendUninstallReport() {
     // 1: removed on the calendar day it was installed.
     const std::wstring today = FormatLocalTime(L"%Y-%m-%d", std::time(nullptr));
     const int e7 = !today.empty() && m_strInstallTime.find(today) != std::wstring::npos ? 1 : 2;
-    return QueueTempDownload(ReportUrl(e7, 6), TaskKind::UninstallReport, L"UninstallStat.tmp");
+    return m_queue.QueueReport(UsageReport::Uninstall, ReportUrl(e7, 6), L"UninstallStat.tmp");
 }
 
 void CUsageStats::SendActiveReport() {
     if (m_bActiveSent) return;
     LoadInstallInfo();
     m_bActiveSent = true;
-    QueueTempDownload(ReportUrl(-1, m_bAutoRun ? 4 : 5), TaskKind::ActiveReport, L"ActiveStat.tmp");
+    m_queue.QueueReport(UsageReport::Active, ReportUrl(-1, m_bAutoRun ? 4 : 5), L"ActiveStat.tmp");
 }
 
 void SetStatsHostForTesting(const std::wstring& host) {

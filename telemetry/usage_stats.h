@@ -6,13 +6,15 @@
 #include <string>
 
 #include "telemetry/install_probe.h"
+#include "telemetry/report_queue.h"
 
 // The statistics service's game id.
 inline constexpr const wchar_t* kStatsGameId = L"1069";
 
 class CUsageStats {
 public:
-    CUsageStats() = default;
+    // The reports are queued on queue.
+    explicit CUsageStats(IReportQueue& queue) : m_queue(queue) {}
 
     // Starts working out café detection and the machine identifier on a thread of their own,
     // for the first report to find them ready.
@@ -32,6 +34,7 @@ private:
     // The statistics address for one report; e7 < 0 leaves that field out.
     std::wstring ReportUrl(int e7, int at) const;
 
+    IReportQueue& m_queue;
     bool m_bLoaded = false;
     std::wstring m_strGuid;
     bool m_bNetbar = false;

@@ -1,8 +1,8 @@
 // The version file's texts: dotted versions and the list of client versions an upgrade is
 // for. Input: current \x01 range \x01 last.
 #include "fuzz_input.h"
-#include "net/version_compare.h"
-#include "net/version_file.h"
+#include "update/version_compare.h"
+#include "update/version_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;

@@ -13,7 +13,7 @@
 #include "build_config.h"
 #include "child_process.h"
 #include "tests/e2e/common/e2e_process.h"
-#include "net/installer_signature.h"
+#include "update/installer_signature.h"
 
 namespace fs = std::filesystem;
 

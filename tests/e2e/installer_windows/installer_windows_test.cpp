@@ -11,7 +11,7 @@
 
 #include "../windows_flow/flow_fixture.h"
 #include "installer_helpers.h"
-#include "net/installer_signature.h"
+#include "update/installer_signature.h"
 #include "settings/endpoints.h"
 
 namespace {

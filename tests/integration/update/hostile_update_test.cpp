@@ -9,7 +9,7 @@
 #include <string>
 
 #include "demo_server.h"
-#include "net/launcher_tasks.h"
+#include "update/launcher_tasks.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
 #include "tests/unit/platform/test_desktop.h"
@@ -89,9 +89,9 @@ protected:
         std::error_code ignored;
         std::filesystem::remove(GetUpgradeDir() + L"app.ini", ignored);
         std::filesystem::remove(GetUpgraderPath(), ignored);
-        global.m_strLatestVersion.clear();
-        global.m_strVersionCheckUrl = DemoUrl("/hostile/" + name + "/app.ini");
-        global.m_strVersionDownloadUrl = DemoUrl("/hostile/" + name + "/quarnezem.exe");
+        global.SetLatestVersion(L"");
+        global.SettingsForTesting().m_strVersionCheckUrl = DemoUrl("/hostile/" + name + "/app.ini");
+        global.SettingsForTesting().m_strVersionDownloadUrl = DemoUrl("/hostile/" + name + "/quarnezem.exe");
         ShowWindow(LoginWindow(), SW_SHOWNA);
         TestPump(20);
     }
@@ -103,7 +103,7 @@ TEST_F(HostileUpdateTest, NoAttackRunsAnInstallerOrLeavesALargeFile) {
         SCOPED_TRACE(attack.name);
         Prepare(attack.name);
         if (attack.reachesInstaller) TestAnswerNextMessageBox(IDOK);
-        StartVersionCheck();
+        StartVersionCheck(global);
         ASSERT_TRUE(PumpUntil([&] { return Recorded(L"UpdateRejected") == attack.refusal; }, 60000))
             << "recorded: " << std::string(Recorded(L"UpdateRejected").begin(), Recorded(L"UpdateRejected").end());
         TestPump(300);
@@ -131,7 +131,7 @@ TEST_F(HostileUpdateTest, SignedFileWithMatchingInstallerInstallsAndMovesTheSeri
     Prepare("accepted");
     const HWND login = LoginWindow();
     TestAnswerNextMessageBox(IDOK);
-    StartVersionCheck();
+    StartVersionCheck(global);
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(login); }, 30000));
     EXPECT_EQ(L"3.0.0.1", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
     EXPECT_EQ(L"100", GetIniString(L"version", L"serial", L"", GetLastUpgradeIniPath()));

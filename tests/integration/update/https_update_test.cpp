@@ -7,7 +7,7 @@
 
 #include "demo_server.h"
 #include "net/download_task.h"
-#include "net/launcher_tasks.h"
+#include "update/launcher_tasks.h"
 #include "net/perform_request.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
@@ -86,24 +86,24 @@ TEST_F(HttpsUpdateTest, OnlyATrustedCertificateGetsAnAnswer) {
 }
 
 TEST_F(HttpsUpdateTest, VersionFileBehindAnUntrustedCertificateIsNeverBelieved) {
-    global.m_strVersionCheckUrl = DemoUntrustedHttpsUrl("/quarne/zem/official/app.ini");
-    global.m_strVersionDownloadUrl = DemoUntrustedHttpsUrl("/quarne/zem/official/quarnezem.exe");
+    global.SettingsForTesting().m_strVersionCheckUrl = DemoUntrustedHttpsUrl("/quarne/zem/official/app.ini");
+    global.SettingsForTesting().m_strVersionDownloadUrl = DemoUntrustedHttpsUrl("/quarne/zem/official/quarnezem.exe");
     ShowWindow(LoginWindow(), SW_SHOWNA);
-    StartVersionCheck();
+    StartVersionCheck(global);
     // A notice would block the worker unanswered; none comes, and nothing is read.
     TestPump(3000);
-    EXPECT_EQ(L"", global.m_strLatestVersion);
+    EXPECT_EQ(L"", global.LatestVersion());
     EXPECT_FALSE(FileExists(GetUpgradeDir() + L"app.ini"));
     EXPECT_TRUE(IsWindowVisible(LoginWindow()));
     EXPECT_EQ("", ReadTextFile(InstallerLogPath()));
 }
 
 TEST_F(HttpsUpdateTest, WholeUpgradeRunsOverHttps) {
-    global.m_strVersionCheckUrl = DemoHttpsUrl("/quarne/zem/official/app.ini");
-    global.m_strVersionDownloadUrl = DemoHttpsUrl("/quarne/zem/official/quarnezem.exe");
+    global.SettingsForTesting().m_strVersionCheckUrl = DemoHttpsUrl("/quarne/zem/official/app.ini");
+    global.SettingsForTesting().m_strVersionDownloadUrl = DemoHttpsUrl("/quarne/zem/official/quarnezem.exe");
     const HWND login = LoginWindow();
     TestAnswerNextMessageBox(IDOK);
-    StartVersionCheck();
+    StartVersionCheck(global);
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(login); }, 30000));
     EXPECT_EQ(L"3.0.0.1", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
     EXPECT_TRUE(PumpUntil([] { return !ReadTextFile(InstallerLogPath()).empty(); }, 15000));

@@ -8,10 +8,10 @@
 
 #include "demo_server.h"
 #include "net/download_task.h"
-#include "net/launcher_tasks.h"
+#include "update/launcher_tasks.h"
 #include "net/perform_request.h"
-#include "net/task_finished.h"
-#include "net/task_kind.h"
+#include "update/task_finished.h"
+#include "update/task_kind.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
 #include "tests/unit/platform/test_desktop.h"
@@ -30,8 +30,8 @@ protected:
         // No serial seen yet: the demo platform's version file carries serial 1.
         WriteIniString(L"version", L"serial", L"", GetLastUpgradeIniPath());
         WriteTextFile(InstallerLogPath(), "");
-        global.m_strVersionCheckUrl = DemoUrl("/quarne/zem/official/app.ini");
-        global.m_strVersionDownloadUrl = DemoUrl("/quarne/zem/official/quarnezem.exe");
+        global.SettingsForTesting().m_strVersionCheckUrl = DemoUrl("/quarne/zem/official/app.ini");
+        global.SettingsForTesting().m_strVersionDownloadUrl = DemoUrl("/quarne/zem/official/quarnezem.exe");
     }
     std::wstring Recorded() { return GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()); }
 };
@@ -40,7 +40,7 @@ TEST_F(UpgradeFlowTest, SignedInstallerIsStartedSilentlyRecordedAndTheLauncherQu
     ShowWindow(LoginWindow(), SW_SHOWNA);
     const HWND login = LoginWindow();
     TestAnswerNextMessageBox(IDOK);
-    StartVersionCheck();
+    StartVersionCheck(global);
     // The installer's start ends with the quit message, which closes the login window.
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(login); }, 30000));
     EXPECT_EQ(std::wstring(L"检测到最新版本[3.0.0.1]，确认更新！"), TestLastMessageBox().text);
@@ -60,22 +60,22 @@ TEST_F(UpgradeFlowTest, AFailedUpgradeGivesTheLoginWindowBackAndKeepsTheOffer) {
     for (const RefusedInstaller& c : failing) {
         SCOPED_TRACE(c.why);
         ResetVersionCheckForTesting();
-        global.m_strVersionDownloadUrl = c.url;
+        global.SettingsForTesting().m_strVersionDownloadUrl = c.url;
         // Hidden already, as the notice leaves it: only its coming back is looked for.
         ShowWindow(LoginWindow(), SW_HIDE);
         TestPump(20);
         TestAnswerNextMessageBox(IDOK);
-        StartVersionCheck();
+        StartVersionCheck(global);
         // The notice was answered, the upgrade failed, and the login window is back with its
         // page (it is shown only once the notice has been answered).
-        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()) && !global.m_formLogin.m_bUpgrading; }, 20000));
+        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()) && !global.FormLogin().m_bUpgrading; }, 20000));
         EXPECT_FALSE(FileExists(GetUpgraderPath()));
         TestPump(300);
         EXPECT_TRUE(IsWindowVisible(LoginWindow()));
         EXPECT_EQ(std::wstring(L"检测到最新版本[3.0.0.1]，确认更新！"), TestLastMessageBox().text);
         EXPECT_EQ(L"", Recorded());  // offered again on the next start
         EXPECT_EQ("", ReadTextFile(InstallerLogPath()));
-        global.m_strLatestVersion.clear();
+        global.SetLatestVersion(L"");
     }
 }
 
@@ -85,21 +85,21 @@ TEST_F(UpgradeFlowTest, VersionCheckRunsOncePerRun) {
     // The application object belongs to the pool's workers while they run: the test reads it
     // only after StopAll has joined them. Until then it watches the downloaded file.
     const std::wstring versionFile = GetUpgradeDir() + L"app.ini";
-    StartVersionCheck();
+    StartVersionCheck(global);
     ASSERT_TRUE(PumpUntil([&] { return ReadTextFile(versionFile).find("currentversion") != std::string::npos; }, 15000));
     TestPump(500);
-    ASSERT_NE(global.m_pTaskPool, nullptr);
-    global.m_pTaskPool->StopAll();
-    EXPECT_EQ(L"3.0.0.1", global.m_strLatestVersion);
+    ASSERT_NE(global.TaskPool(), nullptr);
+    global.TaskPool()->StopAll();
+    EXPECT_EQ(L"3.0.0.1", global.LatestVersion());
 
     // A second check in the same run downloads nothing and changes nothing.
-    global.m_strLatestVersion.clear();
+    global.SetLatestVersion(L"");
     std::filesystem::remove(std::filesystem::path(versionFile));
-    StartVersionCheck();
+    StartVersionCheck(global);
     TestPump(500);
     EXPECT_FALSE(FileExists(versionFile));
-    if (global.m_pTaskPool != nullptr) global.m_pTaskPool->StopAll();
-    EXPECT_EQ(L"", global.m_strLatestVersion);
+    if (global.TaskPool() != nullptr) global.TaskPool()->StopAll();
+    EXPECT_EQ(L"", global.LatestVersion());
     EXPECT_TRUE(IsWindow(LoginWindow()));
 }
 
@@ -114,7 +114,7 @@ TEST_F(UpgradeFlowTest, InstallersWithoutThePublishersSignatureAreDeletedAndNeve
         CStopFlag stop;
         ASSERT_EQ(HttpResult::Ok, PerformRequest(task, stop));
         ASSERT_TRUE(FileExists(GetUpgraderPath()));
-        global.m_strLatestVersion = L"3.0.0.1";
+        global.SetLatestVersion(L"3.0.0.1");
         ASSERT_TRUE(RunOnWorker([&] { OnTaskFinished(0, global, task.kind, task); }, 20000));
         EXPECT_FALSE(FileExists(GetUpgraderPath()));
         EXPECT_EQ(L"", Recorded());

@@ -38,7 +38,7 @@ protected:
         WriteIniString(L"Common", L"UID", L"uid42", L"");
         WriteIniString(L"Install", L"GUID", L"", L"");
         WriteIniString(L"Install", L"InstallType", L"", L"");
-        LoadLauncherSettings(global);
+        LoadLauncherSettings(global.SettingsForTesting());
         for (const wchar_t* name : {L"InstallStat.tmp", L"UninstallStat.tmp", L"ActiveStat.tmp"})
             std::remove(Narrow(GetTempDir() + name).c_str());
         seen = DemoStatsRequests().size();
@@ -57,7 +57,7 @@ protected:
     // Sends a report of a callback run and waits for the quit that ends such a run.
     void SendAndQuit(bool (CUsageStats::*send)()) {
         const HWND login = LoginWindow();
-        ASSERT_TRUE((global.m_stats.*send)());
+        ASSERT_TRUE((global.Stats().*send)());
         ASSERT_TRUE(PumpUntil([&] { return !IsWindow(login); }, 15000));
     }
     // The query every report carries up to e6, from the stored identity.
@@ -95,11 +95,11 @@ TEST_F(UsageReportsTest, InstallTypeOneIsReportedAsThree) {
     for (const auto& [type, at] : cases) {
         SCOPED_TRACE(at);
         if (!IsWindow(LoginWindow())) {
-            ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
+            ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
         }
         WriteIniString(L"Install", L"InstallType", type, L"");
         // The identity is read once per process: a report object of its own for each case.
-        CUsageStats stats;
+        CUsageStats stats(global);
         const HWND login = LoginWindow();
         seen = DemoStatsRequests().size();
         ASSERT_TRUE(stats.SendInstallReport());
@@ -117,10 +117,10 @@ TEST_F(UsageReportsTest, UninstallReportTellsWhetherItIsTheInstallDay) {
     for (const auto& [installed, e7] : cases) {
         SCOPED_TRACE(installed);
         if (!IsWindow(LoginWindow())) {
-            ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
+            ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
         }
         WriteIniString(L"Install", L"InstallTime", std::wstring(installed.begin(), installed.end()), L"");
-        CUsageStats stats;
+        CUsageStats stats(global);
         const HWND login = LoginWindow();
         seen = DemoStatsRequests().size();
         ASSERT_TRUE(stats.SendUninstallReport());
@@ -138,7 +138,7 @@ TEST_F(UsageReportsTest, ActivationIsReportedOncePerRunAndTellsAnAutoStart) {
     for (const auto& [commandLine, at] : cases) {
         SCOPED_TRACE(at);
         SetStatsCommandLineForTesting(commandLine);
-        CUsageStats stats;
+        CUsageStats stats(global);
         seen = DemoStatsRequests().size();
         for (int load = 0; load < 3; ++load) stats.SendActiveReport();
         auto requests = NewRequests(1);
@@ -167,7 +167,7 @@ TEST_F(UsageReportsTest, StoredGuidAndInstallTimeAreSentAsTheyAreAndNeverReplace
 TEST_F(UsageReportsTest, SettingsValuesGoInUnchangedSaveWhatWouldBreakTheRequest) {
     WriteIniString(L"Common", L"Refer", L"a&b=c d#e%41+f", L"");
     WriteIniString(L"Common", L"UID", L"x\"y", L"");
-    LoadLauncherSettings(global);
+    LoadLauncherSettings(global.SettingsForTesting());
     SendAndQuit(&CUsageStats::SendInstallReport);
     const auto requests = NewRequests(1);
     ASSERT_EQ(1u, requests.size());
@@ -183,20 +183,20 @@ TEST_F(UsageReportsTest, FailedReportStillEndsTheCallbackRun) {
 }
 
 TEST_F(UsageReportsTest, ReportsWithoutATaskPoolAreNotQueued) {
-    CTaskPool* pool = global.m_pTaskPool;
-    global.m_pTaskPool = nullptr;
-    EXPECT_FALSE(global.m_stats.SendInstallReport());
-    global.m_pTaskPool = pool;
+    CTaskPool* pool = global.TaskPool();
+    global.SetTaskPoolForTesting(nullptr);
+    EXPECT_FALSE(global.Stats().SendInstallReport());
+    global.SetTaskPoolForTesting(pool);
 }
 
 TEST_F(UsageReportsTest, AReportStaysQueuedWhenNoWorkerCanStart) {
-    CTaskPool* pool = global.m_pTaskPool;
+    CTaskPool* pool = global.TaskPool();
     CTaskPool workerless(0);
-    global.m_pTaskPool = &workerless;
+    global.SetTaskPoolForTesting(&workerless);
     // Reported as not running, and kept for the next Start instead of dropped.
-    EXPECT_FALSE(global.m_stats.SendInstallReport());
+    EXPECT_FALSE(global.Stats().SendInstallReport());
     std::unique_ptr<DownloadTask> queued = workerless.PopTask();
-    global.m_pTaskPool = pool;
+    global.SetTaskPoolForTesting(pool);
     ASSERT_TRUE(queued != nullptr);
     EXPECT_NE(queued->url.find(L"/ps.gif?"), std::wstring::npos);
 }

@@ -5,7 +5,7 @@
 #include "app/global_module.h"
 #include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "app/run_modes.h"
 #include "settings/endpoints.h"
 #include "tests/unit/platform/test_desktop.h"
@@ -18,7 +18,7 @@ protected:
         PrepareLauncherModule(global);
     }
     void TearDown() override {
-        if (IsWindow(global.m_formLogin.GetHwnd())) DestroyWindow(global.m_formLogin.GetHwnd());
+        if (IsWindow(global.FormLogin().GetHwnd())) DestroyWindow(global.FormLogin().GetHwnd());
         // Leave no quit message behind for the next test.
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -30,9 +30,9 @@ protected:
 TEST_F(GlobalModuleTest, ConstructionLoadsTheSettingsAndBuildsTheLoginAddress) {
     EXPECT_EQ(0u, global.GetLoginUrl().find(LoginPageBaseUrl() + L"?referer="));
     EXPECT_NE(std::wstring::npos, global.GetLoginUrl().find(L"&version=3000&"));
-    EXPECT_EQ(0, global.m_nTopMost);
-    EXPECT_TRUE(global.m_strUserName.empty());
-    EXPECT_TRUE(global.m_strServerId.empty());
+    EXPECT_EQ(0, global.SettingsForTesting().m_nTopMost);
+    EXPECT_TRUE(global.UserName().empty());
+    EXPECT_TRUE(global.ServerId().empty());
 }
 
 TEST_F(GlobalModuleTest, TheNewestModuleIsTheCurrentOne) {
@@ -45,8 +45,8 @@ TEST_F(GlobalModuleTest, TheNewestModuleIsTheCurrentOne) {
 }
 
 TEST_F(GlobalModuleTest, QuitMessageToTheLoginWindowEndsTheLoopWithZero) {
-    ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
-    HWND login = global.m_formLogin.GetHwnd();
+    ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
+    HWND login = global.FormLogin().GetHwnd();
     EXPECT_FALSE(IsWindowVisible(login));
     const DWORD ex = static_cast<DWORD>(GetWindowLongW(login, GWL_EXSTYLE));
     EXPECT_TRUE((ex & WS_EX_TOOLWINDOW) != 0);
@@ -57,8 +57,8 @@ TEST_F(GlobalModuleTest, QuitMessageToTheLoginWindowEndsTheLoopWithZero) {
 }
 
 TEST_F(GlobalModuleTest, CloseOfTheLoginWindowQuitsWithoutAQuestion) {
-    ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
-    HWND login = global.m_formLogin.GetHwnd();
+    ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
+    HWND login = global.FormLogin().GetHwnd();
     EXPECT_EQ(0, SendMessageW(login, WM_CLOSE, 0, 0));
     EXPECT_FALSE(IsWindow(login));
     EXPECT_EQ(0, PumpUntilQuit());
@@ -66,8 +66,8 @@ TEST_F(GlobalModuleTest, CloseOfTheLoginWindowQuitsWithoutAQuestion) {
 
 TEST_F(GlobalModuleTest, ExitConfirmationAsksAndQuitsOnlyOnYes) {
     TestDesktopInit();
-    ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
-    HWND login = global.m_formLogin.GetHwnd();
+    ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
+    HWND login = global.FormLogin().GetHwnd();
 
     TestAnswerNextMessageBox(IDNO);
     EXPECT_EQ(0, SendMessageW(login, WM_CONFIRMEXIT, 0, 0));
@@ -83,32 +83,31 @@ TEST_F(GlobalModuleTest, ExitConfirmationAsksAndQuitsOnlyOnYes) {
 }
 
 TEST_F(GlobalModuleTest, WindowsOfNoFormGetTheDefaultHandling) {
-    ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
-    HWND stranger = CreateWindowExW(0, global.m_szWindowClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                    global.m_hInstance, nullptr);
+    ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
+    HWND stranger = CreateWindowExW(0, global.WindowClass(), L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                    global.Instance(), nullptr);
     ASSERT_NE(nullptr, stranger);
     // The default procedure destroys a closed window; nothing asks to quit.
     SendMessageW(stranger, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(stranger));
-    EXPECT_TRUE(IsWindow(global.m_formLogin.GetHwnd()));
+    EXPECT_TRUE(IsWindow(global.FormLogin().GetHwnd()));
     EXPECT_EQ(-1, PumpUntilQuit());
     // The launcher's own messages mean nothing to a window no form owns.
-    HWND other = CreateWindowExW(0, global.m_szWindowClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                 global.m_hInstance, nullptr);
+    HWND other = CreateWindowExW(0, global.WindowClass(), L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 global.Instance(), nullptr);
     SendMessageW(other, WM_QUITAPP, 0, 0);
     EXPECT_TRUE(IsWindow(other));
-    EXPECT_TRUE(IsWindow(global.m_formLogin.GetHwnd()));
+    EXPECT_TRUE(IsWindow(global.FormLogin().GetHwnd()));
     DestroyWindow(other);
 }
 
 TEST_F(GlobalModuleTest, LinkBuildersInsertServerAndUserAsTheyAre) {
     const std::wstring host = std::wstring(L"http://") + kPlatformWebHost;
     EXPECT_EQ(host + L"/action/redirect_pay.php?gid=1076&sid=&uid=&role_id=", global.BuildPayUrl());
-    global.m_strServerId = L"s1";
-    global.m_strUserName = L"alice&x=1";
+    global.NotePlayer(L"alice&x=1", L"s1");
     EXPECT_EQ(host + L"/action/redirect_pay.php?gid=1076&sid=s1&uid=alice&x=1&role_id=", global.BuildPayUrl());
     EXPECT_EQ(host + L"/action/redirect_kf.php?gid=1076&sid=s1&uid=alice&x=1&role_id=", global.BuildServiceUrl());
-    global.m_strServerId = L"%s";  // a placeholder in the data is not filled again
+    global.NotePlayer(std::nullopt, L"%s");  // a placeholder in the data is not filled again
     EXPECT_EQ(host + L"/action/redirect_kf.php?gid=1076&sid=%s&uid=alice&x=1&role_id=", global.BuildServiceUrl());
 }
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/launcher_main.h"
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "launcher_process.h"
 
 namespace {
@@ -28,7 +28,7 @@ TEST(LauncherSmoke, StartsRunsItsLoopAndExitsWithZeroWhenItsWindowIsClosed) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
             }
-            HWND login = global.m_formLogin.GetHwnd();
+            HWND login = global.FormLogin().GetHwnd();
             if (login != nullptr && IsWindow(login)) {
                 PostMessageW(login, WM_CLOSE, 0, 0);
                 closed = true;
@@ -40,8 +40,8 @@ TEST(LauncherSmoke, StartsRunsItsLoopAndExitsWithZeroWhenItsWindowIsClosed) {
     closer.join();
     EXPECT_TRUE(closed);
     EXPECT_EQ(0, code);
-    EXPECT_EQ(std::wstring(L"Zemrath"), global.m_szTitle);
-    EXPECT_EQ(std::wstring(L"quarneDaskel"), global.m_szWindowClass);
+    EXPECT_EQ(std::wstring(L"Zemrath"), global.Title());
+    EXPECT_EQ(std::wstring(L"quarneDaskel"), global.WindowClass());
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof(wc);
     ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"quarneDaskel", &wc));
@@ -62,7 +62,7 @@ TEST(LauncherSmoke, QuittingWithAQQAndAGameWindowOpenReleasesThemAndExitsWithZer
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
             }
-            HWND login = global.m_formLogin.GetHwnd();
+            HWND login = global.FormLogin().GetHwnd();
             if (login != nullptr && IsWindow(login)) {
                 PostMessageW(login, WM_OPENQQLOGIN, 0, 0);
                 PostMessageW(login, WM_OPENGAME, 0, 0);
@@ -78,7 +78,7 @@ TEST(LauncherSmoke, QuittingWithAQQAndAGameWindowOpenReleasesThemAndExitsWithZer
     EXPECT_EQ(0, code);
     // Released before the loop's caller returned, not left for the module's destructor.
     EXPECT_FALSE(global.HasOpenForms());
-    EXPECT_EQ(nullptr, global.m_pFormGame);
+    EXPECT_EQ(nullptr, global.CurrentGame());
 }
 
 TEST(LauncherSmoke, TheExecutableQuitsWithZeroInTheModesThatShowNothing) {

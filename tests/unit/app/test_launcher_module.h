@@ -11,13 +11,11 @@
 #include "app/launcher_main.h"
 
 inline void PrepareLauncherModule(CGlobalModule& global) {
-    global.m_hInstance = GetModuleHandleW(nullptr);
-    wcscpy(global.m_szTitle, L"Zemrath");
-    wcscpy(global.m_szWindowClass, L"quarneDaskel");
+    global.SetWindowIdentity(GetModuleHandleW(nullptr), L"Zemrath", L"quarneDaskel");
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof(wc);
-    if (!GetClassInfoExW(global.m_hInstance, global.m_szWindowClass, &wc)) {
-        ASSERT_NE(0, RegisterLauncherClass(global.m_hInstance, global.m_szWindowClass));
+    if (!GetClassInfoExW(global.Instance(), global.WindowClass(), &wc)) {
+        ASSERT_NE(0, RegisterLauncherClass(global.Instance(), global.WindowClass()));
     }
 }
 

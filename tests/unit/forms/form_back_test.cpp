@@ -5,7 +5,7 @@
 #include "app/global_module.h"
 #include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "forms/form_back.h"
 #include "tests/unit/platform/test_desktop.h"
 
@@ -19,16 +19,16 @@ protected:
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     }
     void TearDown() override {
-        for (HWND hwnd : {global.m_formBack.GetHwnd(), global.m_formLogin.GetHwnd()})
+        for (HWND hwnd : {global.FormBack().GetHwnd(), global.FormLogin().GetHwnd()})
             if (IsWindow(hwnd)) DestroyWindow(hwnd);
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
     }
     void InitPair() {
-        global.m_formBack.SetRect(RECT{0, 0, 1266, 814});
-        ASSERT_TRUE(global.m_formBack.Init());
-        ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
+        global.FormBack().SetRect(RECT{0, 0, 1266, 814});
+        ASSERT_TRUE(global.FormBack().Init());
+        ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
     }
     static RECT WindowRect(HWND hwnd) {
         RECT r = {};
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(FormBackTest, InitMakesALayeredCaptionlessWindowAtTheScreenOrigin) {
     InitPair();
-    HWND back = global.m_formBack.GetHwnd();
+    HWND back = global.FormBack().GetHwnd();
     const DWORD style = static_cast<DWORD>(GetWindowLongW(back, GWL_STYLE));
     EXPECT_EQ(0u, style & (WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX));
     EXPECT_EQ(static_cast<DWORD>(WS_SYSMENU | WS_MINIMIZEBOX), style & (WS_SYSMENU | WS_MINIMIZEBOX));
@@ -59,18 +59,16 @@ TEST_F(FormBackTest, TopMostOneKeepsTheBackdropOnTopAndOtherValuesDoNot) {
     for (int setting : {0, 1, 2}) {
         SCOPED_TRACE(setting);
         CGlobalModule local;  // the current module while it lives
-        local.m_hInstance = global.m_hInstance;
-        wcscpy(local.m_szTitle, global.m_szTitle);
-        wcscpy(local.m_szWindowClass, global.m_szWindowClass);
-        local.m_nTopMost = setting;
-        local.m_formBack.SetRect(RECT{0, 0, 1266, 814});
-        ASSERT_TRUE(local.m_formBack.Init());
-        HWND back = local.m_formBack.GetHwnd();
+        local.SetWindowIdentity(global.Instance(), global.Title(), global.WindowClass());
+        local.SettingsForTesting().m_nTopMost = setting;
+        local.FormBack().SetRect(RECT{0, 0, 1266, 814});
+        ASSERT_TRUE(local.FormBack().Init());
+        HWND back = local.FormBack().GetHwnd();
         // The band is taken by the placement steps (a style bit alone does not move a window
         // into it).
-        ShowOffscreen(local.m_formBack);
+        ShowOffscreen(local.FormBack(), local);
         EXPECT_EQ(setting == 1, (ExStyle(back) & WS_EX_TOPMOST) != 0);
-        CenterAndShow(local.m_formBack, false);
+        CenterAndShow(local.FormBack(), local, false);
         EXPECT_EQ(setting == 1, (ExStyle(back) & WS_EX_TOPMOST) != 0);
         DestroyWindow(back);
     }
@@ -78,31 +76,31 @@ TEST_F(FormBackTest, TopMostOneKeepsTheBackdropOnTopAndOtherValuesDoNot) {
 
 TEST_F(FormBackTest, OffscreenThenCentredWithTheTaskbarButton) {
     InitPair();
-    HWND back = global.m_formBack.GetHwnd();
-    ShowOffscreen(global.m_formBack);
+    HWND back = global.FormBack().GetHwnd();
+    ShowOffscreen(global.FormBack(), global);
     EXPECT_TRUE(IsWindowVisible(back));
     EXPECT_EQ(-2000, WindowRect(back).left);
     EXPECT_EQ(-2000, WindowRect(back).top);
     EXPECT_TRUE((ExStyle(back) & WS_EX_TOOLWINDOW) != 0);
     EXPECT_EQ(0u, ExStyle(back) & WS_EX_APPWINDOW);
 
-    CenterAndShow(global.m_formBack, false);
+    CenterAndShow(global.FormBack(), global, false);
     EXPECT_EQ((work.right - 1266) / 2, WindowRect(back).left);
     EXPECT_EQ((work.bottom - 814) / 2, WindowRect(back).top);
     EXPECT_TRUE((ExStyle(back) & WS_EX_APPWINDOW) != 0);
     EXPECT_EQ(0u, ExStyle(back) & WS_EX_TOOLWINDOW);
 
     SetWindowPos(back, nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    CenterAndShow(global.m_formBack, true);
+    CenterAndShow(global.FormBack(), global, true);
     EXPECT_EQ(10, WindowRect(back).left);
     EXPECT_EQ(20, WindowRect(back).top);
 }
 
 TEST_F(FormBackTest, MovingTheBackdropTakesTheLoginWindowAlong) {
     InitPair();
-    HWND back = global.m_formBack.GetHwnd();
-    HWND login = global.m_formLogin.GetHwnd();
-    ShowOffscreen(global.m_formBack);
+    HWND back = global.FormBack().GetHwnd();
+    HWND login = global.FormLogin().GetHwnd();
+    ShowOffscreen(global.FormBack(), global);
     SetWindowPos(back, nullptr, 140, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     TestPump(50);
     EXPECT_EQ(140, WindowRect(login).left);
@@ -111,16 +109,16 @@ TEST_F(FormBackTest, MovingTheBackdropTakesTheLoginWindowAlong) {
 
 TEST_F(FormBackTest, ClosingTheBackdropAsksTheLoginWindowsQuestion) {
     InitPair();
-    HWND back = global.m_formBack.GetHwnd();
+    HWND back = global.FormBack().GetHwnd();
     TestAnswerNextMessageBox(IDNO);
     EXPECT_EQ(0, SendMessageW(back, WM_CLOSE, 0, 0));
     EXPECT_EQ(std::wstring(L"此操作将退出游戏，是否继续？"), TestLastMessageBox().text);
     EXPECT_TRUE(IsWindow(back));
-    EXPECT_TRUE(IsWindow(global.m_formLogin.GetHwnd()));
+    EXPECT_TRUE(IsWindow(global.FormLogin().GetHwnd()));
 
     TestAnswerNextMessageBox(IDYES);
     SendMessageW(back, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(IsWindow(global.m_formLogin.GetHwnd()));
+    EXPECT_FALSE(IsWindow(global.FormLogin().GetHwnd()));
     MSG msg;
     bool quit = false;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) quit = quit || msg.message == WM_QUIT;
@@ -140,9 +138,9 @@ HWND OwnForegroundWindow() {
 // question: both end with the login window, where the player types, in the foreground.
 TEST_F(FormBackTest, ARestoreAndTheCloseQuestionLeaveTheLoginWindowInTheForeground) {
     InitPair();
-    HWND back = global.m_formBack.GetHwnd();
-    HWND login = global.m_formLogin.GetHwnd();
-    CenterAndShow(global.m_formBack, false);
+    HWND back = global.FormBack().GetHwnd();
+    HWND login = global.FormLogin().GetHwnd();
+    CenterAndShow(global.FormBack(), global, false);
     ShowWindow(login, SW_SHOWNORMAL);
     ShowWindow(back, SW_MINIMIZE);
     TestPump(50);

@@ -8,7 +8,7 @@
 #include "app/global_module.h"
 #include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "browser/engine_choice.h"
 #include "browser/engine_scripted.h"
 #include "forms/autorun.h"
@@ -27,15 +27,15 @@ protected:
         std::filesystem::create_directories(config);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         PrepareLauncherModule(global);
-        ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
-        global.m_formLogin.m_strGameUrl = L"http://127.0.0.1:1/s?wd_entergame=1";
-        SendMessageW(global.m_formLogin.GetHwnd(), WM_OPENGAME, 0, 0);
-        game = global.m_pFormGame;
+        ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
+        global.OpenGame(L"http://127.0.0.1:1/s?wd_entergame=1");
+        SendMessageW(global.FormLogin().GetHwnd(), WM_OPENGAME, 0, 0);
+        game = global.CurrentGame();
         ASSERT_NE(nullptr, game);
     }
     void TearDown() override {
-        if (global.m_pFormGame != nullptr) DestroyWindow(global.m_pFormGame->GetHwnd());
-        DestroyWindow(global.m_formLogin.GetHwnd());
+        if (global.CurrentGame() != nullptr) DestroyWindow(global.CurrentGame()->GetHwnd());
+        DestroyWindow(global.FormLogin().GetHwnd());
         CHeadlessDriver::PumpUntilIdle();
         UseScriptedBrowserEngineForTesting(false);
         std::error_code ignored;
@@ -80,8 +80,8 @@ TEST_F(GameTrayTest, TheTrayMenusExitClosesOnlyTheGameWindow) {
     EXPECT_EQ(L"退出", menu.items[1].text);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_TRUE(CHeadlessDriver::TrayIcons().empty());
-    EXPECT_EQ(nullptr, global.m_pFormGame);
-    EXPECT_TRUE(IsWindow(global.m_formLogin.GetHwnd()));  // the launcher goes on
+    EXPECT_EQ(nullptr, global.CurrentGame());
+    EXPECT_TRUE(IsWindow(global.FormLogin().GetHwnd()));  // the launcher goes on
 }
 
 TEST_F(GameTrayTest, TheSettingsMenuShowsAndSwitchesStartWithTheSession) {

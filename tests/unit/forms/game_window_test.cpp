@@ -5,7 +5,7 @@
 #include "app/global_module.h"
 #include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "browser/engine_choice.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"
@@ -20,16 +20,16 @@ protected:
         UseScriptedBrowserEngineForTesting(true);
         PrepareLauncherModule(global);
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
-        global.m_formLogin.m_strGameUrl = L"http://" + std::wstring(kPlatformWebHost) + L"/s?wd_entergame=1";
-        SendMessageW(global.m_formLogin.GetHwnd(), WM_OPENGAME, 0, 0);
-        game = global.m_pFormGame;
+        ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
+        global.OpenGame(L"http://" + std::wstring(kPlatformWebHost) + L"/s?wd_entergame=1");
+        SendMessageW(global.FormLogin().GetHwnd(), WM_OPENGAME, 0, 0);
+        game = global.CurrentGame();
         ASSERT_NE(nullptr, game);
     }
     void TearDown() override {
-        if (global.m_pFormGame != nullptr && IsWindow(global.m_pFormGame->GetHwnd()))
-            DestroyWindow(global.m_pFormGame->GetHwnd());
-        if (IsWindow(global.m_formLogin.GetHwnd())) DestroyWindow(global.m_formLogin.GetHwnd());
+        if (global.CurrentGame() != nullptr && IsWindow(global.CurrentGame()->GetHwnd()))
+            DestroyWindow(global.CurrentGame()->GetHwnd());
+        if (IsWindow(global.FormLogin().GetHwnd())) DestroyWindow(global.FormLogin().GetHwnd());
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
@@ -112,14 +112,14 @@ TEST_F(GameWindowTest, ClosingAsksAndOnlyYesBringsTheLoginBack) {
     EXPECT_EQ(0, SendMessageW(hwnd, WM_CLOSE, 0, 0));
     EXPECT_EQ(std::wstring(L"正在游戏中，确认退出？"), TestLastMessageBox().text);
     EXPECT_TRUE(IsWindow(hwnd));
-    EXPECT_EQ(game, global.m_pFormGame);
+    EXPECT_EQ(game, global.CurrentGame());
 
     TestAnswerNextMessageBox(IDYES);
     game->OnLButtonUp(0, Inside(game->m_btnClose));
     EXPECT_FALSE(IsWindow(hwnd));
-    EXPECT_EQ(nullptr, global.m_pFormGame);
-    EXPECT_TRUE(global.m_formLogin.m_bReturnedFromGame);
-    EXPECT_TRUE(IsWindowVisible(global.m_formLogin.GetHwnd()));
+    EXPECT_EQ(nullptr, global.CurrentGame());
+    EXPECT_TRUE(global.FormLogin().m_bReturnedFromGame);
+    EXPECT_TRUE(IsWindowVisible(global.FormLogin().GetHwnd()));
 }
 
 TEST_F(GameWindowTest, HidingToTheTrayWithoutAnIconMinimisesInstead) {

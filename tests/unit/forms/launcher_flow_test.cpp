@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/global_module.h"
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
 #include "browser/engine_choice.h"
@@ -50,28 +50,28 @@ protected:
     // A QQ click from a fresh start (the backdrop is the active window) with that TopMost
     // setting: the QQ window is visible and is what the player sees at its strip and page.
     void CheckQQWindowOnTop(int topMost) {
-        global.m_nTopMost = topMost;  // the pair takes the band of the setting when shown
+        global.SettingsForTesting().m_nTopMost = topMost;  // the pair takes the band of the setting when shown
         ShowLoginPage();
         page->OpenNewWindow(Web(kQQConnectHost, L"/qqconn/oauth/redirect_to_login.php?state=1"));
         Pump();
-        ASSERT_NE(nullptr, global.m_pFormQQLogin);
-        HWND qqWindow = global.m_pFormQQLogin->GetHwnd();
+        ASSERT_NE(nullptr, global.CurrentQQLogin());
+        HWND qqWindow = global.CurrentQQLogin()->GetHwnd();
         EXPECT_TRUE(IsWindowVisible(qqWindow));
         const RECT r = WindowRect(qqWindow);
         for (POINT p : {POINT{r.left + 100, r.top + 10}, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}}) {
             HWND hit = WindowFromPoint(p);
             EXPECT_TRUE(hit == qqWindow || IsChild(qqWindow, hit))
-                << p.x << "," << p.y << ": " << (hit == global.m_formLogin.GetHwnd() ? "login"
-                                                 : hit == global.m_formBack.GetHwnd() ? "backdrop"
-                                                 : IsChild(global.m_formLogin.GetHwnd(), hit) ? "login page"
+                << p.x << "," << p.y << ": " << (hit == global.FormLogin().GetHwnd() ? "login"
+                                                 : hit == global.FormBack().GetHwnd() ? "backdrop"
+                                                 : IsChild(global.FormLogin().GetHwnd(), hit) ? "login page"
                                                                                               : "other");
         }
     }
 };
 
 TEST_F(LauncherFlowTest, TheFirstPagePlacesThePairCentredAndShowsTheBrowser) {
-    HWND login = global.m_formLogin.GetHwnd();
-    HWND back = global.m_formBack.GetHwnd();
+    HWND login = global.FormLogin().GetHwnd();
+    HWND back = global.FormBack().GetHwnd();
     EXPECT_EQ(-2000, WindowRect(login).left);
     ASSERT_EQ(1u, page->navigations.size());
     EXPECT_EQ(global.GetLoginUrl(), page->navigations[0].url);
@@ -88,7 +88,7 @@ TEST_F(LauncherFlowTest, TheFirstPagePlacesThePairCentredAndShowsTheBrowser) {
     // The taskbar button moves to the backdrop.
     EXPECT_TRUE((GetWindowLongW(back, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0);
     EXPECT_TRUE((GetWindowLongW(login, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0);
-    RECT view = WindowRect(global.m_formLogin.m_view.GetHwnd());
+    RECT view = WindowRect(global.FormLogin().m_view.GetHwnd());
     EXPECT_EQ(x + 147, view.left);
     EXPECT_EQ(y + 147, view.top);
     EXPECT_EQ(975, view.right - view.left);
@@ -99,66 +99,66 @@ TEST_F(LauncherFlowTest, MarkersGiveUserAndServerAndTheStartSignalOpensTheGame) 
     ShowLoginPage();
     const std::wstring start = Web(kPlatformWebHost, L"/zem/wd/start.html?wd_username=alice&wd_server=s1&wd_entergame=1");
     EXPECT_TRUE(page->BeforeNavigate(CScriptedEngine::Top(), start));  // cancelled: the page stays
-    EXPECT_EQ(L"alice&wd_server=s1&wd_entergame=1", global.m_strUserName);
-    EXPECT_EQ(L"s1", global.m_strServerId);
-    EXPECT_EQ(start, global.m_formLogin.m_strGameUrl);
-    EXPECT_EQ(nullptr, global.m_pFormGame);
+    EXPECT_EQ(L"alice&wd_server=s1&wd_entergame=1", global.UserName());
+    EXPECT_EQ(L"s1", global.ServerId());
+    EXPECT_EQ(start, global.GameAddress());
+    EXPECT_EQ(nullptr, global.CurrentGame());
     Pump();  // the posted start message opens the game window
 
-    ASSERT_NE(nullptr, global.m_pFormGame);
-    HWND game = global.m_pFormGame->GetHwnd();
+    ASSERT_NE(nullptr, global.CurrentGame());
+    HWND game = global.CurrentGame()->GetHwnd();
     EXPECT_TRUE(IsWindowVisible(game));
-    EXPECT_TRUE(global.m_pFormGame->IsMaximized());
+    EXPECT_TRUE(global.CurrentGame()->IsMaximized());
     RECT r = WindowRect(game);
     EXPECT_EQ(0, r.left);
     EXPECT_EQ(0, r.top);
     EXPECT_EQ(work.right, r.right);
     EXPECT_EQ(work.bottom, r.bottom);
-    EXPECT_FALSE(IsWindowVisible(global.m_formLogin.GetHwnd()));
-    EXPECT_FALSE(IsWindowVisible(global.m_formBack.GetHwnd()));
-    CScriptedEngine* gamePage = ScriptedEngineOf(global.m_pFormGame->m_view);
+    EXPECT_FALSE(IsWindowVisible(global.FormLogin().GetHwnd()));
+    EXPECT_FALSE(IsWindowVisible(global.FormBack().GetHwnd()));
+    CScriptedEngine* gamePage = ScriptedEngineOf(global.CurrentGame()->m_view);
     ASSERT_NE(nullptr, gamePage);
     EXPECT_EQ(start, gamePage->navigations.back().url);
 
     // A navigation without the start marker empties the server but keeps the user.
     EXPECT_FALSE(page->BeforeNavigate(CScriptedEngine::Top(), Web(kPlatformWebHost, L"/zem/wd/other.html")));
-    EXPECT_EQ(L"", global.m_strServerId);
-    EXPECT_EQ(L"alice&wd_server=s1&wd_entergame=1", global.m_strUserName);
+    EXPECT_EQ(L"", global.ServerId());
+    EXPECT_EQ(L"alice&wd_server=s1&wd_entergame=1", global.UserName());
 }
 
 TEST_F(LauncherFlowTest, TheReturnMarkerClosesTheGameAndBringsThePairBack) {
     ShowLoginPage();
     page->BeforeNavigate(CScriptedEngine::Top(), Web(kPlatformWebHost, L"/s?wd_entergame=1"));
     Pump();
-    ASSERT_NE(nullptr, global.m_pFormGame);
-    EXPECT_EQ(L"", global.m_strServerId);  // no server parameter: empty
-    HWND game = global.m_pFormGame->GetHwnd();
-    CScriptedEngine* gamePage = ScriptedEngineOf(global.m_pFormGame->m_view);
+    ASSERT_NE(nullptr, global.CurrentGame());
+    EXPECT_EQ(L"", global.ServerId());  // no server parameter: empty
+    HWND game = global.CurrentGame()->GetHwnd();
+    CScriptedEngine* gamePage = ScriptedEngineOf(global.CurrentGame()->m_view);
     const size_t loginLoads = page->navigations.size();
 
     EXPECT_FALSE(gamePage->BeforeNavigate(CScriptedEngine::Top(), Web(kPlatformWebHost, L"/b?wd_returnlogin=1")));
     Pump();
     EXPECT_FALSE(IsWindow(game));
-    EXPECT_EQ(nullptr, global.m_pFormGame);
-    EXPECT_TRUE(IsWindowVisible(global.m_formLogin.GetHwnd()));
-    EXPECT_TRUE(IsWindowVisible(global.m_formBack.GetHwnd()));
+    EXPECT_EQ(nullptr, global.CurrentGame());
+    EXPECT_TRUE(IsWindowVisible(global.FormLogin().GetHwnd()));
+    EXPECT_TRUE(IsWindowVisible(global.FormBack().GetHwnd()));
     ASSERT_EQ(loginLoads + 1, page->navigations.size());  // the login page is loaded again
     EXPECT_EQ(global.GetLoginUrl(), page->navigations.back().url);
 
     // After the game, a failing reload is not recorded and the window is not moved again.
-    SetWindowPos(global.m_formBack.GetHwnd(), nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(global.FormBack().GetHwnd(), nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     WriteIniString(L"Error", L"ErrorUrl", L"", L"");
     page->FailPage(global.GetLoginUrl(), static_cast<HRESULT>(0x800C0005));
     page->LoadPage(global.GetLoginUrl());
     Pump();
     EXPECT_EQ(L"", GetIniString(L"Error", L"ErrorUrl", L"", L""));
-    EXPECT_EQ(30, WindowRect(global.m_formBack.GetHwnd()).left);
+    EXPECT_EQ(30, WindowRect(global.FormBack().GetHwnd()).left);
 }
 
 TEST_F(LauncherFlowTest, AFailingFirstPageShowsTheErrorTextAndAClickOnItRetries) {
-    HWND login = global.m_formLogin.GetHwnd();
-    HWND back = global.m_formBack.GetHwnd();
-    CVelLabel& status = global.m_formLogin.m_lblStatus;
+    HWND login = global.FormLogin().GetHwnd();
+    HWND back = global.FormBack().GetHwnd();
+    CVelLabel& status = global.FormLogin().m_lblStatus;
     const std::wstring url = global.GetLoginUrl();
     EXPECT_TRUE(page->FailPage(url, static_cast<HRESULT>(0x800C0005)));
     Pump();
@@ -173,7 +173,7 @@ TEST_F(LauncherFlowTest, AFailingFirstPageShowsTheErrorTextAndAClickOnItRetries)
     }
     EXPECT_TRUE((GetWindowLongW(back, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0);
     EXPECT_NE(std::wstring::npos, status.GetText().find(L"异常"));
-    EXPECT_NE(x + 147, WindowRect(global.m_formLogin.m_view.GetHwnd()).left);
+    EXPECT_NE(x + 147, WindowRect(global.FormLogin().m_view.GetHwnd()).left);
     {
         // Between and around its strokes the text shows the panel's colour, not the key
         // colour that would pass the click through to the backdrop.
@@ -202,13 +202,13 @@ TEST_F(LauncherFlowTest, AFailingFirstPageShowsTheErrorTextAndAClickOnItRetries)
     const RECT label = status.GetRect();
     const POINT inLabel = {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
     const size_t loads = page->navigations.size();
-    EXPECT_TRUE(global.m_formLogin.OnLButtonUp(0, inLabel));
-    EXPECT_TRUE(global.m_formLogin.m_bRetrying);
+    EXPECT_TRUE(global.FormLogin().OnLButtonUp(0, inLabel));
+    EXPECT_TRUE(global.FormLogin().m_bRetrying);
     EXPECT_EQ(std::wstring(L"正在检测您的网络环境，请稍后..."), status.GetText());
     ASSERT_EQ(loads + 1, page->navigations.size());
     EXPECT_EQ(url, page->navigations.back().url);
     // A click on the waiting text does nothing.
-    EXPECT_TRUE(global.m_formLogin.OnLButtonUp(0, inLabel));
+    EXPECT_TRUE(global.FormLogin().OnLButtonUp(0, inLabel));
     EXPECT_EQ(loads + 1, page->navigations.size());
 
     // Still down: the error text is back and the pair stays where the player put it.
@@ -220,14 +220,14 @@ TEST_F(LauncherFlowTest, AFailingFirstPageShowsTheErrorTextAndAClickOnItRetries)
     EXPECT_TRUE(IsWindowVisible(login));
 
     // The platform is back: the retry shows the page in place.
-    EXPECT_TRUE(global.m_formLogin.OnLButtonUp(0, inLabel));
+    EXPECT_TRUE(global.FormLogin().OnLButtonUp(0, inLabel));
     ASSERT_TRUE(page->PlayLastNavigation());
     Pump();
     EXPECT_EQ(30, WindowRect(login).left);
     EXPECT_EQ(40, WindowRect(login).top);
     EXPECT_TRUE(IsWindowVisible(login));
     EXPECT_TRUE(IsWindowVisible(back));
-    EXPECT_EQ(30 + 147, WindowRect(global.m_formLogin.m_view.GetHwnd()).left);
+    EXPECT_EQ(30 + 147, WindowRect(global.FormLogin().m_view.GetHwnd()).left);
 }
 
 // The installer's download in the login window: the page gives way to the progress text, a
@@ -235,11 +235,11 @@ TEST_F(LauncherFlowTest, AFailingFirstPageShowsTheErrorTextAndAClickOnItRetries)
 // brings the page back.
 TEST_F(LauncherFlowTest, TheUpgradesProgressReplacesThePageAndAClickOnItCancels) {
     ShowLoginPage();
-    HWND login = global.m_formLogin.GetHwnd();
-    HWND view = global.m_formLogin.m_view.GetHwnd();
-    CVelLabel& status = global.m_formLogin.m_lblStatus;
+    HWND login = global.FormLogin().GetHwnd();
+    HWND view = global.FormLogin().m_view.GetHwnd();
+    CVelLabel& status = global.FormLogin().m_lblStatus;
     ASSERT_TRUE(IsWindowVisible(view));
-    global.m_upgradeCancel->store(false);
+    global.UpgradeCancel()->store(false);
 
     PostMessageW(login, WM_UPGRADEPROGRESS, 30, 0);
     Pump();
@@ -248,8 +248,8 @@ TEST_F(LauncherFlowTest, TheUpgradesProgressReplacesThePageAndAClickOnItCancels)
     EXPECT_TRUE(IsWindowVisible(login));
 
     const RECT label = status.GetRect();
-    EXPECT_TRUE(global.m_formLogin.OnLButtonUp(0, POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2}));
-    EXPECT_TRUE(global.m_upgradeCancel->load());
+    EXPECT_TRUE(global.FormLogin().OnLButtonUp(0, POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2}));
+    EXPECT_TRUE(global.UpgradeCancel()->load());
     EXPECT_EQ(std::wstring(kUpgradeCancellingText), status.GetText());
     // Blocks still arriving do not hide that the cancel is on its way.
     PostMessageW(login, WM_UPGRADEPROGRESS, 31, 0);
@@ -261,7 +261,7 @@ TEST_F(LauncherFlowTest, TheUpgradesProgressReplacesThePageAndAClickOnItCancels)
     EXPECT_EQ(L"", status.GetText());
     EXPECT_TRUE(IsWindowVisible(view));
     EXPECT_TRUE(IsWindowVisible(login));
-    global.m_upgradeCancel->store(false);
+    global.UpgradeCancel()->store(false);
 }
 
 TEST_F(LauncherFlowTest, AFailingAddressIsStoredCutToABoundedLength) {
@@ -282,15 +282,15 @@ TEST_F(LauncherFlowTest, TheQQPageOpensItsWindowAndHandsTheCompletionToTheLoginP
     ShowLoginPage();
     const std::wstring qq = Web(kQQConnectHost, L"/qqconn/oauth/redirect_to_login.php?state=1");
     page->OpenNewWindow(qq);
-    EXPECT_EQ(qq, global.m_formLogin.m_strQQLoginUrl);
+    EXPECT_EQ(qq, global.QQAddress());
     Pump();
-    ASSERT_NE(nullptr, global.m_pFormQQLogin);
-    HWND qqWindow = global.m_pFormQQLogin->GetHwnd();
+    ASSERT_NE(nullptr, global.CurrentQQLogin());
+    HWND qqWindow = global.CurrentQQLogin()->GetHwnd();
     RECT r = WindowRect(qqWindow);
     EXPECT_EQ((work.right - 800) / 2, r.left);
     EXPECT_EQ((work.bottom - 500) / 2, r.top);
     EXPECT_EQ(800, r.right - r.left);
-    CScriptedEngine* qqPage = ScriptedEngineOf(global.m_pFormQQLogin->m_view);
+    CScriptedEngine* qqPage = ScriptedEngineOf(global.CurrentQQLogin()->m_view);
     ASSERT_NE(nullptr, qqPage);
     EXPECT_EQ(qq, qqPage->navigations.back().url);
 
@@ -310,18 +310,18 @@ TEST_F(LauncherFlowTest, AnEarlierQQWindowKeepsItsCloseButtonAfterASecondOne) {
     const std::wstring qq = Web(kQQConnectHost, L"/qqconn/oauth/redirect_to_login.php?state=1");
     page->OpenNewWindow(qq);
     Pump();
-    ASSERT_NE(nullptr, global.m_pFormQQLogin);
-    CFormQQLogin* first = global.m_pFormQQLogin;
+    ASSERT_NE(nullptr, global.CurrentQQLogin());
+    CFormQQLogin* first = global.CurrentQQLogin();
     HWND firstWindow = first->GetHwnd();
     // The second click comes after the interval in which the view passes on only one request
     // to open a page elsewhere.
     auto now = std::make_shared<uint64_t>(0);
-    global.m_formLogin.m_view.SetClockForTesting([now] { return *now; });
+    global.FormLogin().m_view.SetClockForTesting([now] { return *now; });
     *now += CBrowserView::kBlockedReportIntervalMs;
     page->OpenNewWindow(qq);
     Pump();
-    ASSERT_NE(first, global.m_pFormQQLogin);
-    HWND secondWindow = global.m_pFormQQLogin->GetHwnd();
+    ASSERT_NE(first, global.CurrentQQLogin());
+    HWND secondWindow = global.CurrentQQLogin()->GetHwnd();
     // Through the router, as the system delivers them: Alt+F4 and the close button of the
     // earlier window close it, and only it.
     const RECT close = first->m_btnClose.GetRect();
@@ -334,7 +334,7 @@ TEST_F(LauncherFlowTest, AnEarlierQQWindowKeepsItsCloseButtonAfterASecondOne) {
     SendMessageW(secondWindow, WM_CLOSE, 0, 0);
     Pump();
     EXPECT_FALSE(IsWindow(secondWindow));
-    EXPECT_TRUE(IsWindow(global.m_formLogin.GetHwnd()));
+    EXPECT_TRUE(IsWindow(global.FormLogin().GetHwnd()));
 }
 
 TEST_F(LauncherFlowTest, StartSignalsWhileTheGameIsOpenNeverOpenASecondGameWindow) {
@@ -344,24 +344,24 @@ TEST_F(LauncherFlowTest, StartSignalsWhileTheGameIsOpenNeverOpenASecondGameWindo
     page->BeforeNavigate(CScriptedEngine::Top(), start);
     page->BeforeNavigate(CScriptedEngine::Top(), start);
     Pump();
-    ASSERT_NE(nullptr, global.m_pFormGame);
-    CFormGame* game = global.m_pFormGame;
+    ASSERT_NE(nullptr, global.CurrentGame());
+    CFormGame* game = global.CurrentGame();
     HWND gameWindow = game->GetHwnd();
     game->HideToTray();
     Pump();
     for (int i = 0; i < 10; ++i) page->BeforeNavigate(CScriptedEngine::Top(), start);
     Pump();
-    EXPECT_EQ(game, global.m_pFormGame);
+    EXPECT_EQ(game, global.CurrentGame());
     EXPECT_TRUE(IsWindowVisible(gameWindow));  // brought back to the front
-    EXPECT_FALSE(IsWindowVisible(global.m_formLogin.GetHwnd()));
+    EXPECT_FALSE(IsWindowVisible(global.FormLogin().GetHwnd()));
     // Its close button still works and brings the login pair back.
     TestAnswerNextMessageBox(IDYES);
     SendMessageW(gameWindow, WM_CLOSE, 0, 0);
     Pump();
     EXPECT_FALSE(IsWindow(gameWindow));
-    EXPECT_EQ(nullptr, global.m_pFormGame);
-    EXPECT_TRUE(IsWindowVisible(global.m_formLogin.GetHwnd()));
-    EXPECT_TRUE(IsWindowVisible(global.m_formBack.GetHwnd()));
+    EXPECT_EQ(nullptr, global.CurrentGame());
+    EXPECT_TRUE(IsWindowVisible(global.FormLogin().GetHwnd()));
+    EXPECT_TRUE(IsWindowVisible(global.FormBack().GetHwnd()));
 }
 
 }  // namespace

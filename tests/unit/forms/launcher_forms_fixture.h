@@ -20,17 +20,17 @@ protected:
         UseScriptedBrowserEngineForTesting(true);
         PrepareLauncherModule(global);
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        global.m_formLogin.SetRect(RECT{0, 0, 1266, 814});
-        ASSERT_TRUE(global.m_formLogin.Init());
-        ShowOffscreen(global.m_formLogin);
-        global.m_formBack.SetRect(RECT{0, 0, 1266, 814});
-        ASSERT_TRUE(global.m_formBack.Init());
-        ShowOffscreen(global.m_formBack);
-        page = ScriptedEngineOf(global.m_formLogin.m_view);
+        global.FormLogin().SetRect(RECT{0, 0, 1266, 814});
+        ASSERT_TRUE(global.FormLogin().Init());
+        ShowOffscreen(global.FormLogin(), global);
+        global.FormBack().SetRect(RECT{0, 0, 1266, 814});
+        ASSERT_TRUE(global.FormBack().Init());
+        ShowOffscreen(global.FormBack(), global);
+        page = ScriptedEngineOf(global.FormLogin().m_view);
         ASSERT_NE(nullptr, page);
     }
     void TearDown() override {
-        for (HWND hwnd : {global.m_formBack.GetHwnd(), global.m_formLogin.GetHwnd()})
+        for (HWND hwnd : {global.FormBack().GetHwnd(), global.FormLogin().GetHwnd()})
             if (IsWindow(hwnd)) DestroyWindow(hwnd);
         Drain();
         UseScriptedBrowserEngineForTesting(false);

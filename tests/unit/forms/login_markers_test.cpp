@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/global_module.h"
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "browser/engine_choice.h"
 #include "browser/engine_scripted.h"
 #include "forms/form_back.h"
@@ -32,7 +32,7 @@ protected:
     // Takes a queued launcher message for the login window off the queue; true when there was one.
     bool TakePosted(UINT message) {
         MSG msg;
-        return PeekMessageW(&msg, global.m_formLogin.GetHwnd(), message, message, PM_REMOVE) != 0;
+        return PeekMessageW(&msg, global.FormLogin().GetHwnd(), message, message, PM_REMOVE) != 0;
     }
 };
 
@@ -58,25 +58,24 @@ TEST_F(LoginMarkersTest, OnlyThePagesOwnQueryCarriesUserServerAndTheStartSignal)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.address) + (c.frame ? " in a frame" : ""));
-        global.m_strUserName = L"before";
-        global.m_strServerId = L"kept";
-        global.m_formLogin.m_strGameUrl.clear();
+        global.NotePlayer(L"before", L"kept");
+        global.OpenGame(L"");  // no start address yet
         const bool cancelled = page->BeforeNavigate(c.frame ? CScriptedEngine::Frame(1) : CScriptedEngine::Top(), c.address);
-        EXPECT_EQ(c.user, global.m_strUserName);
-        EXPECT_EQ(c.server, global.m_strServerId);
+        EXPECT_EQ(c.user, global.UserName());
+        EXPECT_EQ(c.server, global.ServerId());
         EXPECT_EQ(c.starts, cancelled);
-        EXPECT_EQ(c.starts ? c.address : L"", global.m_formLogin.m_strGameUrl);
+        EXPECT_EQ(c.starts ? c.address : L"", global.GameAddress());
         EXPECT_EQ(c.starts, TakePosted(WM_OPENGAME));
     }
-    EXPECT_EQ(nullptr, global.m_pFormGame);
+    EXPECT_EQ(nullptr, global.CurrentGame());
 }
 
 TEST_F(LoginMarkersTest, OnlyTheCompletionPageItselfHandsTheLoginBack) {
     page->OpenNewWindow(Web(kQQConnectHost, L"/qqconn/oauth/redirect_to_login.php?state=1"));
     Pump();
-    ASSERT_NE(nullptr, global.m_pFormQQLogin);
-    HWND qqWindow = global.m_pFormQQLogin->GetHwnd();
-    CScriptedEngine* qqPage = ScriptedEngineOf(global.m_pFormQQLogin->m_view);
+    ASSERT_NE(nullptr, global.CurrentQQLogin());
+    HWND qqWindow = global.CurrentQQLogin()->GetHwnd();
+    CScriptedEngine* qqPage = ScriptedEngineOf(global.CurrentQQLogin()->m_view);
     ASSERT_NE(nullptr, qqPage);
     const size_t loginLoads = page->navigations.size();
     const std::wstring completion = Web(kAccountHost, L"/login?go");

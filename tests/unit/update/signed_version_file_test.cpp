@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "net/hex_bytes.h"
-#include "net/signed_version_file.h"
-#include "net/update_keys.h"
-#include "net/utc_time.h"
+#include "update/hex_bytes.h"
+#include "update/signed_version_file.h"
+#include "update/update_keys.h"
+#include "update/utc_time.h"
 
 #ifdef ZEM_HAVE_SIGNED_FIXTURE
 #include "signed_fixture.h"

@@ -2,11 +2,11 @@
 // login window's message loop on the test thread.
 #include <gtest/gtest.h>
 
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "forms/form_login.h"
 #include "net/download_task.h"
-#include "net/task_finished.h"
-#include "net/task_kind.h"
+#include "update/task_finished.h"
+#include "update/task_kind.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
 #include "tests/unit/platform/test_desktop.h"
@@ -22,7 +22,7 @@ class TaskFinishedTest : public CUpdateTestModule {
 protected:
     void SetUp() override {
         CUpdateTestModule::SetUp();
-        global.m_strVersionDownloadUrl = kNowhere;
+        global.SettingsForTesting().m_strVersionDownloadUrl = kNowhere;
         WriteIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
         // Visible, so that hiding it shows.
         ShowWindow(LoginWindow(), SW_SHOWNA);
@@ -51,7 +51,7 @@ TEST_F(TaskFinishedTest, UnsignedVersionFileIsDeletedRecordedAndNeverAnnounced) 
     // An unanswered notice would keep the worker waiting: ending in time means none was shown.
     Finish(kOk, TaskKind::VersionFile, task, 5000);
     EXPECT_FALSE(FileExists(task.targetPath));
-    EXPECT_EQ(L"", global.m_strLatestVersion);
+    EXPECT_EQ(L"", global.LatestVersion());
     EXPECT_EQ(L"version-file-signature", GetIniString(L"Error", L"UpdateRejected", L"", L""));
     TestPump(20);
     EXPECT_TRUE(IsWindowVisible(LoginWindow()));
@@ -93,14 +93,14 @@ TEST_F(TaskFinishedTest, NoOfferMeansNoNoticeAndTheWindowStays) {
         TestPump(20);
         EXPECT_TRUE(IsWindowVisible(LoginWindow()));
     }
-    EXPECT_EQ(L"", global.m_strLatestVersion);  // the last case had none
+    EXPECT_EQ(L"", global.LatestVersion());  // the last case had none
 }
 
 TEST_F(TaskFinishedTest, FailedVersionFileIsNotRead) {
     DownloadTask task = VersionFileTask("[version]\r\ncurrentversion=3.0.0.1\r\n");
-    global.m_strLatestVersion = L"before";
+    global.SetLatestVersion(L"before");
     Finish(static_cast<int>(HttpResult::StatusFailed), TaskKind::VersionFile, task, 3000);
-    EXPECT_EQ(L"before", global.m_strLatestVersion);
+    EXPECT_EQ(L"before", global.LatestVersion());
     EXPECT_TRUE(IsWindowVisible(LoginWindow()));
 }
 
@@ -110,7 +110,7 @@ TEST_F(TaskFinishedTest, UnsignedInstallerIsDeletedNotStartedNotRecorded) {
     task.targetPath = GetUpgraderPath();
     task.kind = static_cast<int>(TaskKind::Upgrader);
     WriteTextFile(task.targetPath, "#!/bin/sh\necho not signed\n");
-    global.m_strLatestVersion = L"3.0.0.1";
+    global.SetLatestVersion(L"3.0.0.1");
     ShowWindow(LoginWindow(), SW_HIDE);  // as the upgrade notice left it
     Finish(kOk, TaskKind::Upgrader, task);
     EXPECT_FALSE(FileExists(GetUpgraderPath()));
@@ -135,8 +135,8 @@ TEST_F(TaskFinishedTest, AFailedInstallerDownloadBringsTheLoginWindowBack) {
 // While the installer downloads, the login window shows its progress where the page was, one
 // update per new percentage; when the download fails the page comes back.
 TEST_F(TaskFinishedTest, TheInstallersProgressShowsInTheLoginWindowUntilTheDownloadEnds) {
-    CFormLogin& login = global.m_formLogin;
-    const auto global_ = reinterpret_cast<std::uintptr_t>(&global);
+    CFormLogin& login = global.FormLogin();
+    const auto global_ = reinterpret_cast<std::uintptr_t>(static_cast<ILauncherTaskHost*>(&global));
     const int upgrader = static_cast<int>(TaskKind::Upgrader);
     ASSERT_TRUE(RunOnWorker([&] {
         for (int percent : {0, 42, 42, 42})
@@ -171,13 +171,13 @@ TEST_F(TaskFinishedTest, ACancelledInstallerIsDeletedEvenWhenItsDownloadComplete
     task.targetPath = GetUpgraderPath();
     task.kind = static_cast<int>(TaskKind::Upgrader);
     WriteTextFile(task.targetPath, "#!/bin/sh\nexit 0\n");
-    global.m_strLatestVersion = L"3.0.0.1";
-    global.m_upgradeCancel->store(true);
+    global.SetLatestVersion(L"3.0.0.1");
+    global.UpgradeCancel()->store(true);
     Finish(kOk, TaskKind::Upgrader, task);
     EXPECT_FALSE(FileExists(GetUpgraderPath()));
     EXPECT_EQ(L"", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()); }));
-    global.m_upgradeCancel->store(false);
+    global.UpgradeCancel()->store(false);
 }
 
 TEST_F(TaskFinishedTest, InstallAndUninstallReportsQuitWhateverTheirResult) {
@@ -187,7 +187,7 @@ TEST_F(TaskFinishedTest, InstallAndUninstallReportsQuitWhateverTheirResult) {
         for (int result : results) {
             SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " result " << result);
             if (!IsWindow(LoginWindow())) {
-                ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
+                ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
             }
             const HWND login = LoginWindow();
             DownloadTask task;
@@ -213,7 +213,7 @@ TEST_F(TaskFinishedTest, ActivationReportAndUnknownKindsChangeNothing) {
 TEST_F(TaskFinishedTest, OnlyTheFinishedEventReachesTheHandler) {
     DownloadTask task;
     task.kind = static_cast<int>(TaskKind::InstallReport);
-    const auto app = reinterpret_cast<std::uintptr_t>(&global);
+    const auto app = reinterpret_cast<std::uintptr_t>(static_cast<ILauncherTaskHost*>(&global));
     const auto extra = reinterpret_cast<std::uintptr_t>(&task);
     OnTaskEvent(app, task.kind, static_cast<int>(TaskEvent::Started), 0, 0);
     OnTaskEvent(app, task.kind, static_cast<int>(TaskEvent::Progress), 0, 50);

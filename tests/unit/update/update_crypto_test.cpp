@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "net/ecdsa_der_signature.h"
-#include "net/hex_bytes.h"
-#include "net/sha256.h"
+#include "update/ecdsa_der_signature.h"
+#include "update/hex_bytes.h"
+#include "update/sha256.h"
 #include "settings/data_dir.h"
 #include "tests/unit/update/update_test_module.h"
 

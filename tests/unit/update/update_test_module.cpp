@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/launcher_main.h"
-#include "net/launcher_tasks.h"
+#include "update/launcher_tasks.h"
 #include "settings/helpers.h"
 #include "tests/unit/app/test_launcher_module.h"
 #include "tests/unit/platform/test_desktop.h"
@@ -27,12 +27,12 @@ void CUpdateTestModule::SetUp() {
     TestDesktopInit();
     ResetVersionCheckForTesting();
     PrepareLauncherModule(global);
-    ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
+    ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
 }
 
 void CUpdateTestModule::TearDown() {
     // Workers first: a completion must not outlive what it touches.
-    if (global.m_pTaskPool != nullptr) global.m_pTaskPool->StopAll();
+    if (global.TaskPool() != nullptr) global.TaskPool()->StopAll();
     if (IsWindow(LoginWindow())) DestroyWindow(LoginWindow());
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -22,7 +22,7 @@ protected:
     // Pumps until done() holds or the time is up; the last answer of done().
     bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000);
 
-    HWND LoginWindow() { return global.m_formLogin.GetHwnd(); }
+    HWND LoginWindow() { return global.FormLogin().GetHwnd(); }
 
     CGlobalModule global;
 };

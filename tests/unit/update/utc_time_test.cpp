@@ -1,7 +1,7 @@
 // The version file's expiry stamps.
 #include <gtest/gtest.h>
 
-#include "net/utc_time.h"
+#include "update/utc_time.h"
 
 namespace {
 

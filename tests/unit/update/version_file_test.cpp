@@ -1,8 +1,8 @@
 // Whether a version file's offer applies to this client (version 3000).
 #include <gtest/gtest.h>
 
-#include "net/version_compare.h"
-#include "net/version_file.h"
+#include "update/version_compare.h"
+#include "update/version_file.h"
 #include "settings/launcher_settings.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "net/signed_version_file.h"
+#include "update/signed_version_file.h"
 
 #include <cwctype>
 #include <optional>
 #include <vector>
 
-#include "net/ecdsa_p256_verify.h"
-#include "net/utc_time.h"
+#include "update/ecdsa_p256_verify.h"
+#include "update/utc_time.h"
 #include "settings/helpers.h"
 #include "settings/ini_text.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/update_records.h"
+#include "update/update_records.h"
 
 // Bigger version files are refused before a byte is written.
 inline constexpr std::size_t kVersionFileMaxBytes = 64 * 1024;

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "net/installer_process.h"
+#include "update/installer_process.h"
 #include "platform/win32.h"
 
 bool StartInstaller(const std::wstring& path) {

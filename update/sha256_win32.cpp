@@ -1,4 +1,4 @@
-#include "net/sha256.h"
+#include "update/sha256.h"
 
 #include "platform/win32.h"
 

@@ -1,16 +1,16 @@
-#include "net/update_checks.h"
+#include "update/update_checks.h"
 
 #include "net/download_file.h"
-#include "net/ecdsa_p256_verify.h"
-#include "net/expected_installer.h"
-#include "net/hex_bytes.h"
-#include "net/sha256.h"
+#include "update/ecdsa_p256_verify.h"
+#include "update/expected_installer.h"
+#include "update/hex_bytes.h"
+#include "update/sha256.h"
 #include "net/small_download.h"
-#include "net/task_kind.h"
-#include "net/update_keys.h"
-#include "net/update_records.h"
-#include "net/utc_time.h"
-#include "net/version_file.h"
+#include "update/task_kind.h"
+#include "update/update_keys.h"
+#include "update/update_records.h"
+#include "update/utc_time.h"
+#include "update/version_file.h"
 
 namespace {
 

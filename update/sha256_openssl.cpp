@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "net/sha256.h"
+#include "update/sha256.h"
 #include "settings/helpers.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "net/hex_bytes.h"
-#include "net/installer_signature.h"
-#include "net/sha256.h"
-#include "net/update_keys.h"
+#include "update/hex_bytes.h"
+#include "update/installer_signature.h"
+#include "update/sha256.h"
+#include "update/update_keys.h"
 #include "platform/win32.h"
 #include "settings/endpoints.h"
 

@@ -1,4 +1,4 @@
-#include "net/expected_installer.h"
+#include "update/expected_installer.h"
 
 #include <mutex>
 

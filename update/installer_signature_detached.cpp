@@ -6,8 +6,8 @@
 
 #include "net/download_file.h"
 #include "net/download_task.h"
-#include "net/ed25519_verify.h"
-#include "net/installer_signature.h"
+#include "update/ed25519_verify.h"
+#include "update/installer_signature.h"
 #include "net/perform_request.h"
 #include "net/worker_stop.h"
 #include "settings/endpoints.h"

@@ -1,9 +1,9 @@
-#include "net/version_file.h"
+#include "update/version_file.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "net/version_compare.h"
+#include "update/version_compare.h"
 #include "settings/helpers.h"
 #include "settings/launcher_settings.h"
 

@@ -4,19 +4,18 @@
 
 #include <string>
 
-#include "net/task_kind.h"
-
-class CGlobalModule;
+#include "update/task_host.h"
+#include "update/task_kind.h"
 
 // Queues the version file's download into the upgrade folder; only the first call of a run
 // has an effect, whether that download then succeeds or not.
-void StartVersionCheck();
+void StartVersionCheck(ILauncherTaskHost& host);
 // Queues the installer's download to the upgrader path. True when the task was queued.
-bool StartUpgraderDownload(CGlobalModule& app);
+bool StartUpgraderDownload(ILauncherTaskHost& host);
 // Queues a GET of url whose response is saved in the temporary folder under name (an empty
 // name: the last segment of the address). True when the task was queued; false when the
-// application object has no task pool or the pool cannot run.
-bool QueueTempDownload(std::wstring url, TaskKind kind, std::wstring name);
+// launcher has no task pool or the pool cannot run.
+bool QueueTempDownload(ILauncherTaskHost& host, std::wstring url, TaskKind kind, std::wstring name);
 
 // Tests only: the next StartVersionCheck queues again.
 void ResetVersionCheckForTesting();

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "net/ed25519_verify.h"
+#include "update/ed25519_verify.h"
 #include "settings/helpers.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "net/ecdsa_p256_verify.h"
+#include "update/ecdsa_p256_verify.h"
 
 #include <cstring>
 #include <vector>
 
-#include "net/ecdsa_der_signature.h"
-#include "net/hex_bytes.h"
-#include "net/sha256.h"
+#include "update/ecdsa_der_signature.h"
+#include "update/hex_bytes.h"
+#include "update/sha256.h"
 #include "platform/win32.h"
 
 #include <bcrypt.h>

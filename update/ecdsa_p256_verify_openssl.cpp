@@ -1,4 +1,4 @@
-#include "net/ecdsa_p256_verify.h"
+#include "update/ecdsa_p256_verify.h"
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "net/hex_bytes.h"
+#include "update/hex_bytes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "net/installer_process.h"
+#include "update/installer_process.h"
 #include "platform/posix/own_environment.h"
 #include "settings/helpers.h"
 

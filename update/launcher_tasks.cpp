@@ -1,12 +1,11 @@
-#include "net/launcher_tasks.h"
+#include "update/launcher_tasks.h"
 
 #include <atomic>
 
-#include "app/global_module.h"
 #include "net/download_task.h"
-#include "net/expected_installer.h"
-#include "net/signed_version_file.h"
-#include "net/task_finished.h"
+#include "update/expected_installer.h"
+#include "update/signed_version_file.h"
+#include "update/task_finished.h"
 #include "net/task_pool.h"
 #include "settings/data_dir.h"
 
@@ -17,10 +16,10 @@ std::atomic<bool> g_bVersionCheckQueued{false};
 
 // Every launcher task: one attempt, a GET, reported through OnTaskEvent, its file removed
 // when the request fails.
-bool QueueTask(CGlobalModule& app, const std::wstring& url, const std::wstring& target,
+bool QueueTask(ILauncherTaskHost& host, const std::wstring& url, const std::wstring& target,
                bool nameFromUrl, TaskKind kind, std::uint64_t maxBytes = 0,
                std::shared_ptr<std::atomic<bool>> cancel = {}) {
-    CTaskPool* pool = app.m_pTaskPool;
+    CTaskPool* pool = host.TaskPool();
     if (pool == nullptr) return false;
     DownloadTask task;
     task.url = url;
@@ -29,7 +28,7 @@ bool QueueTask(CGlobalModule& app, const std::wstring& url, const std::wstring& 
     task.kind = static_cast<int>(kind);
     task.retries = 0;
     task.callback = &OnTaskEvent;
-    task.userData = reinterpret_cast<std::uintptr_t>(&app);
+    task.userData = reinterpret_cast<std::uintptr_t>(&host);
     task.uniqueName = false;
     task.deleteOnFailure = true;
     task.maxBytes = maxBytes;
@@ -42,25 +41,24 @@ bool QueueTask(CGlobalModule& app, const std::wstring& url, const std::wstring& 
 
 }  // namespace
 
-void StartVersionCheck() {
+void StartVersionCheck(ILauncherTaskHost& host) {
     if (g_bVersionCheckQueued.exchange(true)) return;
-    CGlobalModule& app = GlobalModule();
-    QueueTask(app, app.m_strVersionCheckUrl, GetUpgradeDir(), true, TaskKind::VersionFile,
+    QueueTask(host, host.VersionCheckUrl(), GetUpgradeDir(), true, TaskKind::VersionFile,
               kVersionFileMaxBytes);
 }
 
-bool StartUpgraderDownload(CGlobalModule& app) {
+bool StartUpgraderDownload(ILauncherTaskHost& host) {
     // Saved under the upgrader's own file name, whatever the server calls it; no longer than
     // the accepted version file says.
     const ExpectedInstaller expected = GetExpectedInstaller();
     // The player may cancel it from the login window's progress text.
-    app.m_upgradeCancel->store(false);
-    return QueueTask(app, app.m_strVersionDownloadUrl, GetUpgraderPath(), false, TaskKind::Upgrader,
-                     expected.hasSize ? expected.size : 0, app.m_upgradeCancel);
+    host.UpgradeCancel()->store(false);
+    return QueueTask(host, host.VersionDownloadUrl(), GetUpgraderPath(), false, TaskKind::Upgrader,
+                     expected.hasSize ? expected.size : 0, host.UpgradeCancel());
 }
 
-bool QueueTempDownload(std::wstring url, TaskKind kind, std::wstring name) {
-    return QueueTask(GlobalModule(), url, GetTempDir() + name, name.empty(), kind);
+bool QueueTempDownload(ILauncherTaskHost& host, std::wstring url, TaskKind kind, std::wstring name) {
+    return QueueTask(host, url, GetTempDir() + name, name.empty(), kind);
 }
 
 void ResetVersionCheckForTesting() { g_bVersionCheckQueued = false; }

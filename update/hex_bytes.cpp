@@ -1,4 +1,4 @@
-#include "net/hex_bytes.h"
+#include "update/hex_bytes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "net/update_records.h"
+#include "update/update_records.h"
 
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"

@@ -1,17 +1,15 @@
-#include "net/task_finished.h"
+#include "update/task_finished.h"
 
 #include <atomic>
 #include <string>
 
-#include "app/global_module.h"
-#include "app/messages.h"
 #include "net/download_file.h"
-#include "net/installer_process.h"
-#include "net/installer_signature.h"
-#include "net/launcher_tasks.h"
-#include "net/task_kind.h"
-#include "net/update_checks.h"
-#include "net/update_records.h"
+#include "update/installer_process.h"
+#include "update/installer_signature.h"
+#include "update/launcher_tasks.h"
+#include "update/task_kind.h"
+#include "update/update_checks.h"
+#include "update/update_records.h"
 #include "net/worker_stop.h"
 #include "platform/win32.h"
 #include "settings/data_dir.h"
@@ -30,35 +28,35 @@ std::wstring UpgradePromptText(const std::wstring& version) {
 // The login window showed the download's progress instead of its page; when the upgrade
 // cannot go on, the player gets the page back (the offer stays for the next start, since
 // nothing was recorded).
-void ShowLoginAgain(CGlobalModule& app) { PostMessageW(app.m_formLogin.GetHwnd(), WM_UPGRADEENDED, 0, 0); }
+void ShowLoginAgain(ILauncherTaskHost& app) { app.PostUpgradeEnded(); }
 
 // The last percentage handed to the login window: one message per change, not per block.
 std::atomic<int> g_shownPercent{-1};
 
-void OnVersionFile(CGlobalModule& app, const DownloadTask& task) {
+void OnVersionFile(ILauncherTaskHost& app, const DownloadTask& task) {
     // Nothing in the file is believed before its signature, serial and expiry pass.
     VersionFileFacts facts;
     if (!AcceptVersionFile(task, facts)) return;
     const std::wstring last = GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
-    app.m_strLatestVersion = facts.currentVersion;
+    app.SetLatestVersion(facts.currentVersion);
     if (!OfferFromVersionFile(facts, last)) return;
-    HWND login = app.m_formLogin.GetHwnd();
+    HWND login = app.NoticeOwner();
     // Blocks this worker until the user has read it; the other worker goes on serving.
     // Stopping the pool does not wait for the answer (see CTaskPool::StopAll): once the pool
     // is stopped the application may be gone, so nothing of it is touched afterwards.
     CStopFlag* stop = CurrentWorkerStopFlag();
     if (stop && stop->IsSet()) return;
-    MessageBoxW(login, UpgradePromptText(app.m_strLatestVersion).c_str(), kUpgradeCaption, MB_OK);
+    MessageBoxW(login, UpgradePromptText(app.LatestVersion()).c_str(), kUpgradeCaption, MB_OK);
     if (stop && stop->IsSet()) return;
     // The page gives way to the download's progress, which the player can cancel.
     g_shownPercent = 0;
-    PostMessageW(login, WM_UPGRADEPROGRESS, 0, 0);
+    app.PostUpgradeProgress(0);
     if (!StartUpgraderDownload(app)) ShowLoginAgain(app);
 }
 
-void OnUpgrader(CGlobalModule& app, const DownloadTask& task) {
+void OnUpgrader(ILauncherTaskHost& app, const DownloadTask& task) {
     // A cancel that came while the last block arrived still holds.
-    if (app.m_upgradeCancel->load()) {
+    if (app.UpgradeCancel()->load()) {
         DeleteDownloadedFile(task.targetPath);
         ShowLoginAgain(app);
         return;
@@ -80,8 +78,8 @@ void OnUpgrader(CGlobalModule& app, const DownloadTask& task) {
         return;
     }
     // Recorded only once the installer runs, so a failed attempt is offered again next time.
-    WriteIniString(L"version", L"lastUpgradeVer", app.m_strLatestVersion, GetLastUpgradeIniPath());
-    PostMessageW(app.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
+    WriteIniString(L"version", L"lastUpgradeVer", app.LatestVersion(), GetLastUpgradeIniPath());
+    app.PostQuit();
 }
 
 }  // namespace
@@ -91,16 +89,15 @@ void OnTaskEvent(std::uintptr_t userData, int kind, int event, int result, std::
         userData != 0) {
         const int percent = static_cast<int>(extra);
         if (g_shownPercent.exchange(percent) != percent)
-            PostMessageW(reinterpret_cast<CGlobalModule*>(userData)->m_formLogin.GetHwnd(), WM_UPGRADEPROGRESS,
-                         static_cast<WPARAM>(percent), 0);
+            reinterpret_cast<ILauncherTaskHost*>(userData)->PostUpgradeProgress(percent);
         return;
     }
     if (event != static_cast<int>(TaskEvent::Finished) || userData == 0 || extra == 0) return;
-    OnTaskFinished(result, *reinterpret_cast<CGlobalModule*>(userData), kind,
+    OnTaskFinished(result, *reinterpret_cast<ILauncherTaskHost*>(userData), kind,
                    *reinterpret_cast<DownloadTask*>(extra));
 }
 
-void OnTaskFinished(int result, CGlobalModule& app, int kind, DownloadTask& task) {
+void OnTaskFinished(int result, ILauncherTaskHost& app, int kind, DownloadTask& task) {
     const bool ok = result == static_cast<int>(HttpResult::Ok);
     switch (static_cast<TaskKind>(kind)) {
         case TaskKind::VersionFile:
@@ -118,7 +115,7 @@ void OnTaskFinished(int result, CGlobalModule& app, int kind, DownloadTask& task
         case TaskKind::InstallReport:
         case TaskKind::UninstallReport:
             // The installer's and uninstaller's success runs end here, whatever the result.
-            PostMessageW(app.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
+            app.PostQuit();
             break;
         case TaskKind::ActiveReport:
         default:

@@ -1,4 +1,4 @@
-#include "net/ecdsa_der_signature.h"
+#include "update/ecdsa_der_signature.h"
 
 #include <cstring>
 

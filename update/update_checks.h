@@ -1,13 +1,13 @@
 // The checks of the update chain that run in the task completions, each closing the path
 // on failure: the version file before anything in it is used, the version it offers, and
 // the installer against what the version file says of it. Every refusal deletes what was
-// downloaded and leaves its record (net/update_records.h).
+// downloaded and leaves its record (update/update_records.h).
 #pragma once
 
 #include <string>
 
 #include "net/download_task.h"
-#include "net/signed_version_file.h"
+#include "update/signed_version_file.h"
 
 // The downloaded version file (task.targetPath) and its detached signature (task.url +
 // ".sig"): true with its facts when it passes; the serial is then recorded and a stale

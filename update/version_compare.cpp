@@ -1,4 +1,4 @@
-#include "net/version_compare.h"
+#include "update/version_compare.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "net/utc_time.h"
+#include "update/utc_time.h"
 
 #include <ctime>
 
