@@ -117,10 +117,14 @@ void OnTaskFinished(int result, CGlobalModule& app, int kind, DownloadTask& task
             break;
         case TaskKind::InstallReport:
         case TaskKind::UninstallReport:
+            // A report is sent by its request; the answer saved for it is of no use after.
+            DeleteDownloadedFile(task.targetPath);
             // The installer's and uninstaller's success runs end here, whatever the result.
             PostMessageW(app.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
             break;
         case TaskKind::ActiveReport:
+            DeleteDownloadedFile(task.targetPath);
+            break;
         default:
             break;
     }

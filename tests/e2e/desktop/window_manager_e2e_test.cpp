@@ -521,6 +521,21 @@ TEST_F(WindowManagerE2E, StatusNotifierItemsWhenAWatcherRuns) {
     std::string path = line.substr(line.find(' ') + 1);
     path = path.substr(0, path.find('\n'));
 
+    // The item shows the launcher's own picture (a PNG the host finds by name in the item's
+    // theme path), not a stock icon.
+    auto Property = [&](const char* property) {
+        std::string reply = AskBus(name, path, "org.freedesktop.DBus.Properties.Get",
+                                   std::string("org.kde.StatusNotifierItem ") + property);
+        size_t open = reply.find("'");
+        return open == std::string::npos ? reply : reply.substr(open + 1, reply.find("'", open + 1) - open - 1);
+    };
+    const std::string iconName = Property("IconName"), themePath = Property("IconThemePath");
+    EXPECT_NE(iconName, "application-x-executable");
+    GdkPixbuf* shown = gdk_pixbuf_new_from_file((themePath + "/" + iconName + ".png").c_str(), nullptr);
+    ASSERT_NE(shown, nullptr) << themePath << " " << iconName;
+    EXPECT_EQ(gdk_pixbuf_get_width(shown), 128);
+    g_object_unref(shown);
+
     std::string menu = AskBus(name, path, "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem Menu");
     size_t quote = menu.find("'");
     ASSERT_NE(quote, std::string::npos) << menu;

@@ -2,6 +2,8 @@
 // and the data and temporary folders from the environment.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +169,40 @@ TEST_F(EnvironmentFolders, TempFromTmpdir) {
     SetAppDataFolderForTesting(L"");
     unsetenv("TMPDIR");
     EXPECT_EQ(GetTempDir(), L"/tmp/");
+}
+
+// What a write killed midway leaves (the settings name, a dot and six letters or digits) goes
+// at the next start; every other file next to the settings stays, and so does a temporary
+// file while another process holds the store's lock (a write of its own in progress).
+TEST(PosixStore, StaleTemporaryFilesOfTheStoreAreRemoved) {
+    struct Entry {
+        const char* name;
+        bool removed;
+    } const entries[] = {
+        {"Daskel.ini.aB3xYz", true},   {"Daskel.ini.000000", true},  {"Daskel.ini.lock", false},
+        {"Daskel.ini.aB3xY", false},   {"Daskel.ini.aB3xYzz", false}, {"Daskel.ini.aB-xYz", false},
+        {"Other.ini.aB3xYz", false},   {"Daskel.ini", false},         {"xDaskel.ini.aB3xYz", false},
+    };
+    for (const bool lockedByAnother : {true, false}) {
+        SCOPED_TRACE(lockedByAnother ? "store locked" : "store free");
+        CTempDir dir;
+        const std::wstring file = dir.File(L"Daskel.ini");
+        for (const Entry& e : entries) CTempDir::WriteBytes(dir.File(std::filesystem::path(e.name).wstring()), "x");
+        // A folder and a link with the temporary pattern are not the store's files.
+        std::filesystem::create_directory(dir.Path() / "Daskel.ini.Dir123");
+        std::filesystem::create_symlink(dir.Path() / "Other.ini.aB3xYz", dir.Path() / "Daskel.ini.Link12");
+        int held = -1;
+        if (lockedByAnother) {
+            held = open((dir.Path() / "Daskel.ini.lock").c_str(), O_RDWR);
+            ASSERT_EQ(flock(held, LOCK_EX), 0);
+        }
+        RemoveStaleIniTemporaries(file);
+        for (const Entry& e : entries)
+            EXPECT_EQ(std::filesystem::exists(dir.Path() / e.name), !(e.removed && !lockedByAnother)) << e.name;
+        EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "Daskel.ini.Dir123"));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "Daskel.ini.Link12"));
+        if (held >= 0) close(held);
+    }
 }
 
 }  // namespace
