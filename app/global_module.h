@@ -62,6 +62,7 @@ public:
     // Background downloads; null when it could not be allocated, and then nothing is queued.
     CTaskPool* m_pTaskPool = nullptr;
     CUsageStats m_stats;
+    bool m_bCrashReportsSent = false;
     // "currentversion" of the last version file read; touched on worker threads only.
     std::wstring m_strLatestVersion;
     // Set by the player's cancel while the installer downloads; the download task holds it.

@@ -8,11 +8,13 @@
 #include "app/launcher_main.h"
 #include "app/run_modes.h"
 #include "browser/software_web_rendering.h"
+#include "telemetry/crash_handler.h"
 
 static CGlobalModule g_globalModule;
 static CAppModule g_appModule;
 
 int main() {
+    InstallCrashHandler();
     // Before any thread or toolkit exists: the web renderer's environment and drivers.
     ZemChooseSoftwareWebRendering();
 #ifdef M_MMAP_THRESHOLD
