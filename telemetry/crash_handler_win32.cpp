@@ -81,7 +81,11 @@ void WriteRecord(const char* reasonField, std::uint64_t reasonValue, const char*
     const std::uint64_t seconds = ticks / 10000000ULL - 11644473600ULL;
     CCrashText text(g_record, sizeof g_record);
     AddCrashRecordHead(text, seconds, g_machine);
-    text.Add(reasonField).Add("=").AddHex(reasonValue).Add(" ").Add(reasonName).Add("\n");
+    // An exception's code reads in hex, a signal's number in decimal, as each is known.
+    text.Add(reasonField).Add("=");
+    if (std::strcmp(reasonField, "signal") == 0) text.AddDecimal(reasonValue);
+    else text.AddHex(reasonValue, 8);
+    text.Add(" ").Add(reasonName).Add("\n");
     text.Add("thread=").AddDecimal(GetCurrentThreadId()).Add("\n");
     if (pointers != nullptr && pointers->ExceptionRecord != nullptr)
         AddModule(text.Add("frame="), reinterpret_cast<std::uintptr_t>(pointers->ExceptionRecord->ExceptionAddress));

@@ -71,6 +71,28 @@ protected:
         StartDemo(extra);
     }
     bool Exited(int& status) { return waitpid(launcher, &status, WNOHANG) == launcher; }
+    // The page processes the launcher started.
+    std::vector<pid_t> PageProcesses() {
+        std::vector<pid_t> pids;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.find("(WebKitWebProces") == std::string::npos) continue;
+            std::istringstream rest(line.substr(line.rfind(')') + 2));
+            std::string state;
+            pid_t parent = 0;
+            rest >> state >> parent;
+            if (parent == launcher) pids.push_back(std::stoi(entry.path().filename().string()));
+        }
+        return pids;
+    }
+    // The environment a process was started with (what exec gave it), one entry a line.
+    static std::string StartEnvironment(pid_t pid) {
+        std::string text = ReadAll("/proc/" + std::to_string(pid) + "/environ");
+        for (char& c : text)
+            if (c == '\0') c = '\n';
+        return "\n" + text;
+    }
     // Whether the launcher's own process (child: false) or its page's process (true) has a
     // library whose path holds part mapped.
     bool Maps(bool child, const std::string& part) {
@@ -356,6 +378,36 @@ TEST_F(LauncherE2E, ACrashLeavesARecordThatTheNextStartSendsOnce) {
         pclose(list);
         EXPECT_NE(listed.find(stem + " record " + std::to_string(record.size()) + "\n"), std::string::npos) << listed;
     }
+}
+
+// The renderer's variables are in the launcher's environment from the start of the program
+// that runs (it started itself again with them, before any library's thread could read the
+// environment, and before its start was counted: once), and the page's process gets them;
+// the driver list the launcher itself ran with is not handed on.
+TEST_F(LauncherE2E, TheRenderingEnvironmentIsThereFromTheStartAndReachesThePageProcess) {
+    StartLauncher({}, {"WEBKIT_DISABLE_DMABUF_RENDERER="});
+    ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer="); }, 30)) << ReadAll(log);
+    // An empty value is the player's own: kept, and nothing to start again for but the drivers.
+    EXPECT_NE(StartEnvironment(launcher).find("\nWEBKIT_DISABLE_DMABUF_RENDERER=\n"), std::string::npos);
+    Stop(launcher);
+
+    StartLauncher();
+    ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer=", 2); }, 30)) << ReadAll(log);
+    const std::string own = StartEnvironment(launcher);
+    EXPECT_NE(own.find("\nWEBKIT_DISABLE_DMABUF_RENDERER=1\n"), std::string::npos) << own;
+    EXPECT_NE(own.find("\nZEM_OWN_ENVIRONMENT=WEBKIT_DISABLE_DMABUF_RENDERER\n"), std::string::npos) << own;
+    std::vector<pid_t> pages;
+    ASSERT_TRUE(WaitFor([&] { return !(pages = PageProcesses()).empty(); }, 15));
+    for (pid_t page : pages) {
+        const std::string environment = StartEnvironment(page);
+        EXPECT_NE(environment.find("\nWEBKIT_DISABLE_DMABUF_RENDERER=1\n"), std::string::npos) << environment;
+        EXPECT_EQ(environment.find("\n__EGL_VENDOR_LIBRARY_FILENAMES="), std::string::npos) << environment;
+        EXPECT_EQ(environment.find("\nZEM_PLAYERS_EGL_VENDOR_LIBRARY_FILENAMES="), std::string::npos) << environment;
+    }
+    // Two starts, each counted once.
+    EXPECT_NE(ReadAll(dir / "data" / "quarne" / "zem" / "Daskel.ini").find("RunCount=2"), std::string::npos)
+        << ReadAll(dir / "data" / "quarne" / "zem" / "Daskel.ini");
+    EXPECT_EQ(Count(ReadAll(log), "&runcount=2&"), 1u) << ReadAll(log);
 }
 
 }  // namespace
