@@ -5,16 +5,14 @@
 #include <cstring>
 
 #include "app/crash_on_purpose.h"
+#include "app/crash_on_purpose_fault.h"
 
 namespace {
 
 void CrashAsAsked() {
     const char* how = std::getenv("ZEM_CRASH_ON_PURPOSE");
     if (how == nullptr) return;
-    if (std::strcmp(how, "fault") == 0) {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
-    }
+    if (std::strcmp(how, "fault") == 0) FaultOnPurpose();
     if (std::strcmp(how, "abort") == 0) std::abort();
 }
 

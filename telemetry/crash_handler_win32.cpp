@@ -49,6 +49,25 @@ void AddModule(CCrashText& text, std::uintptr_t pc) {
     }
 }
 
+bool IsCodeAddress(std::uintptr_t value) {
+    MEMORY_BASIC_INFORMATION info;
+    if (VirtualQuery(reinterpret_cast<void*>(value), &info, sizeof info) != sizeof info) return false;
+    const DWORD executable = PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    return info.State == MEM_COMMIT && info.Type == MEM_IMAGE && (info.Protect & executable) != 0;
+}
+
+void AddScannedFrames(CCrashText& text, const void* from) {
+    const auto* tib = reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
+    const auto* end = static_cast<const std::uintptr_t*>(tib->StackBase);
+    const auto* at = static_cast<const std::uintptr_t*>(from);
+    text.Add("frames=scanned\n");
+    for (int found = 0; at < end && found < kMaxFrames; ++at) {
+        if (!IsCodeAddress(*at)) continue;
+        AddModule(text.Add("frame="), *at);
+        ++found;
+    }
+}
+
 void FileName(wchar_t* out, std::size_t capacity, std::uint64_t seconds, const wchar_t* extension) {
     char name[64];
     CCrashText text(name, sizeof name);
@@ -94,6 +113,10 @@ void WriteRecord(const char* reasonField, std::uint64_t reasonValue, const char*
     void* stack[kMaxFrames];
     const USHORT count = RtlCaptureStackBackTrace(0, kMaxFrames, stack, nullptr);
     for (USHORT i = 0; i < count; ++i) AddModule(text.Add("frame="), reinterpret_cast<std::uintptr_t>(stack[i]));
+    // Code built without frame pointers stops that walk early: then the stack is scanned for
+    // values that point into a module's code, which holds the return addresses (and some
+    // stale ones, which the record says).
+    if (count < 4) AddScannedFrames(text, &text);
 
     wchar_t path[MAX_PATH + 64];
     CreateDirectoryW(g_folder, nullptr);
@@ -156,6 +179,11 @@ void InstallCrashHandler() {
     g_folder[folder.size()] = L'\\';
     g_folder[folder.size() + 1] = 0;
     SetUnhandledExceptionFilter(OnUnhandledException);
+    // The system swallows a fault inside a timer callback by default and the launcher runs on
+    // in an unknown state; without that, such a fault ends it through the filter as any other.
+    constexpr int kTimerProcExceptionSuppression = 7;
+    BOOL suppress = FALSE;
+    SetUserObjectInformationW(GetCurrentProcess(), kTimerProcExceptionSuppression, &suppress, sizeof suppress);
     std::signal(SIGABRT, OnAbort);
     SetRuntimeHandlers();
 }

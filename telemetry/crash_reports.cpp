@@ -76,6 +76,7 @@ bool QueueUpload(CTaskPool* pool, const std::wstring& host, const fs::path& file
     task.bodyLength = static_cast<std::uint32_t>(bytes.size());
     task.body = std::make_unique<unsigned char[]>(bytes.size() + 1);
     std::memcpy(task.body.get(), bytes.data(), bytes.size());
+    task.bodyType = L"application/octet-stream";
     task.kind = static_cast<int>(TaskKind::CrashReport);
     task.retries = 0;
     task.callback = &OnCrashUploadEvent;

@@ -32,6 +32,8 @@ std::shared_ptr<CDemoCrashStore> MakeDemoCrashStore(std::string folder) {
 }
 
 void AddCrashRoutes(httplib::Server& server, std::shared_ptr<CDemoCrashStore> store) {
+    // A minidump is larger than the library's default bound on a request body.
+    server.set_payload_max_length(64u << 20);
     server.Post("/crashreport", [store](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.get_param_value("name"), part = req.get_param_value("part");
         if (!IsPlainName(name) || (part != "record" && part != "minidump")) {

@@ -291,6 +291,12 @@ TEST_F(WindowsFlow, InstallerAndUninstallerCallbacksReportAndQuitWithoutAWindow)
     }
 }
 
+std::string AllRequests() {
+    std::string all;
+    for (const std::string& line : Requests()) all += line + "\n";
+    return all;
+}
+
 // The files of the launcher's crash folder, by name.
 std::vector<std::wstring> CrashFiles(const std::wstring& folder) {
     std::vector<std::wstring> names;
@@ -345,8 +351,8 @@ TEST_F(WindowsFlow, ACrashLeavesARecordAndAMinidumpThatTheNextStartSendsOnce) {
             CLauncherRun next;
             ASSERT_TRUE(next.Start());
             ASSERT_TRUE(WaitFor([&] { return CountRequests(post + "&part=record 200") == 1; }, kWait)) << record;
-            EXPECT_TRUE(WaitFor([&] { return CountRequests(post + "&part=minidump 200") == 1; }, kWait));
-            EXPECT_TRUE(WaitFor([&] { return CrashFiles(folder).empty(); }, kWait));
+            EXPECT_TRUE(WaitFor([&] { return CountRequests(post + "&part=minidump 200") == 1; }, kWait)) << AllRequests();
+            EXPECT_TRUE(WaitFor([&] { return CrashFiles(folder).empty(); }, kWait)) << CrashFiles(folder).size();
         }
         const size_t activations = CountRequests("GET /ps.gif?");
         {

@@ -1,0 +1,6 @@
+#include "app/crash_on_purpose_fault.h"
+
+void FaultOnPurpose() {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+}
