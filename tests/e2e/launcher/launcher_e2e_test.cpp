@@ -328,7 +328,9 @@ TEST_F(LauncherE2E, ACrashLeavesARecordThatTheNextStartSendsOnce) {
     const std::pair<const char*, int> cases[] = {{"fault", SIGSEGV}, {"abort", SIGABRT}};
     for (const auto& [how, signal] : cases) {
         SCOPED_TRACE(how);
-        StartLauncher({}, {std::string("ZEM_CRASH_ON_PURPOSE=") + how}, ZEM_CRASHTEST_BINARY);
+        // Under AddressSanitizer the fault is the launcher's to report, not the sanitizer's.
+        StartLauncher({}, {std::string("ZEM_CRASH_ON_PURPOSE=") + how, "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1"},
+                      ZEM_CRASHTEST_BINARY);
         int status = 0;
         ASSERT_TRUE(WaitFor([&] { return Exited(status); }, 60)) << "the test build did not crash";
         launcher = -1;
