@@ -14,6 +14,7 @@
 
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
+#include "settings/launcher_settings.h"
 #include "temp_dir.h"
 
 namespace {
@@ -203,6 +204,23 @@ TEST(PosixStore, StaleTemporaryFilesOfTheStoreAreRemoved) {
         EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "Daskel.ini.Link12"));
         if (held >= 0) close(held);
     }
+}
+
+// The start removes what a launcher killed while it wrote its settings left behind.
+TEST(PosixStore, TheStartRemovesStaleTemporaryFilesOfTheSettings) {
+    CTempDir appData;
+    SetAppDataFolderForTesting(appData.Folder());
+    ResetLauncherSettingsForTesting(L"zemrath");
+    const std::wstring settings = GetSettingsIniPath();
+    CTempDir::WriteBytes(settings + L".Xy12Ab", "[Common]\r\nRunCount=");
+    CTempDir::WriteBytes(settings + L".keep", "x");
+    LauncherSettings loaded;
+    LoadLauncherSettings(loaded);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(settings + L".Xy12Ab")));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(settings + L".keep")));
+    EXPECT_EQ(GetIniInt(L"Common", L"RunCount", 0, L""), 1);
+    ResetLauncherSettingsForTesting(L"zemrath");
+    SetAppDataFolderForTesting(L"");
 }
 
 }  // namespace
