@@ -1,6 +1,6 @@
 // Linked into the test builds only (zemrath-crashtest, Zemrath-scripted.exe): the launcher
-// crashes on purpose when ZEM_CRASH_ON_PURPOSE says how: "fault" (a write through a null
-// pointer) or "abort".
+// crashes on purpose when ZEM_CRASH_ON_PURPOSE says how: "fault" (a write where no memory is)
+// or "abort".
 #include <cstdlib>
 #include <cstring>
 
