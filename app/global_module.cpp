@@ -3,10 +3,12 @@
 #include <cwchar>
 #include <new>
 
+#include "app/crash_on_purpose.h"
 #include "forms/messages.h"
 #include "update/launcher_tasks.h"
 #include "telemetry/active_count.h"
 #include "settings/endpoints.h"
+#include "telemetry/crash_reports.h"
 
 namespace {
 
@@ -68,6 +70,13 @@ void CGlobalModule::OnLoginPageShown() { StartVersionCheck(*this); }
 
 void CGlobalModule::OnLoginDocumentComplete() {
     m_stats.SendActiveReport();  // queued once per process
+    // Once per process as well: the crash records of earlier runs, now that the machine id
+    // a record of this run would carry is known.
+    if (!m_bCrashReportsSent) {
+        m_bCrashReportsSent = true;
+        SendCrashReports(m_pTaskPool, static_cast<int>(TaskKind::CrashReport));
+        CrashOnPurposeIfAsked();
+    }
     if (!IsActiveCounted()) SetActiveCounted();
 }
 

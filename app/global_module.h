@@ -125,6 +125,7 @@ private:
     // Background downloads; null when it could not be allocated, and then nothing is queued.
     CTaskPool* m_pTaskPool = nullptr;
     CUsageStats m_stats;
+    bool m_bCrashReportsSent = false;
     std::wstring m_strLatestVersion;
     std::shared_ptr<std::atomic<bool>> m_upgradeCancel = std::make_shared<std::atomic<bool>>(false);
     std::wstring m_strUserName;

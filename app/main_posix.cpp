@@ -1,5 +1,7 @@
 // Linux entry point. As on Windows, the application object is a static object: it is built
-// before main runs (settings read, start counted) and destroyed last, at process exit.
+// before main runs (settings read, start counted) and destroyed last, at process exit. Before
+// it, the program may start itself again once with its renderer's environment (see
+// browser/software_web_rendering.h).
 #include <malloc.h>
 
 #include <cstdio>
@@ -8,12 +10,20 @@
 #include "app/launcher_main.h"
 #include "app/run_modes.h"
 #include "browser/software_web_rendering.h"
+#include "telemetry/crash_handler.h"
+
+// Before the program's own static objects are built (the application object counts the start):
+// the web renderer's environment, by starting again with it when it is not complete yet.
+__attribute__((constructor(101))) static void RestartWithRenderingEnvironment(int, char** argv, char** envp) {
+    ZemRestartWithSoftwareWebRendering(argv, envp);
+}
 
 static CGlobalModule g_globalModule;
 static CAppModule g_appModule;
 
 int main() {
-    // Before any thread or toolkit exists: the web renderer's environment and drivers.
+    InstallCrashHandler();
+    // Before the toolkit exists: the web renderer's drivers.
     ZemChooseSoftwareWebRendering();
 #ifdef M_MMAP_THRESHOLD
     // Window-sized pictures (a decoded skin, a drawing buffer) go back to the system when

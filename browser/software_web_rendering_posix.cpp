@@ -1,6 +1,7 @@
 #include "browser/software_web_rendering.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,55 +15,98 @@ constexpr const char kBufferSharingOff[] = "WEBKIT_DISABLE_DMABUF_RENDERER";
 // The GL dispatch library reads its list of drivers from this once, at its first call, and
 // keeps it for the life of the process.
 constexpr const char kGlDriverList[] = "__EGL_VENDOR_LIBRARY_FILENAMES";
+// Set by the restart: the player's driver list ("-" when there was none, else "=" and the
+// value), to be put back once the dispatch library has settled.
+constexpr const char kPlayersDriverList[] = "ZEM_PLAYERS_EGL_VENDOR_LIBRARY_FILENAMES";
 constexpr int kEglExtensions = 0x3055;
 
+const std::string* Find(const std::vector<std::string>& environment, const std::string& name) {
+    for (const std::string& e : environment)
+        if (e.size() > name.size() && e.compare(0, name.size(), name) == 0 && e[name.size()] == '=') return &e;
+    return nullptr;
+}
+
+std::string ValueOf(const std::vector<std::string>& environment, const char* name) {
+    const std::string* e = Find(environment, name);
+    return e != nullptr ? e->substr(std::strlen(name) + 1) : std::string();
+}
+
 // As WebKit reads it: set to anything but "0" turns the renderer off.
-bool BufferSharingOff() {
-    const char* value = std::getenv(kBufferSharingOff);
-    return value != nullptr && std::strcmp(value, "0") != 0;
+bool BufferSharingOff(const std::vector<std::string>& environment) {
+    return Find(environment, kBufferSharingOff) != nullptr && ValueOf(environment, kBufferSharingOff) != "0";
 }
 
 // Whether the toolkit will show the windows through X: its first choice of backend, else a
 // Wayland session's own display. On Wayland the engine's way of showing pages without the
 // buffer-sharing renderer is not one this launcher has been tried with, so GL stays there.
-bool ShowsThroughX() {
-    const char* backends = std::getenv("GDK_BACKEND");
-    if (backends != nullptr && *backends != '\0' && *backends != '*') return std::strncmp(backends, "x11", 3) == 0;
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return wayland == nullptr || *wayland == '\0';
+bool ShowsThroughX(const std::vector<std::string>& environment) {
+    const std::string backends = ValueOf(environment, "GDK_BACKEND");
+    if (!backends.empty() && backends[0] != '*') return backends.compare(0, 3, "x11") == 0;
+    return ValueOf(environment, "WAYLAND_DISPLAY").empty();
 }
 
-// Has the GL dispatch library settle on no driver at all for this process, then puts the
-// variable back as it was, so that the page's process, started later, loads the player's.
-// Without a GL display here WebKit names no GPU device to the page's process, which then
-// draws as it does on a machine without one.
-void LoadNoGlDriverHere() {
-    void* egl = dlopen("libEGL.so.1", RTLD_NOW);
-    if (egl == nullptr) return;  // no GL at all: nothing would be loaded anyway
-    using QueryString = const char* (*)(void*, int);
-    auto query = reinterpret_cast<QueryString>(dlsym(egl, "eglQueryString"));
-    if (query == nullptr) return;
-    const char* had = std::getenv(kGlDriverList);
-    const bool wasSet = had != nullptr;
-    const std::string was = wasSet ? had : "";
-    // Not a driver description: the list comes out empty.
-    setenv(kGlDriverList, "/dev/null", 1);
-    query(nullptr, kEglExtensions);
-    if (wasSet) {
-        setenv(kGlDriverList, was.c_str(), 1);
-    } else {
-        unsetenv(kGlDriverList);
-    }
-    // The library stays loaded: WebKit and the toolkit get the same one, with its empty list.
+std::vector<std::string> CurrentEnvironment(char** envp) {
+    std::vector<std::string> out;
+    for (char** e = envp; e != nullptr && *e != nullptr; ++e) out.emplace_back(*e);
+    return out;
 }
 
 }  // namespace
 
-void ZemChooseSoftwareWebRendering() {
-    // The pages are drawn without the GPU, so the GPU buffer-sharing renderer buys nothing;
-    // with it, the page's process cannot start until this process has set up GL for the
-    // display (a long wait), without it the two start side by side.
-    ZemSetOwnEnvironment(kBufferSharingOff, "1");
+std::vector<std::string> ZemSoftwareWebRenderingEnvironment(const std::vector<std::string>& environment) {
+    // Once only: the restarted program finds its own mark.
+    if (Find(environment, kOwnEnvironmentList) != nullptr) return {};
+    std::vector<std::string> out;
+    std::string added;
+    std::vector<std::string> extra;
+    if (Find(environment, kBufferSharingOff) == nullptr) {
+        extra.push_back(std::string(kBufferSharingOff) + "=1");
+        added = kBufferSharingOff;
+    }
+    std::vector<std::string> completed = environment;
+    completed.insert(completed.end(), extra.begin(), extra.end());
     // A player who turned it back on needs GL here to show the page's GPU buffers.
-    if (BufferSharingOff() && ShowsThroughX()) LoadNoGlDriverHere();
+    const bool noGlHere = BufferSharingOff(completed) && ShowsThroughX(completed);
+    if (extra.empty() && !noGlHere) return {};
+    for (const std::string& e : environment)
+        if (!noGlHere || e.compare(0, std::strlen(kGlDriverList) + 1, std::string(kGlDriverList) + "=") != 0)
+            out.push_back(e);
+    out.insert(out.end(), extra.begin(), extra.end());
+    if (noGlHere) {
+        // Not a driver description: the list comes out empty.
+        const std::string* players = Find(environment, kGlDriverList);
+        out.push_back(std::string(kPlayersDriverList) + "=" + (players != nullptr ? "=" + ValueOf(environment, kGlDriverList) : "-"));
+        out.push_back(std::string(kGlDriverList) + "=/dev/null");
+    }
+    out.push_back(std::string(kOwnEnvironmentList) + "=" + added);
+    return out;
+}
+
+void ZemRestartWithSoftwareWebRendering(char** argv, char** envp) {
+    std::vector<std::string> environment = ZemSoftwareWebRenderingEnvironment(CurrentEnvironment(envp));
+    if (environment.empty() || argv == nullptr || argv[0] == nullptr) return;
+    std::vector<char*> pointers = ZemEnvironmentPointers(environment);
+    execve("/proc/self/exe", argv, pointers.data());
+    // Without the restart the launcher runs with the player's environment as it is.
+}
+
+void ZemChooseSoftwareWebRendering() {
+    const char* players = std::getenv(kPlayersDriverList);
+    if (players == nullptr) return;
+    // The list was /dev/null from the start: the library, loaded and asked once, keeps an
+    // empty one. It stays loaded: WebKit and the toolkit get the same one.
+    if (void* egl = dlopen("libEGL.so.1", RTLD_NOW)) {
+        using QueryString = const char* (*)(void*, int);
+        if (auto query = reinterpret_cast<QueryString>(dlsym(egl, "eglQueryString"))) query(nullptr, kEglExtensions);
+    }
+    // The page's process, started later, loads the player's drivers.
+    std::vector<std::string> environment;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind(std::string(kPlayersDriverList) + "=", 0) == 0 || entry.rfind(std::string(kGlDriverList) + "=", 0) == 0)
+            continue;
+        environment.push_back(entry);
+    }
+    if (players[0] == '=') environment.push_back(std::string(kGlDriverList) + "=" + (players + 1));
+    ZemPublishEnvironment(environment);
 }

@@ -44,6 +44,9 @@ if(NOT ZEM_DOWNLOAD_SCHEME MATCHES "^(http|https)$")
   message(FATAL_ERROR "ZEM_DOWNLOAD_SCHEME must be http or https, not ${ZEM_DOWNLOAD_SCHEME}")
 endif()
 zem_derived_cache(ZEM_STATS_HOST "${ZEM_DEMO_HOST}" "Statistics endpoint")
+# Crash records go to the statistics service, at their own address there.
+zem_derived_cache(ZEM_CRASH_REPORT_HOST "${ZEM_STATS_HOST}" "Crash report endpoint's host")
+set(ZEM_CRASH_REPORT_PATH "/crashreport" CACHE STRING "Path of the crash report endpoint on its host")
 zem_derived_cache(ZEM_QQCONNECT_HOST "${ZEM_DEMO_HOST}" "QQ-connect redirect page host")
 zem_derived_cache(ZEM_ACCOUNT_HOST "${ZEM_DEMO_HOST}" "Platform account pages host")
 set(ZEM_INSTALLER_PUBLISHER "Zemrath Demo Publisher" CACHE STRING

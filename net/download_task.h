@@ -34,6 +34,7 @@ struct DownloadTask {
     std::wstring targetPath; // empty: body not read; a folder (nameFromUrl/uniqueName) or a file
     std::unique_ptr<unsigned char[]> body; // non-null makes the request a POST
     std::uint32_t bodyLength = 0;
+    std::wstring bodyType; // the body's media type (empty: a form's fields)
     int retries = 0; // extra attempts after a failed one
     TaskCallback callback = nullptr;
     std::uintptr_t userData = 0;

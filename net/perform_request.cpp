@@ -80,7 +80,8 @@ HttpResult Exchange(CHttpTransport& http, const std::wstring& address, const Cra
     if (stop.IsSet()) return HttpResult::Stopped;
 
     if (!http.OpenRequest(post ? L"POST" : L"GET", url)) return HttpResult::RequestFailed;
-    if (post && !http.AddHeader(kPostHeader)) return HttpResult::RequestFailed;
+    const std::wstring postHeader = task.bodyType.empty() ? kPostHeader : L"Content-Type: " + task.bodyType + L"\r\n";
+    if (post && !http.AddHeader(postHeader)) return HttpResult::RequestFailed;
     if (stop.IsSet()) return HttpResult::Stopped;
     if (!http.Send(task.body.get(), post ? task.bodyLength : 0))
         return Failed(HttpResult::RequestFailed, stop);

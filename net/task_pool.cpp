@@ -46,6 +46,7 @@ std::unique_ptr<DownloadTask> CopyTask(const DownloadTask& source) {
     task->uniqueName = source.uniqueName;
     task->maxBytes = source.maxBytes;
     task->cancel = source.cancel;
+    task->bodyType = source.bodyType;
     if (source.body && source.bodyLength > 0) {
         task->body = std::make_unique<unsigned char[]>(source.bodyLength);
         std::memcpy(task->body.get(), source.body.get(), source.bodyLength);

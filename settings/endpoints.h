@@ -9,6 +9,9 @@ inline constexpr const wchar_t* kDownloadHost = ZEM_DOWNLOAD_HOST;
 // "http" or "https": the scheme of the download server's default addresses.
 inline constexpr const wchar_t* kDownloadScheme = ZEM_DOWNLOAD_SCHEME;
 inline constexpr const wchar_t* kStatsHost = ZEM_STATS_HOST;
+// Where crash records of earlier runs are sent (a POST each), next to the usage reports.
+inline constexpr const wchar_t* kCrashReportHost = ZEM_CRASH_REPORT_HOST;
+inline constexpr const wchar_t* kCrashReportPath = ZEM_CRASH_REPORT_PATH;
 inline constexpr const wchar_t* kQQConnectHost = ZEM_QQCONNECT_HOST;
 inline constexpr const wchar_t* kAccountHost = ZEM_ACCOUNT_HOST;
 

@@ -28,3 +28,9 @@ void WriteIniString(std::wstring section, std::wstring key, std::wstring value,
         if (c == L'\r' || c == L'\n') c = L' ';
     StoreWriteString(section, key, value, ResolveFile(std::move(file)));
 }
+
+int IncrementIniInt(std::wstring section, std::wstring key, std::wstring file) {
+    return StoreIncrementInt(section, key, ResolveFile(std::move(file)));
+}
+
+void RemoveStaleIniTemporaries(std::wstring file) { StoreRemoveStaleTemporaries(ResolveFile(std::move(file))); }

@@ -12,3 +12,10 @@ int GetIniInt(std::wstring section, std::wstring key, int defaultValue, std::wst
 // the value are stored as blanks: a value never adds lines of its own to the file.
 void WriteIniString(std::wstring section, std::wstring key, std::wstring value,
                     std::wstring file);
+// Adds one to the whole number under section/key (0 when missing) and stores it in one step
+// that no other writer of the file, in this process or another, comes between; gives the new
+// number, also when it could not be stored. The largest number stays as it is.
+int IncrementIniInt(std::wstring section, std::wstring key, std::wstring file);
+// Removes the temporary files that writes killed midway left next to the file (only the
+// store's own, and none that a write running now still uses).
+void RemoveStaleIniTemporaries(std::wstring file);

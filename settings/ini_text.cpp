@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cwctype>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -192,3 +193,5 @@ std::wstring SetIniValue(const std::wstring& text, const std::wstring& section,
     out += text.substr(last.next);
     return out;
 }
+
+int NextCount(int stored) { return stored == std::numeric_limits<int>::max() ? stored : stored + 1; }

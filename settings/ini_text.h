@@ -23,3 +23,7 @@ int ParseIniInt(const std::wstring& value);
 // text. Every other line is kept as it was.
 std::wstring SetIniValue(const std::wstring& text, const std::wstring& section,
                          const std::wstring& key, const std::wstring& value);
+
+// The number after a stored count (the stored text is outside input: at the largest number
+// the count stays there).
+int NextCount(int stored);

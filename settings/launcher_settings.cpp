@@ -1,7 +1,6 @@
 #include "settings/launcher_settings.h"
 
 #include <ctime>
-#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -45,11 +44,9 @@ int CountRunLocked() {
     if (line.find(L"/setupsucc") != std::wstring::npos ||
         line.find(L"/ShowDeskTop") != std::wstring::npos)
         return State().runCount;
-    // The stored text is outside input: at the largest count the counter stays there.
-    const int stored = GetIniInt(L"Common", L"RunCount", 0, L"");
-    State().runCount = stored == std::numeric_limits<int>::max() ? stored : stored + 1;
+    // One locked step: two launchers started at once on the same data count two starts.
+    State().runCount = IncrementIniInt(L"Common", L"RunCount", L"");
     State().runCounted = true;
-    WriteIniString(L"Common", L"RunCount", std::to_wstring(State().runCount), L"");
     return State().runCount;
 }
 
@@ -61,6 +58,8 @@ std::wstring LoginPageBaseUrl() {
 
 void LoadLauncherSettings(LauncherSettings& settings) {
     std::lock_guard<std::mutex> lock(State().mutex);
+    // A launcher killed while it wrote its settings left its half-written copy behind.
+    RemoveStaleIniTemporaries(L"");
     settings.m_strLoginUrl = LoginPageBaseUrl();
 
     const std::wstring download = std::wstring(kDownloadScheme) + L"://" + kDownloadHost;

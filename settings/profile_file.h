@@ -13,3 +13,11 @@ int StoreReadInt(const std::wstring& section, const std::wstring& key, int defau
 // False when the file could not be written.
 bool StoreWriteString(const std::wstring& section, const std::wstring& key,
                         const std::wstring& value, const std::wstring& file);
+// Adds one to the whole number stored under section/key (0 when missing) and stores it, as one
+// step no other writer of the file, in this process or another, can come between; gives the
+// new number, also when it could not be stored. The largest number stays as it is.
+int StoreIncrementInt(const std::wstring& section, const std::wstring& key,
+                      const std::wstring& file);
+// Removes what writes of file killed midway left next to it, and nothing another running
+// writer still uses.
+void StoreRemoveStaleTemporaries(const std::wstring& file);

@@ -4,11 +4,13 @@
 // line it does not change byte for byte, also lines that are not UTF-8. A settings file that is
 // a symbolic link is written through to its target, as the platform's INI writer does; the
 // link stays.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -99,6 +101,15 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode)
     return ok;
 }
 
+// The names ReplaceFile's temporary files get: the target's name, a dot and six letters or
+// digits.
+bool IsStoreTemporaryName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
 class CFileLock {
 public:
     explicit CFileLock(const std::string& path)
@@ -163,12 +174,11 @@ int StoreReadInt(const std::wstring& section, const std::wstring& key, int defau
     return value.empty() ? defaultValue : ParseIniInt(value);
 }
 
-bool StoreWriteString(const std::wstring& section, const std::wstring& key,
-                        const std::wstring& value, const std::wstring& file) {
-    std::string path;
-    if (!WriteTarget(EncodeUtf8(file), &path)) return false;
-    CFileLock lock(path);
-    if (!lock.Held()) return false;
+namespace {
+
+// One value replaced in the file under the store's lock, which the caller holds.
+bool WriteLocked(const std::string& path, const std::wstring& section, const std::wstring& key,
+                 const std::wstring& value) {
     const FileText current = ReadFileText(path);
     if (!current.complete) return false;
     if (current.exists && !IsWritable(path, current.mode)) return false;
@@ -176,4 +186,56 @@ bool StoreWriteString(const std::wstring& section, const std::wstring& key,
                                           WithoutSurrogates(key), WithoutSurrogates(value));
     return ReplaceFile(path, (current.bom ? "\xEF\xBB\xBF" : "") + EncodeUtf8KeepingBytes(text),
                        current.mode);
+}
+
+}  // namespace
+
+bool StoreWriteString(const std::wstring& section, const std::wstring& key,
+                        const std::wstring& value, const std::wstring& file) {
+    std::string path;
+    if (!WriteTarget(EncodeUtf8(file), &path)) return false;
+    CFileLock lock(path);
+    if (!lock.Held()) return false;
+    return WriteLocked(path, section, key, value);
+}
+
+int StoreIncrementInt(const std::wstring& section, const std::wstring& key,
+                      const std::wstring& file) {
+    std::string path;
+    const bool target = WriteTarget(EncodeUtf8(file), &path);
+    if (!target) path = EncodeUtf8(file);
+    // The read and the write happen under one hold of the lock: two processes counting at
+    // once each get a number of their own.
+    CFileLock lock(path);
+    const int next = NextCount(StoreReadInt(section, key, 0, file));
+    if (target && lock.Held()) WriteLocked(path, section, key, std::to_wstring(next));
+    return next;
+}
+
+void StoreRemoveStaleTemporaries(const std::wstring& file) {
+    std::string path;
+    if (!WriteTarget(EncodeUtf8(file), &path)) return;
+    // Every write holds the lock from making its temporary file until it has the target's
+    // name; whoever holds the lock sees only files that a killed writer left. When another
+    // launcher holds it now, its file is left alone: the next start removes what is stale.
+    const int lockFd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd < 0) return;
+    if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        close(lockFd);
+        return;
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (!IsStoreTemporaryName(name, prefix)) continue;
+            struct stat info;
+            if (fstatat(dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+                unlinkat(dirfd(dir), name.c_str(), 0);
+        }
+        closedir(dir);
+    }
+    close(lockFd);
 }

@@ -10,6 +10,7 @@
 #include "settings/helpers.h"
 #include "settings/ini_store.h"
 #include "settings/launcher_settings.h"
+#include "telemetry/crash_handler.h"
 #include "telemetry/query_value.h"
 
 namespace {
@@ -64,6 +65,7 @@ void CUsageStats::LoadInstallInfo() {
     InstallFacts facts = m_probe.Take();
     m_bNetbar = facts.netbar;
     m_strMachineId = std::move(facts.machineId);
+    SetCrashMachineId(m_strMachineId);
 }
 
 std::wstring CUsageStats::ReportUrl(int e7, int at) const {

@@ -114,10 +114,14 @@ void OnTaskFinished(int result, ILauncherTaskHost& app, int kind, DownloadTask& 
             break;
         case TaskKind::InstallReport:
         case TaskKind::UninstallReport:
+            // A report is sent by its request; the answer saved for it is of no use after.
+            DeleteDownloadedFile(task.targetPath);
             // The installer's and uninstaller's success runs end here, whatever the result.
             app.PostQuit();
             break;
         case TaskKind::ActiveReport:
+            DeleteDownloadedFile(task.targetPath);
+            break;
         default:
             break;
     }

@@ -8,4 +8,5 @@ enum class TaskKind : int {
     InstallReport = 3,   // the installer's success report
     UninstallReport = 4, // the uninstaller's success report
     ActiveReport = 5,    // the first activation of a run
+    CrashReport = 6,     // a crash record or minidump of an earlier run, sent by POST
 };

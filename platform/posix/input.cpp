@@ -24,6 +24,12 @@ struct CInputState {
     BYTE asyncKeys[256] = {};
     BYTE syncKeys[256] = {};
     BYTE toggles[256] = {};
+    // Where the display last said the pointer is, when that was not a move: outside every
+    // window of ours, or in the widget hosted by a child window. A window that asks for its
+    // leave after such a report (it is still answering the move from before the jump) is
+    // not under the pointer, whatever the last move's point says.
+    bool outside = false;
+    HWND overWidget = nullptr;
     // TrackMouseEvent.
     HWND leaveWindow = nullptr;
     HWND hoverWindow = nullptr;
@@ -119,12 +125,16 @@ bool ClickActivate(HWND target, UINT buttonMessage) {
 void ZemInputPointerLeft() {
     CInputState& s = State();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
+    s.outside = true;
+    s.overWidget = nullptr;
     CheckLeave(nullptr);
 }
 
 void ZemInputPointerOver(HWND hwnd) {
     CInputState& s = State();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
+    s.outside = false;
+    s.overWidget = hwnd;
     CheckLeave(hwnd);
 }
 
@@ -142,7 +152,8 @@ void ZemInputReset(POINT cursor) {
     s.cursor = cursor;
     std::fill(std::begin(s.asyncKeys), std::end(s.asyncKeys), 0);
     std::fill(std::begin(s.syncKeys), std::end(s.syncKeys), 0);
-    s.leaveWindow = s.hoverWindow = s.lastClickWindow = s.moving = nullptr;
+    s.leaveWindow = s.hoverWindow = s.lastClickWindow = s.moving = s.overWidget = nullptr;
+    s.outside = false;
     Wm().capture = nullptr;
 }
 
@@ -150,6 +161,8 @@ void ZemInputMouseMove(POINT screen) {
     CInputState& s = State();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     s.cursor = screen;
+    s.outside = false;
+    s.overWidget = nullptr;
     if (s.moving != nullptr) {
         if (IsWindow(s.moving)) {
             ZemSetWindowPos(s.moving, nullptr, s.moveStartWindow.x + screen.x - s.moveStartCursor.x,
@@ -261,6 +274,7 @@ void ZemInputWindowGone(HWND hwnd) {
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     if (s.leaveWindow == hwnd) s.leaveWindow = nullptr;
     if (s.hoverWindow == hwnd) s.hoverWindow = nullptr;
+    if (s.overWidget == hwnd) s.overWidget = nullptr;
     if (s.moving == hwnd) s.moving = nullptr;
     if (s.lastClickWindow == hwnd) s.lastClickWindow = nullptr;
 }
@@ -304,7 +318,9 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
         if ((track->dwFlags & TME_HOVER) && s.hoverWindow == track->hwndTrack) s.hoverWindow = nullptr;
         return TRUE;
     }
-    bool over = Wm().WindowAt(s.cursor) == track->hwndTrack;
+    const bool over = s.outside ? false
+                      : s.overWidget != nullptr ? s.overWidget == track->hwndTrack
+                                                : Wm().WindowAt(s.cursor) == track->hwndTrack;
     if (track->dwFlags & TME_LEAVE) {
         if (!over) {
             PostTo(track->hwndTrack, WM_MOUSELEAVE, 0, 0, false);

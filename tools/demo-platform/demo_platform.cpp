@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "crash_routes.h"
 #include "hostile_routes.h"
 #include "update_signing.h"
 
@@ -133,10 +134,12 @@ struct DemoPlatform::Impl {
     int port = -1;
     // With a request log, the public port is the tap's and the server listens behind it.
     std::unique_ptr<CRequestTap> tap;
+    std::shared_ptr<CDemoCrashStore> crashes;
 };
 
 DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
+    impl_->crashes = MakeDemoCrashStore(impl_->options.crashDir);
     const DemoPlatformOptions& o = impl_->options;
     if (!o.tlsCertPath.empty())
         impl_->tls = std::make_unique<httplib::SSLServer>(o.tlsCertPath.c_str(), o.tlsKeyPath.c_str());
@@ -240,6 +243,7 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
         }
         res.set_content(signature, "application/octet-stream");
     });
+    AddCrashRoutes(s, impl_->crashes);
     s.Get("/ps.gif", [this](const httplib::Request& req, httplib::Response& res) {
         if (!impl_->options.statsLogPath.empty()) {
             std::string target = req.target.empty() ? req.path : req.target;

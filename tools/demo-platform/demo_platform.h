@@ -10,6 +10,8 @@ struct DemoPlatformOptions {
     std::string bindAddress = "127.0.0.1";
     int port = 0;             // 0: the system picks a free port
     std::string statsLogPath; // every statistics request line is appended here (empty: none)
+    // Crash reports the launcher sends are also saved in this folder (empty: listed only).
+    std::string crashDir;
     // Every request is appended here as "METHOD target status" (empty: none).
     std::string requestLogPath;
     // The version file's "currentversion". Empty: the client's own version, so that no

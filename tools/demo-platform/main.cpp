@@ -1,4 +1,4 @@
-// demo-platform [--port N] [--stats-log FILE] [--offer-upgrade VERSION] [--upgrade-range R]
+// demo-platform [--port N] [--stats-log FILE] [--crash-dir DIR] [--offer-upgrade VERSION] [--upgrade-range R]
 //               [--download-dir DIR] [--signing-key PEM] [--version-key PEM] [--serial N]
 //               [--expires-in-days N] [--hostile] [--tls CERT KEY] [--untrusted-tls CERT KEY]
 // Serves the demo platform on 127.0.0.1. With port 0 (the default) a free port is chosen;
@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
             options.port = std::atoi(argv[++i]);
         } else if (arg == "--stats-log" && i + 1 < argc) {
             options.statsLogPath = argv[++i];
+        } else if (arg == "--crash-dir" && i + 1 < argc) {
+            options.crashDir = argv[++i];
         } else if (arg == "--request-log" && i + 1 < argc) {
             options.requestLogPath = argv[++i];
         } else if (arg == "--offer-upgrade" && i + 1 < argc) {
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
             options.untrustedTlsKeyPath = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--port N] [--stats-log FILE] [--request-log FILE] [--offer-upgrade VERSION] [--upgrade-range R]"
+                         "usage: %s [--port N] [--stats-log FILE] [--crash-dir DIR] [--request-log FILE] [--offer-upgrade VERSION] [--upgrade-range R]"
                          " [--download-dir DIR] [--signing-key PEM] [--version-key PEM] [--serial N]"
                          " [--expires-in-days N] [--hostile] [--tls CERT KEY] [--untrusted-tls CERT KEY]\n",
                          argv[0]);

@@ -159,6 +159,18 @@ public:
 
     void Wake() override { g_main_context_wakeup(nullptr); }
 
+    // The window's class icon for the window manager (_NET_WM_ICON); the first one is also
+    // the icon of windows whose class has none.
+    static void SetIcon(GtkWindow* win, const CWindow& w) {
+        GdkPixbuf* icon = w.cls != nullptr ? ZemGtkIconPixbuf(w.cls->icon) : nullptr;
+        if (icon == nullptr) return;
+        gtk_window_set_icon(win, icon);
+        static bool defaultSet = false;
+        if (!defaultSet) gtk_window_set_default_icon(icon);
+        defaultSet = true;
+        g_object_unref(icon);
+    }
+
     void WindowCreated(CWindow& w) override {
         if (w.IsChild()) return;  // children are placeholders for widgets attached later
         auto* g = new CGtkWindow;
@@ -179,6 +191,7 @@ public:
         g_signal_connect(g->window, "configure-event", G_CALLBACK(OnConfigure), g);
         ZemGtkConnectWindowEvents(g);
         gtk_window_set_title(win, ZemToUtf8(w.text).c_str());
+        SetIcon(win, w);
         w.backendData = g;
         Place(w);
     }

@@ -42,35 +42,19 @@ gboolean OnButton(GtkStatusIcon*, GdkEventButton* e, gpointer data) {
 
 }  // namespace
 
-// The icon group as an .ico file (the group's entries point at RT_ICON resources by id), for
-// gdk-pixbuf's ico loader.
+// An icon resource holds the whole .ico file (the resource compiler keeps it as it is), which
+// gdk-pixbuf's ico loader reads directly; it takes the largest image.
 GdkPixbuf* ZemGtkIconPixbuf(HICON icon) {
     if (icon == nullptr || IS_INTRESOURCE(icon)) return nullptr;
-    const EmbeddedResource* group = nullptr;
+    const EmbeddedResource* found = nullptr;
     for (std::size_t i = 0; i < kEmbeddedResourceCount; ++i)
         if (kEmbeddedResources[i].typeId == 14 && kEmbeddedResources[i].data == reinterpret_cast<const unsigned char*>(icon))
-            group = &kEmbeddedResources[i];
-    if (group == nullptr || group->size < 6) return nullptr;
-    const unsigned char* g = group->data;
-    unsigned count = g[4] | (g[5] << 8);
-    if (group->size < 6 + 14 * static_cast<std::size_t>(count)) return nullptr;
-    std::string header(reinterpret_cast<const char*>(g), 6), images;
-    std::size_t offset = 6 + 16 * static_cast<std::size_t>(count);
-    for (unsigned i = 0; i < count; ++i) {
-        const unsigned char* e = g + 6 + 14 * i;
-        int id = e[12] | (e[13] << 8);
-        HRSRC r = FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_ICON);
-        if (r == nullptr) return nullptr;
-        DWORD size = SizeofResource(nullptr, r);
-        std::string entry(reinterpret_cast<const char*>(e), 8);  // size, colours, planes, bits
-        std::uint32_t fields[2] = {size, static_cast<std::uint32_t>(offset + images.size())};
-        unsigned char le[8];
-        for (int k = 0; k < 8; ++k) le[k] = static_cast<unsigned char>(fields[k / 4] >> (8 * (k % 4)));
-        entry.append(reinterpret_cast<const char*>(le), 8);
-        header += entry;
-        images.append(static_cast<const char*>(LockResource(LoadResource(nullptr, r))), size);
-    }
-    std::string file = header + images;
+            found = &kEmbeddedResources[i];
+    // An icon file starts with a reserved zero, type 1 and a count of images.
+    if (found == nullptr || found->size < 6) return nullptr;
+    const unsigned char* head = found->data;
+    if (head[0] != 0 || head[1] != 0 || head[2] != 1 || head[3] != 0 || (head[4] | head[5]) == 0) return nullptr;
+    const std::string file(reinterpret_cast<const char*>(found->data), found->size);
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("ico", nullptr);
     if (loader == nullptr) return nullptr;
     GdkPixbuf* pixbuf = nullptr;

@@ -58,6 +58,8 @@ bool Shown(const std::string& xid) { return Has(WmState(xid), "window state: Nor
 
 bool Tool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 bool Iconic(const std::string& xid) { return Has(WmState(xid), "window state: Iconic"); }
+// The window carries the launcher's own icon for the manager (its largest image).
+bool HasOwnIcon(const std::string& xid) { return Has(Output("xprop -id " + xid + " _NET_WM_ICON"), "Icon (128 x 128)"); }
 
 // The manager's stacking order, bottom first; -1 when the window is not in it.
 int StackIndex(const std::string& xid) {
@@ -129,6 +131,8 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     }, 20)) << Output("xdotool search --name '^Zemrath$'");
     EXPECT_TRUE(Has(WmState(login), "_NET_WM_STATE_SKIP_PAGER"));
     EXPECT_FALSE(Has(WmState(back), "_NET_WM_STATE_SKIP_PAGER"));
+    EXPECT_TRUE(HasOwnIcon(back)) << Output("xprop -id " + back + " _NET_WM_ICON | head -3");
+    EXPECT_TRUE(HasOwnIcon(login));
     std::this_thread::sleep_for(std::chrono::seconds(2));  // the page paints
     EXPECT_GT(StackIndex(login), StackIndex(back));
 
@@ -163,6 +167,7 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
             if (xid != back && xid != login && Shown(xid)) qq = xid;
         return !qq.empty();
     }, 15)) << "no QQ window";
+    EXPECT_TRUE(HasOwnIcon(qq));
     EXPECT_TRUE(WaitFor([&] { return Has(ReadAll(log), "GET /qqconn/oauth/redirect_to_login.php"); }, 15)) << ReadAll(log);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_GT(StackIndex(qq), StackIndex(login)) << Output("xprop -root _NET_CLIENT_LIST_STACKING");

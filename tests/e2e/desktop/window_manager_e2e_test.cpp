@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +46,9 @@ std::vector<HWND> g_keepOnClose;
 bool g_menuOnRightClick = false;
 UINT g_menuChoice = 0;
 constexpr UINT kTrayMessage = WM_USER + 204;
+// Windows that light up as a button of the launcher does: on a move they ask for the leave
+// (once per stay) and are lit, on the leave they go dark.
+std::map<HWND, bool> g_lit, g_tracking;
 
 std::vector<Logged> Of(HWND hwnd, UINT msg) {
     std::vector<Logged> out;
@@ -79,6 +83,15 @@ void ShowTrayMenu(HWND hwnd) {
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     g_log.push_back({hwnd, msg, wParam, lParam});
+    if (g_lit.count(hwnd) != 0 && msg == WM_MOUSEMOVE) {
+        if (!g_tracking[hwnd]) {
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+            TrackMouseEvent(&track);
+            g_tracking[hwnd] = true;
+        }
+        g_lit[hwnd] = true;
+    }
+    if (g_lit.count(hwnd) != 0 && msg == WM_MOUSELEAVE) g_lit[hwnd] = g_tracking[hwnd] = false;
     switch (msg) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -449,6 +462,50 @@ TEST_F(WindowManagerE2E, LeavingForTheDesktopOrAHostedWidgetEndsTracking) {
     EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == host; }));
 }
 
+// Pointer jumps (a fast mouse, a tablet, a remote desktop) give the window no motion to follow:
+// one move in, at most, and the pointer is elsewhere before the window has answered it. Each
+// jump, here without a message handled between its two halves, still leaves the window lit
+// only while the pointer is on it: in and out to the desktop, in and over to another window,
+// and the other way.
+TEST_F(WindowManagerE2E, HoverFollowsPointerJumps) {
+    HWND a = Make(L"zem-jump-a", RECT{100, 100, 300, 300});
+    HWND b = Make(L"zem-jump-b", RECT{500, 100, 700, 300});
+    g_lit = {{a, false}, {b, false}};
+    g_tracking = {{a, false}, {b, false}};
+    ShowWindow(a, SW_SHOWNORMAL);
+    ShowWindow(b, SW_SHOWNORMAL);
+    ASSERT_TRUE(Tool("xdotool mousemove 1200 700"));
+    Pump(500);
+    struct Case {
+        const char* jumps;
+        bool aLit, bLit;
+        HWND waitFor;  // the window whose answer to the last jump shows it arrived
+        UINT message;
+    } const cases[] = {
+        {"mousemove 200 200", true, false, a, WM_MOUSEMOVE},
+        {"mousemove 1200 700", false, false, a, WM_MOUSELEAVE},
+        {"mousemove 200 200 mousemove 1200 700", false, false, a, WM_MOUSEMOVE},
+        {"mousemove 200 200 mousemove 600 200", false, true, b, WM_MOUSEMOVE},
+        {"mousemove 200 200", true, false, a, WM_MOUSEMOVE},
+        {"mousemove 1200 700 mousemove 600 200", false, true, b, WM_MOUSEMOVE},
+        {"mousemove 1200 700", false, false, b, WM_MOUSELEAVE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jumps);
+        g_log.clear();
+        ASSERT_TRUE(Tool(std::string("xdotool ") + c.jumps));
+        ASSERT_TRUE(PumpUntil([&] { return !Of(c.waitFor, c.message).empty(); }, 3000));
+        EXPECT_TRUE(PumpUntil([&] { return g_lit[a] == c.aLit && g_lit[b] == c.bLit; }, 3000))
+            << "a lit " << g_lit[a] << ", b lit " << g_lit[b];
+        // And it stays so: no late answer changes it.
+        Pump(300);
+        EXPECT_EQ(g_lit[a], c.aLit);
+        EXPECT_EQ(g_lit[b], c.bLit);
+    }
+    g_lit.clear();
+    g_tracking.clear();
+}
+
 // Tray icons: with no tray running adding one fails; with a system tray (trayer) it is
 // embedded, a double click on it reaches the window as WM_LBUTTONDBLCLK and a right click as
 // WM_RBUTTONUP, whose menu (a GtkMenu at the pointer) returns the item chosen.
@@ -520,6 +577,21 @@ TEST_F(WindowManagerE2E, StatusNotifierItemsWhenAWatcherRuns) {
     std::string name = line.substr(0, line.find(' '));
     std::string path = line.substr(line.find(' ') + 1);
     path = path.substr(0, path.find('\n'));
+
+    // The item shows the launcher's own picture (a PNG the host finds by name in the item's
+    // theme path), not a stock icon.
+    auto Property = [&](const char* property) {
+        std::string reply = AskBus(name, path, "org.freedesktop.DBus.Properties.Get",
+                                   std::string("org.kde.StatusNotifierItem ") + property);
+        size_t open = reply.find("'");
+        return open == std::string::npos ? reply : reply.substr(open + 1, reply.find("'", open + 1) - open - 1);
+    };
+    const std::string iconName = Property("IconName"), themePath = Property("IconThemePath");
+    EXPECT_NE(iconName, "application-x-executable");
+    GdkPixbuf* shown = gdk_pixbuf_new_from_file((themePath + "/" + iconName + ".png").c_str(), nullptr);
+    ASSERT_NE(shown, nullptr) << themePath << " " << iconName;
+    EXPECT_EQ(gdk_pixbuf_get_width(shown), 128);
+    g_object_unref(shown);
 
     std::string menu = AskBus(name, path, "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem Menu");
     size_t quote = menu.find("'");

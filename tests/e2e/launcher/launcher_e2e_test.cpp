@@ -43,8 +43,9 @@ protected:
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
-    void StartLauncher(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& extraEnv = {}) {
-        std::vector<std::string> args = {ZEM_LAUNCHER_BINARY};
+    void StartLauncher(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& extraEnv = {},
+                       const char* binary = ZEM_LAUNCHER_BINARY) {
+        std::vector<std::string> args = {binary};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir / "data").string(),
                                         "XDG_CONFIG_HOME=" + (dir / "config").string(),
@@ -70,6 +71,28 @@ protected:
         StartDemo(extra);
     }
     bool Exited(int& status) { return waitpid(launcher, &status, WNOHANG) == launcher; }
+    // The page processes the launcher started.
+    std::vector<pid_t> PageProcesses() {
+        std::vector<pid_t> pids;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.find("(WebKitWebProces") == std::string::npos) continue;
+            std::istringstream rest(line.substr(line.rfind(')') + 2));
+            std::string state;
+            pid_t parent = 0;
+            rest >> state >> parent;
+            if (parent == launcher) pids.push_back(std::stoi(entry.path().filename().string()));
+        }
+        return pids;
+    }
+    // The environment a process was started with (what exec gave it), one entry a line.
+    static std::string StartEnvironment(pid_t pid) {
+        std::string text = ReadAll("/proc/" + std::to_string(pid) + "/environ");
+        for (char& c : text)
+            if (c == '\0') c = '\n';
+        return "\n" + text;
+    }
     // Whether the launcher's own process (child: false) or its page's process (true) has a
     // library whose path holds part mapped.
     bool Maps(bool child, const std::string& part) {
@@ -293,6 +316,100 @@ TEST_F(LauncherE2E, AnAcceptedUpgradeStartsTheInstallerAndTheLauncherExitsWithZe
                                    << ReadAll(dir / "launcher.out");
     EXPECT_EQ(0, WEXITSTATUS(status));
     EXPECT_TRUE(WaitFor([&] { return ReadAll(installerLog) == "/S\n"; }, 10)) << ReadAll(installerLog);
+}
+
+// A crash of the launcher (the test build's deliberate one: a fault, then an abort) leaves one
+// record in the data folder's Crash folder and ends the process by its signal; the next start
+// sends the record once to the crash address and deletes it; the start after that sends
+// nothing. The demo platform lists what it received, and the symboliser names the function
+// that crashed.
+TEST_F(LauncherE2E, ACrashLeavesARecordThatTheNextStartSendsOnce) {
+    const fs::path crashes = dir / "data" / "quarne" / "zem" / "Crash";
+    const std::pair<const char*, int> cases[] = {{"fault", SIGSEGV}, {"abort", SIGABRT}};
+    for (const auto& [how, signal] : cases) {
+        SCOPED_TRACE(how);
+        // Under AddressSanitizer the fault is the launcher's to report, not the sanitizer's.
+        StartLauncher({}, {std::string("ZEM_CRASH_ON_PURPOSE=") + how, "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1"},
+                      ZEM_CRASHTEST_BINARY);
+        int status = 0;
+        ASSERT_TRUE(WaitFor([&] { return Exited(status); }, 60)) << "the test build did not crash";
+        launcher = -1;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        std::vector<fs::path> records;
+        for (const auto& entry : fs::directory_iterator(crashes)) records.push_back(entry.path());
+        ASSERT_EQ(records.size(), 1u);
+        const std::string record = ReadAll(records[0]);
+        const std::string stem = records[0].stem().string();
+        EXPECT_EQ(stem.rfind("crash-", 0), 0u) << stem;
+        EXPECT_EQ(records[0].extension(), ".txt");
+        EXPECT_NE(record.find("\nversion=3000 "), std::string::npos) << record;
+        EXPECT_NE(record.find("\nsignal=" + std::to_string(signal) + " SIG"), std::string::npos) << record;
+        EXPECT_NE(record.find("\ntime="), std::string::npos) << record;
+        EXPECT_EQ(record.find("\nmachine=\n"), std::string::npos) << "no machine id: " << record;
+        EXPECT_NE(record.find("\nthread="), std::string::npos) << record;
+        EXPECT_NE(record.find("zemrath-crashtest +0x"), std::string::npos) << record;
+        // The build's binaries name the crash's own function.
+        FILE* tool = popen((std::string(ZEM_SYMBOLISE) + " " + records[0].string() + " " +
+                            fs::path(ZEM_CRASHTEST_BINARY).parent_path().string() + " 2>&1").c_str(), "r");
+        ASSERT_NE(tool, nullptr);
+        std::string symbolised;
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, tool) != nullptr) symbolised += buffer;
+        pclose(tool);
+        EXPECT_NE(symbolised.find("CrashAsAsked"), std::string::npos) << symbolised;
+
+        // The next start (the shipped program) sends it and deletes it.
+        const std::string post = "POST /crashreport?name=" + stem + "&part=record 200";
+        StartLauncher();
+        ASSERT_TRUE(WaitFor([&] { return Requested(post); }, 30)) << ReadAll(log);
+        EXPECT_TRUE(WaitFor([&] { return fs::is_empty(crashes); }, 10));
+        Stop(launcher);
+        const size_t activations = Count(ReadAll(log), "GET /ps.gif?");
+        // A start after that finds nothing to send.
+        StartLauncher();
+        ASSERT_TRUE(WaitFor([&] { return Count(ReadAll(log), "GET /ps.gif?") > activations; }, 30)) << ReadAll(log);
+        Stop(launcher);
+        launcher = -1;
+        EXPECT_EQ(Count(ReadAll(log), "POST /crashreport?name=" + stem), 1u) << ReadAll(log);
+        EXPECT_EQ(Count(ReadAll(log), "POST /crashreport"), std::string(how) == "fault" ? 1u : 2u);
+        // What the demo platform lists: the record, whole.
+        FILE* list = popen(("curl -s http://127.0.0.1:" + std::to_string(ZEM_DEMO_PORT) + "/crashreports").c_str(), "r");
+        ASSERT_NE(list, nullptr);
+        std::string listed;
+        while (fgets(buffer, sizeof buffer, list) != nullptr) listed += buffer;
+        pclose(list);
+        EXPECT_NE(listed.find(stem + " record " + std::to_string(record.size()) + "\n"), std::string::npos) << listed;
+    }
+}
+
+// The renderer's variables are in the launcher's environment from the start of the program
+// that runs (it started itself again with them, before any library's thread could read the
+// environment, and before its start was counted: once), and the page's process gets them;
+// the driver list the launcher itself ran with is not handed on.
+TEST_F(LauncherE2E, TheRenderingEnvironmentIsThereFromTheStartAndReachesThePageProcess) {
+    StartLauncher({}, {"WEBKIT_DISABLE_DMABUF_RENDERER="});
+    ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer="); }, 30)) << ReadAll(log);
+    // An empty value is the player's own: kept, and nothing to start again for but the drivers.
+    EXPECT_NE(StartEnvironment(launcher).find("\nWEBKIT_DISABLE_DMABUF_RENDERER=\n"), std::string::npos);
+    Stop(launcher);
+
+    StartLauncher();
+    ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer=", 2); }, 30)) << ReadAll(log);
+    const std::string own = StartEnvironment(launcher);
+    EXPECT_NE(own.find("\nWEBKIT_DISABLE_DMABUF_RENDERER=1\n"), std::string::npos) << own;
+    EXPECT_NE(own.find("\nZEM_OWN_ENVIRONMENT=WEBKIT_DISABLE_DMABUF_RENDERER\n"), std::string::npos) << own;
+    std::vector<pid_t> pages;
+    ASSERT_TRUE(WaitFor([&] { return !(pages = PageProcesses()).empty(); }, 15));
+    for (pid_t page : pages) {
+        const std::string environment = StartEnvironment(page);
+        EXPECT_NE(environment.find("\nWEBKIT_DISABLE_DMABUF_RENDERER=1\n"), std::string::npos) << environment;
+        EXPECT_EQ(environment.find("\n__EGL_VENDOR_LIBRARY_FILENAMES="), std::string::npos) << environment;
+        EXPECT_EQ(environment.find("\nZEM_PLAYERS_EGL_VENDOR_LIBRARY_FILENAMES="), std::string::npos) << environment;
+    }
+    // Two starts, each counted once.
+    EXPECT_NE(ReadAll(dir / "data" / "quarne" / "zem" / "Daskel.ini").find("RunCount=2"), std::string::npos)
+        << ReadAll(dir / "data" / "quarne" / "zem" / "Daskel.ini");
+    EXPECT_EQ(Count(ReadAll(log), "&runcount=2&"), 1u) << ReadAll(log);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // visibility).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "flow_fixture.h"
@@ -372,6 +373,79 @@ TEST_F(WindowsFlow, InstallerAndUninstallerCallbacksReportAndQuitWithoutAWindow)
         EXPECT_EQ(Keys(StatsQuery(c.at)), c.keys);
         EXPECT_EQ(1u, CountRequests("GET /ps.gif?"));
         EXPECT_EQ(0u, CountRequests("/zem/wd/index.html"));
+    }
+}
+
+std::string AllRequests() {
+    std::string all;
+    for (const std::string& line : Requests()) all += line + "\n";
+    return all;
+}
+
+// The files of the launcher's crash folder, by name.
+std::vector<std::wstring> CrashFiles(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// A crash of the test build (a fault, then an abort) leaves a record and a minidump in the
+// data folder's Crash folder and ends the process with the crash's code; the next start sends
+// both once and deletes them; the start after that sends nothing.
+TEST_F(WindowsFlow, ACrashLeavesARecordAndAMinidumpThatTheNextStartSendsOnce) {
+    std::wstring folder = CSettingsGuard::SettingsFile();
+    folder = folder.substr(0, folder.rfind(L'\\') + 1) + L"Crash\\";
+    for (const std::wstring& name : CrashFiles(folder)) DeleteFileW((folder + name).c_str());
+    struct Case {
+        const wchar_t* how;
+        DWORD exitCode;
+        const char* reason;
+    } const cases[] = {{L"fault", 0xC0000005, "\nexception=0xc0000005 "}, {L"abort", 3, "\nsignal=22 SIGABRT"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.how));
+        CLauncherRun crashing;
+        SetEnvironmentVariableW(L"ZEM_CRASH_ON_PURPOSE", c.how);
+        const bool started = crashing.Start();
+        SetEnvironmentVariableW(L"ZEM_CRASH_ON_PURPOSE", nullptr);
+        ASSERT_TRUE(started);
+        DWORD exitCode = 0;
+        ASSERT_TRUE(crashing.WaitForExit(kWait * 2, exitCode)) << "the test build did not crash";
+        EXPECT_EQ(exitCode, c.exitCode);
+        std::vector<std::wstring> files = CrashFiles(folder);
+        std::sort(files.begin(), files.end());
+        ASSERT_EQ(files.size(), 2u);
+        const std::wstring stem = files[0].substr(0, files[0].size() - 4);
+        EXPECT_EQ(files[0], stem + L".dmp");
+        EXPECT_EQ(files[1], stem + L".txt");
+        EXPECT_EQ(ReadFile(folder + files[0]).substr(0, 4), "MDMP");
+        const std::string record = ReadFile(folder + files[1]);
+        EXPECT_NE(record.find("\nversion=3000 "), std::string::npos) << record;
+        EXPECT_NE(record.find(c.reason), std::string::npos) << record;
+        EXPECT_EQ(record.find("\nmachine=\n"), std::string::npos) << "no machine id: " << record;
+        EXPECT_NE(record.find("\nthread="), std::string::npos) << record;
+        EXPECT_NE(record.find("Zemrath-scripted.exe +0x"), std::string::npos) << record;
+
+        const std::string post = "POST /crashreport?name=" + Narrow(stem);
+        {
+            CLauncherRun next;
+            ASSERT_TRUE(next.Start());
+            ASSERT_TRUE(WaitFor([&] { return CountRequests(post + "&part=record 200") == 1; }, kWait)) << record;
+            EXPECT_TRUE(WaitFor([&] { return CountRequests(post + "&part=minidump 200") == 1; }, kWait)) << AllRequests();
+            EXPECT_TRUE(WaitFor([&] { return CrashFiles(folder).empty(); }, kWait)) << CrashFiles(folder).size();
+        }
+        const size_t activations = CountRequests("GET /ps.gif?");
+        {
+            CLauncherRun after;
+            ASSERT_TRUE(after.Start());
+            ASSERT_TRUE(WaitFor([&] { return CountRequests("GET /ps.gif?") > activations; }, kWait));
+        }
+        EXPECT_EQ(CountRequests(post), 2u);
     }
 }
 

@@ -2,6 +2,7 @@
 // whole write; writers in two processes lose none of each other's keys.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -41,6 +43,19 @@ protected:
         if (child == 0) {
             execl(ZEM_INI_WRITER, ZEM_INI_WRITER, m_file.c_str(), key.c_str(),
                   std::to_string(count).c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return child;
+    }
+
+    // A writer that counts key up count times, printing the numbers it got into output.
+    pid_t StartCounter(const std::string& key, int count, const fs::path& output) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+            execl(ZEM_INI_WRITER, ZEM_INI_WRITER, m_file.c_str(), key.c_str(),
+                  std::to_string(count).c_str(), "count", static_cast<char*>(nullptr));
             _exit(127);
         }
         return child;
@@ -99,6 +114,11 @@ TEST_F(CrashSafety, KilledWriterLeavesOldOrNewFile) {
     }
     // The kills landed among writes, not before the first one.
     EXPECT_EQ(roundsWithWrites, 25);
+    // The next start removes what the killed writes left; the settings and the lock stay.
+    RemoveStaleIniTemporaries(m_file.wstring());
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(m_dir)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"Daskel.ini", "Daskel.ini.lock"}));
 }
 
 TEST_F(CrashSafety, TwoWriterProcessesLoseNoKeys) {
@@ -115,6 +135,27 @@ TEST_F(CrashSafety, TwoWriterProcessesLoseNoKeys) {
     seen = 0;
     ExpectWhole(L"Second", seen);
     EXPECT_EQ(seen, 150);
+}
+
+// Two launchers starting at once on the same data: each start gets a count of its own.
+TEST_F(CrashSafety, TwoCountingProcessesNeverGetTheSameNumber) {
+    const pid_t first = StartCounter("RunCount", 150, m_dir / "first.txt");
+    const pid_t second = StartCounter("RunCount", 150, m_dir / "second.txt");
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::set<int> numbers;
+    int lines = 0;
+    for (const char* name : {"first.txt", "second.txt"}) {
+        std::ifstream in(m_dir / name);
+        for (int n; in >> n; ++lines) numbers.insert(n);
+    }
+    EXPECT_EQ(lines, 300);
+    EXPECT_EQ(numbers.size(), 300u);
+    EXPECT_EQ(*numbers.begin(), 4);
+    EXPECT_EQ(GetIniInt(L"Common", L"RunCount", 0, m_file.wstring()), 303);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// The usage reports as the statistics endpoint sees them, the response files they leave in
-// the temporary folder, the identity they carry and how the callback runs end.
+// The usage reports as the statistics endpoint sees them, the response files they must not
+// leave in the temporary folder, the identity they carry and how the callback runs end.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <ctime>
 
 #include "demo_server.h"
+#include "update/task_finished.h"
+#include "update/task_kind.h"
 #include "net/task_pool.h"
 #include "settings/data_dir.h"
 #include "settings/helpers.h"
@@ -86,8 +88,8 @@ TEST_F(UsageReportsTest, InstallReportCarriesTheNewIdentityAndQuitsWhenDone) {
     const auto requests = NewRequests(1);
     ASSERT_EQ(1u, requests.size());
     EXPECT_EQ(Line(Identity() + "&e8=3000&e9=" + InstallTime() + "&at=2"), requests[0]);
-    // The response is kept as it came, in the temporary folder.
-    EXPECT_EQ(0u, ReadTextFile(GetTempDir() + L"InstallStat.tmp").find("GIF89a"));
+    // The answer is of no use once the report is sent: nothing is left in the temporary folder.
+    EXPECT_FALSE(FileExists(GetTempDir() + L"InstallStat.tmp"));
 }
 
 TEST_F(UsageReportsTest, InstallTypeOneIsReportedAsThree) {
@@ -128,7 +130,7 @@ TEST_F(UsageReportsTest, UninstallReportTellsWhetherItIsTheInstallDay) {
         const auto requests = NewRequests(1);
         ASSERT_EQ(1u, requests.size());
         EXPECT_EQ(Line(Identity() + "&e7=" + e7 + "&e8=3000&e9=" + Escaped(installed) + "&at=6"), requests[0]);
-        EXPECT_TRUE(FileExists(GetTempDir() + L"UninstallStat.tmp"));
+        EXPECT_FALSE(FileExists(GetTempDir() + L"UninstallStat.tmp"));
     }
 }
 
@@ -146,7 +148,6 @@ TEST_F(UsageReportsTest, ActivationIsReportedOncePerRunAndTellsAnAutoStart) {
         requests = NewRequests(1);
         ASSERT_EQ(1u, requests.size());
         EXPECT_EQ(Line(Identity() + "&e8=3000&e9=" + InstallTime() + "&at=" + at), requests[0]);
-        EXPECT_TRUE(PumpUntil([&] { return FileExists(GetTempDir() + L"ActiveStat.tmp"); }));
     }
     // An activation report does not end the run.
     EXPECT_TRUE(IsWindow(LoginWindow()));
@@ -180,6 +181,21 @@ TEST_F(UsageReportsTest, FailedReportStillEndsTheCallbackRun) {
     SetStatsHostForTesting(L"127.0.0.1:9");
     SendAndQuit(&CUsageStats::SendUninstallReport);
     EXPECT_FALSE(FileExists(GetTempDir() + L"UninstallStat.tmp"));
+}
+
+// The activation report's download ends without a quit to wait for: its end is run here on
+// a saved answer, which must not stay behind, whatever the result.
+TEST_F(UsageReportsTest, FinishedActivationReportLeavesNoFile) {
+    for (const HttpResult result : {HttpResult::Ok, HttpResult::ConnectFailed}) {
+        const std::wstring file = GetTempDir() + L"ActiveStat.tmp";
+        WriteTextFile(file, "GIF89a");
+        ASSERT_TRUE(FileExists(file));
+        DownloadTask task;
+        task.targetPath = file;
+        OnTaskFinished(static_cast<int>(result), global, static_cast<int>(TaskKind::ActiveReport), task);
+        EXPECT_FALSE(FileExists(file));
+    }
+    EXPECT_TRUE(IsWindow(LoginWindow()));
 }
 
 TEST_F(UsageReportsTest, ReportsWithoutATaskPoolAreNotQueued) {

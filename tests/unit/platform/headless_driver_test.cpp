@@ -230,6 +230,44 @@ TEST(HeadlessDriver, DisplayCrossingsEndTrackingAndWidgetPressesActivate) {
     EXPECT_TRUE(t.Log({WM_LBUTTONDOWN}).empty());  // the widget had the click itself
 }
 
+// A jump: the pointer's move into a window and the display's report that it has left (or gone
+// into the hosted widget) both come before the window answers the move by asking for its
+// leave. The window learns at once that the pointer is not on it, as after a slow move; a move
+// back in makes it the window under the pointer again.
+TEST(HeadlessDriver, TrackingAskedForAfterTheDisplaySaysThePointerLeftEndsAtOnce) {
+    TestWindows t;
+    HWND a = t.Create(100, 100, 300, 200);
+    HWND child = t.Create(100, 50, 100, 100, WS_CHILD | WS_VISIBLE, 0, a);
+    ShowWindow(a, SW_SHOWNORMAL);
+    CHeadlessDriver::PumpUntilIdle();
+    struct Case {
+        const char* what;
+        std::function<void()> report;
+        HWND asks;
+        UINT leaves;
+    };
+    Case cases[] = {
+        {"left to the desktop", [] { ZemInputPointerLeft(); }, a, 1},
+        {"into the hosted widget", [&] { ZemInputPointerOver(child); }, a, 1},
+        {"into the hosted widget, which asks", [&] { ZemInputPointerOver(child); }, child, 0},
+        {"moved back in", [] { ZemInputPointerLeft(); CHeadlessDriver::MoveMouse(130, 130); }, a, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHeadlessDriver::MoveMouse(120, 120);
+        c.report();
+        t.ClearLog();
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, c.asks, 0};
+        ASSERT_TRUE(TrackMouseEvent(&track));
+        CHeadlessDriver::PumpUntilIdle();
+        EXPECT_EQ(t.Log({WM_MOUSELEAVE}).size(), c.leaves);
+        track.dwFlags = TME_LEAVE | TME_CANCEL;
+        TrackMouseEvent(&track);
+        ZemInputPointerLeft();
+        CHeadlessDriver::PumpUntilIdle();
+    }
+}
+
 TEST(HeadlessDriver, KeysReachTheFocusWindowAndGetKeyStateFollowsTheQueue) {
     TestWindows t;
     HWND w = t.Create(0, 0, 100, 100);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "settings/ini_store.h"
@@ -194,6 +196,40 @@ TEST(IniStore, ReadOnlyFileIsLeftAlone) {
     EXPECT_EQ(GetIniInt(L"Common", L"RunCount", 0, file), 4);
     EXPECT_EQ(GetIniString(L"Common", L"New", L"none", file), L"none");
     EXPECT_EQ(CTempDir::ReadBytes(file), "[Common]\r\nRunCount=4\r\n");
+}
+
+// Counters racing on one file: each increment is one read-modify-write, so no two of them
+// hand out the same number and none is lost. The other keys of the file stay.
+TEST(IniStore, RacingIncrementsEachGetANumberOfTheirOwn) {
+    CTempDir dir;
+    const std::wstring file = dir.File(L"test.ini");
+    CTempDir::WriteBytes(file, "[Common]\r\nRunCount=7\r\nRefer=r\r\n");
+    constexpr int kThreads = 4;
+    constexpr int kEach = 40;
+    std::vector<std::vector<int>> got(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) got[t].push_back(IncrementIniInt(L"Common", L"RunCount", file));
+        });
+    for (std::thread& thread : threads) thread.join();
+    std::set<int> numbers;
+    for (const auto& list : got) numbers.insert(list.begin(), list.end());
+    EXPECT_EQ(numbers.size(), static_cast<std::size_t>(kThreads * kEach));
+    EXPECT_EQ(*numbers.begin(), 8);
+    EXPECT_EQ(*numbers.rbegin(), 7 + kThreads * kEach);
+    EXPECT_EQ(GetIniInt(L"Common", L"RunCount", 0, file), 7 + kThreads * kEach);
+    EXPECT_EQ(GetIniString(L"Common", L"Refer", L"", file), L"r");
+}
+
+TEST(IniStore, IncrementStartsAtOneAndStopsAtTheLargestNumber) {
+    CTempDir dir;
+    const std::wstring file = dir.File(L"test.ini");
+    EXPECT_EQ(IncrementIniInt(L"Common", L"RunCount", file), 1);
+    EXPECT_EQ(GetIniInt(L"Common", L"RunCount", 0, file), 1);
+    WriteIniString(L"Common", L"RunCount", L"2147483647", file);
+    EXPECT_EQ(IncrementIniInt(L"Common", L"RunCount", file), 2147483647);
+    EXPECT_EQ(GetIniInt(L"Common", L"RunCount", 0, file), 2147483647);
 }
 
 }  // namespace

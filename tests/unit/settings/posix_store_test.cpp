@@ -2,6 +2,8 @@
 // and the data and temporary folders from the environment.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
+#include "settings/launcher_settings.h"
 #include "temp_dir.h"
 
 namespace {
@@ -167,6 +170,57 @@ TEST_F(EnvironmentFolders, TempFromTmpdir) {
     SetAppDataFolderForTesting(L"");
     unsetenv("TMPDIR");
     EXPECT_EQ(GetTempDir(), L"/tmp/");
+}
+
+// What a write killed midway leaves (the settings name, a dot and six letters or digits) goes
+// at the next start; every other file next to the settings stays, and so does a temporary
+// file while another process holds the store's lock (a write of its own in progress).
+TEST(PosixStore, StaleTemporaryFilesOfTheStoreAreRemoved) {
+    struct Entry {
+        const char* name;
+        bool removed;
+    } const entries[] = {
+        {"Daskel.ini.aB3xYz", true},   {"Daskel.ini.000000", true},  {"Daskel.ini.lock", false},
+        {"Daskel.ini.aB3xY", false},   {"Daskel.ini.aB3xYzz", false}, {"Daskel.ini.aB-xYz", false},
+        {"Other.ini.aB3xYz", false},   {"Daskel.ini", false},         {"xDaskel.ini.aB3xYz", false},
+    };
+    for (const bool lockedByAnother : {true, false}) {
+        SCOPED_TRACE(lockedByAnother ? "store locked" : "store free");
+        CTempDir dir;
+        const std::wstring file = dir.File(L"Daskel.ini");
+        for (const Entry& e : entries) CTempDir::WriteBytes(dir.File(std::filesystem::path(e.name).wstring()), "x");
+        // A folder and a link with the temporary pattern are not the store's files.
+        std::filesystem::create_directory(dir.Path() / "Daskel.ini.Dir123");
+        std::filesystem::create_symlink(dir.Path() / "Other.ini.aB3xYz", dir.Path() / "Daskel.ini.Link12");
+        int held = -1;
+        if (lockedByAnother) {
+            held = open((dir.Path() / "Daskel.ini.lock").c_str(), O_RDWR);
+            ASSERT_EQ(flock(held, LOCK_EX), 0);
+        }
+        RemoveStaleIniTemporaries(file);
+        for (const Entry& e : entries)
+            EXPECT_EQ(std::filesystem::exists(dir.Path() / e.name), !(e.removed && !lockedByAnother)) << e.name;
+        EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "Daskel.ini.Dir123"));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "Daskel.ini.Link12"));
+        if (held >= 0) close(held);
+    }
+}
+
+// The start removes what a launcher killed while it wrote its settings left behind.
+TEST(PosixStore, TheStartRemovesStaleTemporaryFilesOfTheSettings) {
+    CTempDir appData;
+    SetAppDataFolderForTesting(appData.Folder());
+    ResetLauncherSettingsForTesting(L"zemrath");
+    const std::wstring settings = GetSettingsIniPath();
+    CTempDir::WriteBytes(settings + L".Xy12Ab", "[Common]\r\nRunCount=");
+    CTempDir::WriteBytes(settings + L".keep", "x");
+    LauncherSettings loaded;
+    LoadLauncherSettings(loaded);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(settings + L".Xy12Ab")));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(settings + L".keep")));
+    EXPECT_EQ(GetIniInt(L"Common", L"RunCount", 0, L""), 1);
+    ResetLauncherSettingsForTesting(L"zemrath");
+    SetAppDataFolderForTesting(L"");
 }
 
 }  // namespace

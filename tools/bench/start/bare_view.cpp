@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 
 #include "browser/software_web_rendering.h"
@@ -20,7 +21,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s URL X Y WIDTH HEIGHT DATA-DIR [--launcher-rendering]\n", argv[0]);
         return 2;
     }
-    if (launcherRendering) ZemChooseSoftwareWebRendering();
+    if (launcherRendering) {
+        // As the launcher does: started again with the environment, then the drivers chosen.
+        ZemRestartWithSoftwareWebRendering(argv, environ);
+        ZemChooseSoftwareWebRendering();
+    }
     gtk_init(&argc, &argv);
     const std::string url = argv[1], dir = argv[6];
     const int x = std::atoi(argv[2]), y = std::atoi(argv[3]), width = std::atoi(argv[4]), height = std::atoi(argv[5]);
