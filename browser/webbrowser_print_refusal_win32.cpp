@@ -5,10 +5,12 @@
 
 #include "browser/webbrowser_print_refusal_win32.h"
 
+const GUID kDocHostCommandGroup = {0xf38bc242, 0xb950, 0x11d1, {0x89, 0x18, 0x00, 0xc0, 0x4f, 0xc2, 0xc8, 0x36}};
+
 bool IsRefusedHostCommand(const GUID* group, DWORD id)
 {
     // The standard group and the document host's own carry the same print commands.
-    if (group && *group != CGID_DocHostCommandHandler)
+    if (group && *group != kDocHostCommandGroup)
         return false;
     switch (id) {
     case OLECMDID_PRINT:
@@ -28,7 +30,7 @@ HRESULT CWebBrowserClientSite::QueryStatus(const GUID* group, ULONG count, OLECM
 {
     if (!commands)
         return E_POINTER;
-    if (group && *group != CGID_DocHostCommandHandler)
+    if (group && *group != kDocHostCommandGroup)
         return OLECMDERR_E_UNKNOWNGROUP;
     // Known to the host and never enabled: the document offers no printing.
     for (ULONG i = 0; i < count; ++i)
@@ -40,7 +42,7 @@ HRESULT CWebBrowserClientSite::Exec(const GUID* group, DWORD id, DWORD, VARIANT*
 {
     if (IsRefusedHostCommand(group, id))
         return S_OK;  // handled: nothing is printed and no dialog is shown
-    if (group && *group != CGID_DocHostCommandHandler)
+    if (group && *group != kDocHostCommandGroup)
         return OLECMDERR_E_UNKNOWNGROUP;
     return OLECMDERR_E_NOTSUPPORTED;
 }

@@ -8,6 +8,7 @@
 
 #include "browser/webbrowser_client_site_win32.h"
 #include "browser/webbrowser_doc_handler_win32.h"
+#include "browser/webbrowser_print_refusal_win32.h"
 
 namespace {
 
@@ -125,11 +126,11 @@ TEST(ClientSite, TheCommandTargetRefusesPrintingAndLeavesTheRestToTheDocument)
         {nullptr, OLECMDID_PRINT, S_OK},
         {nullptr, OLECMDID_PRINT2, S_OK},
         {nullptr, OLECMDID_PRINTPREVIEW, S_OK},
-        {&CGID_DocHostCommandHandler, OLECMDID_SHOWPRINT, S_OK},
-        {&CGID_DocHostCommandHandler, OLECMDID_PRINT, S_OK},
-        {&CGID_DocHostCommandHandler, OLECMDID_SHOWPAGESETUP, S_OK},
+        {&kDocHostCommandGroup, OLECMDID_SHOWPRINT, S_OK},
+        {&kDocHostCommandGroup, OLECMDID_PRINT, S_OK},
+        {&kDocHostCommandGroup, OLECMDID_SHOWPAGESETUP, S_OK},
         {nullptr, OLECMDID_COPY, OLECMDERR_E_NOTSUPPORTED},
-        {&CGID_DocHostCommandHandler, OLECMDID_SHOWSCRIPTERROR, OLECMDERR_E_NOTSUPPORTED},
+        {&kDocHostCommandGroup, OLECMDID_SHOWSCRIPTERROR, OLECMDERR_E_NOTSUPPORTED},
         {&IID_IUnknown, OLECMDID_PRINT, OLECMDERR_E_UNKNOWNGROUP},
     };
     for (const Case& c : cases)
