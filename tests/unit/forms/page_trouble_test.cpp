@@ -166,6 +166,11 @@ TEST_F(PageTroubleTest, AnEndedGamePageReloadsOnceThenAsksThePlayer) {
     EXPECT_FALSE(ViewShown(game->m_view));
     EXPECT_TRUE(IsWindow(game->GetHwnd()));
 
+    // The message lies inside the page area, below the strip (a click there must not start
+    // the strip's window move).
+    const RECT message = game->m_lblPageError.GetRect();
+    ASSERT_GT(message.top, 27);
+    ASSERT_GT(message.right, message.left);
     ClickOn(*game, game->m_lblPageError);
     ASSERT_EQ(3u, gamePage->navigations.size());
     EXPECT_EQ(address, gamePage->navigations.back().url);
