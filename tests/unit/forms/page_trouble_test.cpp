@@ -182,6 +182,9 @@ TEST_F(PageTroubleTest, AnEndedGamePageReloadsOnceThenAsksThePlayer) {
     gamePage->PageProcessEnded();
     EXPECT_EQ(4u, gamePage->navigations.size());
     EXPECT_EQ(L"", game->m_lblPageError.GetText());
+    // Closed while its test clock is still alive.
+    DestroyWindow(game->GetHwnd());
+    Pump();
 }
 
 // A blocked address goes to the external browser only when the player clicked for it; the QQ
