@@ -172,6 +172,7 @@ TEST_F(PageTroubleTest, AnEndedGamePageReloadsOnceThenAsksThePlayer) {
     ASSERT_GT(message.top, 27);
     ASSERT_GT(message.right, message.left);
     ClickOn(*game, game->m_lblPageError);
+    Pump();  // the page shown again paints, as in the main loop
     ASSERT_EQ(3u, gamePage->navigations.size());
     EXPECT_EQ(address, gamePage->navigations.back().url);
     EXPECT_TRUE(ViewShown(game->m_view));
@@ -182,7 +183,7 @@ TEST_F(PageTroubleTest, AnEndedGamePageReloadsOnceThenAsksThePlayer) {
     gamePage->PageProcessEnded();
     EXPECT_EQ(4u, gamePage->navigations.size());
     EXPECT_EQ(L"", game->m_lblPageError.GetText());
-    // Closed while its test clock is still alive.
+    // Closed while the clock it was given is still alive.
     DestroyWindow(game->GetHwnd());
     Pump();
 }
