@@ -435,7 +435,8 @@ TEST_F(LauncherE2E, AThirdPartyFramesStartAddressStartsNothing) {
 }
 
 TEST_F(LauncherE2E, AFirstPageThatStallsShowsTheErrorTextAndALateAnswerStillShowsThePage) {
-    RestartDemo({"--login-delay-ms", "22000"});
+    // The answer comes well after the launcher's limit, also in a slower (sanitizer) build.
+    RestartDemo({"--login-delay-ms", std::to_string(15000 + 7000 * TimeScale())});
     StartLauncher();
     const int pairX = (1600 - 1266) / 2, pairY = (900 - 814) / 2;
     int x = 0, y = 0, width = 0, height = 0;
