@@ -56,6 +56,7 @@ public:
     HWND LoginWindow() override { return m_formLogin.GetHwnd(); }
     CVelForm& Backdrop() override { return m_formBack; }
     void BringLoginForward() override;
+    bool GameWindowOpen() const override { return m_pFormGame != nullptr && IsWindow(m_pFormGame->GetHwnd()); }
     std::wstring BuildPayUrl() const override;
     std::wstring BuildServiceUrl() const override;
     void NotePlayer(const std::optional<std::wstring>& userName, const std::wstring& serverId) override;

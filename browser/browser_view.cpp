@@ -77,7 +77,7 @@ LRESULT CBrowserView::PreTranslateMessage(MSG* msg) {
     return m_engine->TranslateAccelerator(msg);
 }
 
-void CBrowserView::OnBeforeNavigate(BrowserFrameId frame, const std::wstring& target, bool* cancel) {
+void CBrowserView::OnBeforeNavigate(BrowserFrameId frame, const std::wstring& target, bool gesture, bool* cancel) {
     cancelNavigation = false;
     // Script links and blank pages pass silently, whatever else they contain.
     if (StartsWith(target, L"javascript") || StartsWith(target, L"about:blank")) return;
@@ -85,23 +85,31 @@ void CBrowserView::OnBeforeNavigate(BrowserFrameId frame, const std::wstring& ta
     topLevelNavigation = frame != nullptr && m_engine != nullptr && frame == m_engine->TopFrame();
     if (newWindowPending || target.find(L".exe") != std::wstring::npos) {
         cancelNavigation = true;
+        // The in-place navigation of a new-window request is the view's own: the request
+        // itself says whether the player asked for it.
+        const bool answered = newWindowPending ? m_newWindowGesture : gesture;
         newWindowPending = false;
-        ReportBlocked();
+        m_newWindowGesture = false;
+        ReportBlocked(answered);
     } else {
         notifications.Fire(WN_BEFORE_NAVIGATE, 0, Self());
     }
     if (cancelNavigation) *cancel = true;
 }
 
-void CBrowserView::ReportBlocked() {
+void CBrowserView::ReportBlocked(bool gesture) {
+    // Reports the player asked for are counted apart: a page's own storm must not swallow
+    // the player's next click.
+    CReportPace& pace = m_blockedPace[gesture ? 1 : 0];
     const uint64_t now = m_clock();
-    if (m_blockedReported && now - m_lastBlockedReportMs < kBlockedReportIntervalMs) return;
-    m_blockedReported = true;
-    m_lastBlockedReportMs = now;
+    if (pace.reported && now - pace.lastMs < kBlockedReportIntervalMs) return;
+    pace.reported = true;
+    pace.lastMs = now;
+    userGesture = gesture;
     notifications.Fire(WN_NAVIGATE_BLOCKED, 0, Self());
 }
 
-void CBrowserView::OnNewWindow(const std::wstring& target, bool hasUrl, bool* cancel) {
+void CBrowserView::OnNewWindow(const std::wstring& target, bool hasUrl, bool gesture, bool* cancel) {
     *cancel = blockNewWindows;
     if (!hasUrl) return;
     // A window for a script or a blank page has nothing to show anywhere else: turned into an
@@ -114,6 +122,7 @@ void CBrowserView::OnNewWindow(const std::wstring& target, bool hasUrl, bool* ca
     // The request becomes an in-place navigation, which before-navigate then blocks and
     // reports with the new window's URL: the form decides where that URL goes.
     newWindowPending = true;
+    m_newWindowGesture = gesture;
     Navigate(target, std::string());
 }
 
@@ -139,4 +148,11 @@ void CBrowserView::OnNavigateError(BrowserFrameId, const std::wstring&, HRESULT 
 
 void CBrowserView::OnTitleChange(const std::wstring& title) {
     notifications.Fire(WN_TITLE_CHANGE, 0, reinterpret_cast<LPARAM>(title.c_str()));
+}
+
+void CBrowserView::OnPageProcessEnded() {
+    // Nothing of the page is live any more; what comes back is the form's decision.
+    navigationPending = false;
+    topLevelBrowser = nullptr;
+    notifications.Fire(WN_PAGE_ENDED, 0, Self());
 }

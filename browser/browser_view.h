@@ -59,31 +59,42 @@ public:
     // the page's own, false for a frame's or one it cannot tell yet (an engine that learns it
     // later reports the navigation again). Only the page itself may speak for the launcher.
     bool topLevelNavigation = false;
+    // Set at each reported blocked navigation: true when it answers the player's own click or
+    // key (for a new window's address, the request's). Only such an address may leave the
+    // launcher for the external browser: a page must not open one by itself.
+    bool userGesture = false;
 
-    // At most one blocked navigation reaches the form in this many milliseconds; the rest
-    // are still cancelled, silently. Each report may start the external browser, and a page
-    // must not start it in a loop.
+    // At most one blocked navigation reaches the form in this many milliseconds, counted apart
+    // for those with and without a user gesture; the rest are still cancelled, silently. A
+    // report may open a window, and a page must not open them in a loop.
     static constexpr uint64_t kBlockedReportIntervalMs = 2000;
     // Milliseconds of a monotonic clock; tests replace it to step through time.
     void SetClockForTesting(std::function<uint64_t()> clock) { m_clock = std::move(clock); }
 
 private:
-    void OnBeforeNavigate(BrowserFrameId frame, const std::wstring& target, bool* cancel) override;
-    void OnNewWindow(const std::wstring& target, bool hasUrl, bool* cancel) override;
+    void OnBeforeNavigate(BrowserFrameId frame, const std::wstring& target, bool gesture, bool* cancel) override;
+    void OnNewWindow(const std::wstring& target, bool hasUrl, bool gesture, bool* cancel) override;
     void OnNavigateComplete(BrowserFrameId frame, const std::wstring& target) override;
     void OnDocumentComplete(BrowserFrameId frame, const std::wstring& target) override;
     void OnNavigateError(BrowserFrameId frame, const std::wstring& target, HRESULT status, bool* cancel) override;
     void OnTitleChange(const std::wstring& title) override;
+    void OnPageProcessEnded() override;
 
     bool HasControl() const { return m_engine != nullptr && m_engine->HasControl(); }
     void GiveLook();
     LPARAM Self() { return reinterpret_cast<LPARAM>(this); }
-    void ReportBlocked();
+    void ReportBlocked(bool gesture);
 
     HWND m_hwnd = nullptr;
     std::function<uint64_t()> m_clock;
-    bool m_blockedReported = false;
-    uint64_t m_lastBlockedReportMs = 0;
+    struct CReportPace {
+        bool reported = false;
+        uint64_t lastMs = 0;
+    };
+    // Blocked reports without and with a user gesture.
+    CReportPace m_blockedPace[2];
+    // Whether the new-window request behind newWindowPending answered a user gesture.
+    bool m_newWindowGesture = false;
     // Last member: destroyed first, so the engine never reports into a half-destroyed view.
     std::unique_ptr<IBrowserEngine> m_engine;
 };

@@ -48,21 +48,21 @@ BrowserFrameId CScriptedEngine::Top() { return &g_documents[0]; }
 
 BrowserFrameId CScriptedEngine::Frame(int n) { return &g_documents[n > 0 && n < 16 ? n : 15]; }
 
-bool CScriptedEngine::BeforeNavigate(BrowserFrameId frame, const std::wstring& url) {
+bool CScriptedEngine::BeforeNavigate(BrowserFrameId frame, const std::wstring& url, bool userGesture) {
     bool cancel = false;
-    m_events->OnBeforeNavigate(frame, url, &cancel);
+    m_events->OnBeforeNavigate(frame, url, userGesture, &cancel);
     return cancel;
 }
 
-bool CScriptedEngine::NewWindow2() {
+bool CScriptedEngine::NewWindow2(bool userGesture) {
     bool cancel = false;
-    m_events->OnNewWindow(std::wstring(), false, &cancel);
+    m_events->OnNewWindow(std::wstring(), false, userGesture, &cancel);
     return cancel;
 }
 
-bool CScriptedEngine::NewWindow3(const std::wstring& url) {
+bool CScriptedEngine::NewWindow3(const std::wstring& url, bool userGesture) {
     bool cancel = false;
-    m_events->OnNewWindow(url, true, &cancel);
+    m_events->OnNewWindow(url, true, userGesture, &cancel);
     return cancel;
 }
 
@@ -82,6 +82,8 @@ bool CScriptedEngine::NavigateError(BrowserFrameId frame, const std::wstring& ur
 }
 
 void CScriptedEngine::TitleChange(const std::wstring& title) { m_events->OnTitleChange(title); }
+
+void CScriptedEngine::PageProcessEnded() { m_events->OnPageProcessEnded(); }
 
 bool CScriptedEngine::LoadPage(const std::wstring& url, const std::vector<CFrameLoad>& frames) {
     if (BeforeNavigate(Top(), url)) return false;
@@ -107,10 +109,10 @@ bool CScriptedEngine::PlayLastNavigation() {
     return LoadPage(url);
 }
 
-void CScriptedEngine::OpenNewWindow(const std::wstring& url) {
+void CScriptedEngine::OpenNewWindow(const std::wstring& url, bool userGesture) {
     size_t before = navigations.size();
-    bool cancelled = NewWindow2();
-    cancelled = NewWindow3(url) || cancelled;
+    bool cancelled = NewWindow2(userGesture);
+    cancelled = NewWindow3(url, userGesture) || cancelled;
     if (!cancelled) openedWindows.push_back(url);
     if (navigations.size() > before) PlayLastNavigation();
 }

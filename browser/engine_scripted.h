@@ -57,14 +57,17 @@ public:
     static BrowserFrameId Top();
     static BrowserFrameId Frame(int n);
 
-    // --- Single events; the ones with a Cancel answer return it. ---
-    bool BeforeNavigate(BrowserFrameId frame, const std::wstring& url);
-    bool NewWindow2();
-    bool NewWindow3(const std::wstring& url);
+    // --- Single events; the ones with a Cancel answer return it. userGesture: the event
+    // answers the player's click or key. ---
+    bool BeforeNavigate(BrowserFrameId frame, const std::wstring& url, bool userGesture = false);
+    bool NewWindow2(bool userGesture = false);
+    bool NewWindow3(const std::wstring& url, bool userGesture = false);
     void NavigateComplete(BrowserFrameId frame, const std::wstring& url);
     void DocumentComplete(BrowserFrameId frame, const std::wstring& url);
     bool NavigateError(BrowserFrameId frame, const std::wstring& url, HRESULT status);
     void TitleChange(const std::wstring& title);
+    // The page's process ends (the Linux engine's pages run in a process of their own).
+    void PageProcessEnded();
 
     // --- Sequences. ---
     struct CFrameLoad {
@@ -85,8 +88,9 @@ public:
     // none or it was cancelled.
     bool PlayLastNavigation();
     // A link or script asks for a new window: NewWindow2, NewWindow3, then the in-place
-    // navigation the view started meanwhile, if any, through LoadPage.
-    void OpenNewWindow(const std::wstring& url);
+    // navigation the view started meanwhile, if any, through LoadPage. userGesture: the
+    // request answers the player's click (a link with a target, window.open in a click).
+    void OpenNewWindow(const std::wstring& url, bool userGesture = false);
 
 private:
     void OnEngineWindowFocus() override { FocusDocument(); }

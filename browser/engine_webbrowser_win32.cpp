@@ -174,14 +174,15 @@ bool CWebBrowserEngine::IsLiveFrame(BrowserFrameId frame) const
            std::find(m_framesInFlight.begin(), m_framesInFlight.end(), frame) != m_framesInFlight.end();
 }
 
-void CWebBrowserEngine::OnBeforeNavigate(BrowserFrameId frame, const std::wstring& url, bool* cancel)
+void CWebBrowserEngine::OnBeforeNavigate(BrowserFrameId frame, const std::wstring& url, bool userGesture,
+                                         bool* cancel)
 {
-    Deliver(frame, [&] { m_events->OnBeforeNavigate(frame, url, cancel); });
+    Deliver(frame, [&] { m_events->OnBeforeNavigate(frame, url, userGesture, cancel); });
 }
 
-void CWebBrowserEngine::OnNewWindow(const std::wstring& url, bool hasUrl, bool* cancel)
+void CWebBrowserEngine::OnNewWindow(const std::wstring& url, bool hasUrl, bool userGesture, bool* cancel)
 {
-    Deliver(nullptr, [&] { m_events->OnNewWindow(url, hasUrl, cancel); });
+    Deliver(nullptr, [&] { m_events->OnNewWindow(url, hasUrl, userGesture, cancel); });
 }
 
 void CWebBrowserEngine::OnNavigateComplete(BrowserFrameId frame, const std::wstring& url)

@@ -18,6 +18,26 @@ namespace {
 constexpr const char* kWorld = "zem";
 constexpr const char* kFrameChannel = "zemFrame";
 constexpr const char* kHideReply = "hide";
+constexpr const char* kNavigateChannel = "zemNavigate";
+
+// Every document announces its own navigations (where the engine's navigation events say so:
+// the Navigation API's "navigate", fired before the navigation asks for its policy) with
+// whether it is the page or a frame. The announcement reaches this process ahead of the
+// navigation's policy decision, so the page's own navigations are known for the page's before
+// their request leaves: a one-time address the policy refuses is never spent. Navigations
+// that announce nothing (loads started here, redirects, a frame's first document) are told
+// apart by their response, as before.
+constexpr const char* kNavigateReportScript =
+    "(function () {\n"
+    "  var navigation = window.navigation;\n"
+    "  var channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zemNavigate;\n"
+    "  if (!navigation || !channel) return;\n"
+    "  var page = window === window.top ? \"page \" : \"frame \";\n"
+    "  navigation.addEventListener(\"navigate\", function (event) {\n"
+    "    if (event.hashChange || !event.destination) return;\n"
+    "    channel.postMessage(page + String(event.destination.url));\n"
+    "  });\n"
+    "})();\n";
 
 // The page's scroll bars go for every document of the view, from its first layout, as the
 // system control's host flag does. A user style sheet does it without running a script whose
@@ -107,6 +127,18 @@ bool TrimContextMenu(WebKitContextMenu* menu) {
     return webkit_context_menu_get_n_items(menu) > 0;
 }
 
+// The page's navigations announce themselves through the Navigation API, which this engine
+// keeps off by default.
+void EnableNavigationEvents(WebKitSettings* settings) {
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+        WebKitFeature* feature = webkit_feature_list_get(features, i);
+        if (g_strcmp0(webkit_feature_get_identifier(feature), "NavigationAPI") == 0)
+            webkit_settings_set_feature_enabled(settings, feature, TRUE);
+    }
+    webkit_feature_list_unref(features);
+}
+
 class CWebKitGtkEngine : public IBrowserEngine, private IEngineWindowOwner {
 public:
     explicit CWebKitGtkEngine(IBrowserEngineEvents* events) : m_events(events) {}
@@ -127,6 +159,11 @@ public:
                                                                     nullptr, nullptr);
         webkit_user_content_manager_add_script(m_content, script);
         webkit_user_script_unref(script);
+        webkit_user_content_manager_register_script_message_handler_with_reply(m_content, kNavigateChannel, kWorld);
+        script = webkit_user_script_new_for_world(kNavigateReportScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
+        webkit_user_content_manager_add_script(m_content, script);
+        webkit_user_script_unref(script);
         if (m_look.hideScrollBars) HideTopScrollBars();
 
         // The context first: it starts the network process, which then boots while the
@@ -137,6 +174,7 @@ public:
         webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         webkit_settings_set_enable_developer_extras(settings, FALSE);
+        EnableNavigationEvents(settings);
         GtkWidget* widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                                     "user-content-manager", m_content, "settings", settings, nullptr));
         g_object_unref(settings);
@@ -155,7 +193,11 @@ public:
         g_signal_connect(m_view, "notify::title", G_CALLBACK(OnTitle), this);
         g_signal_connect(m_view, "script-dialog", G_CALLBACK(OnScriptDialog), this);
         g_signal_connect(m_view, "context-menu", G_CALLBACK(OnContextMenu), this);
+        g_signal_connect(m_view, "print", G_CALLBACK(OnPrint), this);
+        g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
         g_signal_connect(m_content, "script-message-with-reply-received::zemFrame", G_CALLBACK(OnFrameReport), this);
+        g_signal_connect(m_content, "script-message-with-reply-received::zemNavigate", G_CALLBACK(OnNavigateReport),
+                         this);
         webkit_web_view_load_uri(m_view, ZemToUtf8(url).c_str());
         return m_hwnd;
     }
@@ -216,9 +258,10 @@ private:
     // Frames are told apart from the page only; one identity stands for the frame whose
     // report is being handled.
     BrowserFrameId FrameReport() const { return &m_frameToken; }
-    // A navigation action does not say whether it is the page's or a frame's: it is reported
-    // under an identity of its own, which is neither. The engine tells the page's navigations
-    // only by their response, and reports them once more then, as the page's.
+    // A navigation action does not say whether it is the page's or a frame's: unless the page
+    // announced it (kNavigateReportScript), it is reported under an identity of its own, which
+    // is neither. Such a navigation of the page is told by its response, and reported once
+    // more then, as the page's.
     BrowserFrameId NotYetKnown() const { return &m_unknownToken; }
 
     void OnEngineWindowFocus() override { FocusDocument(); }
@@ -251,7 +294,10 @@ private:
             // a veto keeps the current page. A form may close its window, and the view with
             // this engine, from inside the report.
             const std::shared_ptr<bool> alive = m_alive;
-            m_events->OnBeforeNavigate(Top(), url, &cancel);
+            // A navigation the page announced has been reported as the page's already.
+            const bool reported = !m_reportedPageUrl.empty() && m_reportedPageUrl == url;
+            m_reportedPageUrl.clear();
+            if (!reported) m_events->OnBeforeNavigate(Top(), url, m_lastGesture, &cancel);
             if (cancel || !*alive) {
                 webkit_policy_decision_ignore(decision);
                 return TRUE;
@@ -266,15 +312,23 @@ private:
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         std::wstring url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+        const bool gesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
         bool cancel = false;
         if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
             // The engine never opens windows of its own: whatever the answer, the request
             // ends here once the policy has seen it.
-            m_events->OnNewWindow(url, true, &cancel);
+            m_events->OnNewWindow(url, true, gesture, &cancel);
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
-        m_events->OnBeforeNavigate(NotYetKnown(), url, &cancel);
+        // Only the navigation announced last can be this one: an older announcement belongs
+        // to a navigation that never asked (its document stopped it).
+        BrowserFrameId frame = NotYetKnown();
+        if (m_announcedByPage && !m_announcedUrl.empty() && m_announcedUrl == url) frame = Top();
+        m_announcedUrl.clear();
+        m_reportedPageUrl = frame == Top() ? url : std::wstring();
+        m_lastGesture = gesture;
+        m_events->OnBeforeNavigate(frame, url, gesture, &cancel);
         if (cancel) {
             webkit_policy_decision_ignore(decision);
         } else {
@@ -287,7 +341,7 @@ private:
         auto* engine = static_cast<CWebKitGtkEngine*>(self);
         bool cancel = false;
         engine->m_events->OnNewWindow(Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))), true,
-                                      &cancel);
+                                      webkit_navigation_action_is_user_gesture(action) != FALSE, &cancel);
         return nullptr;
     }
 
@@ -333,6 +387,39 @@ private:
         return TrimContextMenu(menu) ? FALSE : TRUE;
     }
 
+    // The embedded views never print: a page's print() would open the engine's modal dialog
+    // without the player asking, and in a loop lock the launcher's windows out.
+    static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer) { return TRUE; }
+
+    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+        auto* engine = static_cast<CWebKitGtkEngine*>(self);
+        // Whatever was announced or pending belonged to the process that is gone.
+        engine->m_announcedUrl.clear();
+        engine->m_reportedPageUrl.clear();
+        engine->m_committed = false;
+        engine->m_events->OnPageProcessEnded();
+    }
+
+    static gboolean OnNavigateReport(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                     gpointer self) {
+        auto* engine = static_cast<CWebKitGtkEngine*>(self);
+        char* text = jsc_value_to_string(value);
+        const std::string report = text != nullptr ? text : "";
+        g_free(text);
+        static const std::string kPage = "page ", kFrame = "frame ";
+        if (report.rfind(kPage, 0) == 0) {
+            engine->m_announcedByPage = true;
+            engine->m_announcedUrl = Wide(report.c_str() + kPage.size());
+        } else if (report.rfind(kFrame, 0) == 0) {
+            engine->m_announcedByPage = false;
+            engine->m_announcedUrl = Wide(report.c_str() + kFrame.size());
+        }
+        JSCValue* answer = jsc_value_new_undefined(jsc_value_get_context(value));
+        webkit_script_message_reply_return_value(reply, answer);
+        g_object_unref(answer);
+        return TRUE;
+    }
+
     static gboolean OnFrameReport(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                   gpointer self) {
         auto* engine = static_cast<CWebKitGtkEngine*>(self);
@@ -356,6 +443,13 @@ private:
     bool m_committed = false;
     bool m_hideReportedFrame = false;
     bool m_topScrollBarsHidden = false;
+    // The navigation a document announced last, and whether the page (not a frame) did.
+    std::wstring m_announcedUrl;
+    bool m_announcedByPage = false;
+    // The page's navigation reported as the page's before its request, not to be reported
+    // again at its response; and the user gesture of the last navigation asked about.
+    std::wstring m_reportedPageUrl;
+    bool m_lastGesture = false;
     char m_topToken = 0;
     char m_frameToken = 0;
     char m_unknownToken = 0;

@@ -7,6 +7,8 @@
 //                  click <id>      follows the link of the element with that id
 //                  go <address>    the page's script navigates to the address
 //                  open <address>  the page's script asks for a new window with the address
+//                  click-open <address>  the player's click asks for a new window with the
+//                                  address (the control flags it as the user's)
 // The engine runs no scripts, so where a page's script would navigate the test says where.
 #include "browser/engine_wire_scripted_win32.h"
 
@@ -288,13 +290,14 @@ void CWireScriptedEngine::RunCommand(const std::wstring& verb, const std::wstrin
         Load(target, {}, L"");
     } else if (verb == L"go") {
         Load(ResolveLink(m_document, argument), {}, L"");
-    } else if (verb == L"open") {
-        // As the control asks: the older request without the address, then the newer one.
+    } else if (verb == L"open" || verb == L"click-open") {
+        // As the control asks: the older request without the address, then the newer one,
+        // whose flags say whether the player asked for the window.
         const std::shared_ptr<bool> alive = m_alive;
         const std::wstring target = ResolveLink(m_document, argument);
         bool cancelled = NewWindow2();
         if (!*alive) return;
-        cancelled = NewWindow3(target) || cancelled;
+        cancelled = NewWindow3(target, verb == L"click-open") || cancelled;
         if (!*alive) return;
         Log(L"new-window " + target + (cancelled ? L" cancelled" : L""));
         if (!cancelled) openedWindows.push_back(target);

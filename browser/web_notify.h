@@ -22,6 +22,7 @@ constexpr UINT WN_BEFORE_NAVIGATE = 7;    // lParam: the view; set cancelNavigat
 constexpr UINT WN_NAVIGATE_COMPLETE = 8;  // lParam: the view
 constexpr UINT WN_TITLE_CHANGE = 9;       // lParam: the title (const wchar_t*), valid during the call
 constexpr UINT WN_NAVIGATE_BLOCKED = 10;  // lParam: the view; the navigation is cancelled
+constexpr UINT WN_PAGE_ENDED = 11;        // lParam: the view; its page's process has ended
 
 // The signature every subscribed member function has.
 typedef void FCWebNotifyEventHandler(UINT code, WPARAM wParam, LPARAM lParam);

@@ -15,6 +15,8 @@ HRESULT CWebBrowserClientSite::QueryInterface(REFIID riid, void** object)
         face = static_cast<IOleInPlaceFrame*>(this);
     else if (riid == __uuidof(IDocHostUIHandler))
         face = static_cast<IDocHostUIHandler*>(this);
+    else if (riid == IID_IOleCommandTarget)
+        face = static_cast<IOleCommandTarget*>(this);
     if (!face) {
         *object = nullptr;
         return E_NOINTERFACE;

@@ -6,13 +6,15 @@
 
 #include "platform/win32.h"
 
+#include <docobj.h>
 #include <mshtmhst.h>
 #include <oleidl.h>
 
 class CWebBrowserClientSite final : public IOleClientSite,
                                     public IOleInPlaceSite,
                                     public IOleInPlaceFrame,
-                                    public IDocHostUIHandler {
+                                    public IDocHostUIHandler,
+                                    public IOleCommandTarget {
 public:
     // Starts with one reference, the creator's. host is the window the control lives in.
     explicit CWebBrowserClientSite(HWND host);
@@ -81,6 +83,11 @@ public:
     HRESULT STDMETHODCALLTYPE GetExternal(IDispatch** external) override;
     HRESULT STDMETHODCALLTYPE TranslateUrl(DWORD translate, LPWSTR in, LPWSTR* out) override;
     HRESULT STDMETHODCALLTYPE FilterDataObject(IDataObject* object, IDataObject** replacement) override;
+
+    // IOleCommandTarget: the host's commands, which the document asks before doing its own.
+    // Printing is refused (webbrowser_print_refusal_win32.cpp); the rest is the document's.
+    HRESULT STDMETHODCALLTYPE QueryStatus(const GUID* group, ULONG count, OLECMD* commands, OLECMDTEXT* text) override;
+    HRESULT STDMETHODCALLTYPE Exec(const GUID* group, DWORD id, DWORD option, VARIANT* in, VARIANT* out) override;
 
 private:
     ~CWebBrowserClientSite() = default;

@@ -7,6 +7,9 @@
 
 namespace {
 
+// NewWindow3's flag for a window the player asked for (NWMF_USERINITIATED).
+constexpr long kNewWindowUserInitiated = 0x2;
+
 // Event arguments arrive last first; index counts them in the event's own order.
 const VARIANT* Arg(const DISPPARAMS& params, UINT index)
 {
@@ -109,7 +112,8 @@ void CWebBrowserEventSink::Dispatch(DISPID id, const DISPPARAMS& params)
         if (params.cArgs < 2)
             return;
         bool cancel = false;
-        m_target->OnNewWindow(std::wstring(), false, &cancel);
+        // The older request says nothing of who asked for the window.
+        m_target->OnNewWindow(std::wstring(), false, false, &cancel);
         WriteCancel(params, 1, cancel);
         break;
     }
@@ -117,7 +121,9 @@ void CWebBrowserEventSink::Dispatch(DISPID id, const DISPPARAMS& params)
         if (params.cArgs < 5)
             return;
         bool cancel = false;
-        m_target->OnNewWindow(VariantArgText(Arg(params, 4)), true, &cancel);
+        long flags = 0;
+        const bool userInitiated = VariantArgLong(Arg(params, 2), &flags) && (flags & kNewWindowUserInitiated) != 0;
+        m_target->OnNewWindow(VariantArgText(Arg(params, 4)), true, userInitiated, &cancel);
         WriteCancel(params, 1, cancel);
         break;
     }
@@ -149,7 +155,8 @@ void CWebBrowserEventSink::BeforeNavigate2(const DISPPARAMS& params)
     m_lastPostData = VariantArgBytes(Arg(params, 4));
     m_lastHeaders = VariantArgText(Arg(params, 5));
     bool cancel = false;
-    m_target->OnBeforeNavigate(FrameArg(params, 0), VariantArgText(Arg(params, 1)), &cancel);
+    // The control does not say whether the player asked for a navigation.
+    m_target->OnBeforeNavigate(FrameArg(params, 0), VariantArgText(Arg(params, 1)), false, &cancel);
     WriteCancel(params, 6, cancel);
 }
 

@@ -1,5 +1,6 @@
 #include "forms/form_game.h"
 
+#include <chrono>
 #include <cstring>
 #include <cwchar>
 
@@ -31,6 +32,11 @@ bool Confirmed(HWND owner, const wchar_t* question) {
     return MessageBoxW(owner, question, kQuestionCaption, MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
+uint64_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 RECT WorkArea() {
     RECT work = {};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -39,7 +45,7 @@ RECT WorkArea() {
 
 }  // namespace
 
-CFormGame::CFormGame(ILauncherHost& host) : m_host(host) {
+CFormGame::CFormGame(ILauncherHost& host) : m_host(host), m_clock(SteadyMilliseconds) {
     std::memset(&m_nid, 0, sizeof(m_nid));
     m_nid.cbSize = sizeof(NOTIFYICONDATAW);
 }
@@ -73,6 +79,16 @@ bool CFormGame::Init(const std::wstring& address) {
     m_lblTitle.SetText(L"Zemrath", true);
     m_lblTitle.SetTextColor(RGB(255, 255, 0), true);
     AddControl(&m_lblTitle);
+
+    // Out of sight (and of the mouse) until the page is lost for good.
+    m_lblPageError.SetParentWnd(m_hWnd);
+    m_lblPageError.SetTextColor(RGB(255, 255, 0), false);
+    m_lblPageError.SetUnderline(1, false);
+    m_lblPageError.SetFontSize(26, false);
+    m_lblPageError.SetCursor(hand);
+    m_lblPageError.SetRect(RECT{0, 0, 0, 0});
+    AddControl(&m_lblPageError);
+    m_strAddress = address;
 
     m_view.Create(L"about:blank", RECT{308, 170, 910, 547}, m_hWnd);
     m_view.notifications.Subscribe(this, &CFormGame::OnWebNotify);
@@ -135,8 +151,47 @@ void CFormGame::LayoutControls() {
     const int logoRight = 5 + m_imgLogo.GetImageWidth();
     m_imgLogo.SetRect(RECT{5, 3, logoRight, m_imgLogo.GetImageHeight() + 1});
     m_lblTitle.SetRect(RECT{logoRight + 10, 3, logoRight + 310, 23});
+    if (m_bPageErrorShown) {
+        PlacePageError();
+        return;
+    }
     SetWindowPos(m_view.GetHwnd(), nullptr, 0, kStripHeight, client.right, client.bottom - kStripHeight,
                  SWP_SHOWWINDOW);
+}
+
+void CFormGame::PlacePageError() {
+    RECT client = {};
+    GetClientRect(m_hWnd, &client);
+    const int width = 360, height = 32;
+    const int left = (client.right - width) / 2, top = kStripHeight + (client.bottom - kStripHeight - height) / 2;
+    m_lblPageError.SetRect(RECT{left, top, left + width, top + height});
+}
+
+void CFormGame::OnPageEnded() {
+    const uint64_t now = m_clock();
+    const bool again = m_bPageEnded && now - m_lastPageEndMs < kPageEndedAgainMs;
+    m_bPageEnded = true;
+    m_lastPageEndMs = now;
+    if (!again) {
+        // Once by itself: the game address loads again in place.
+        m_view.Navigate(m_strAddress, std::string());
+        return;
+    }
+    // A page that keeps ending is not reloaded in a loop: the player decides.
+    m_bPageErrorShown = true;
+    ShowWindow(m_view.GetHwnd(), SW_HIDE);
+    PlacePageError();
+    m_lblPageError.SetText(kGamePageErrorText, false);
+    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CFormGame::ReloadGame() {
+    m_bPageErrorShown = false;
+    m_lblPageError.SetText(L"", false);
+    m_lblPageError.SetRect(RECT{0, 0, 0, 0});
+    LayoutControls();
+    m_view.Navigate(m_strAddress, std::string());
+    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 bool CFormGame::OnLButtonDown(UINT flags, POINT point) {
@@ -188,6 +243,10 @@ bool CFormGame::OnLButtonUp(UINT flags, POINT point) {
     }
     if (OpenLinkButtonPage(hit, CLinkButtons{&m_btnService, &m_btnPay, &m_btnHome, &m_btnForum}, m_host)) return true;
     if (hit == &m_btnSettings) return ShowSettingsMenu();
+    if (hit == &m_lblPageError && m_bPageErrorShown) {
+        ReloadGame();
+        return true;
+    }
     if (hit == &m_btnTray) {
         HideToTray();
         return false;
@@ -228,8 +287,12 @@ void CFormGame::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
         case WN_TITLE_CHANGE:
             m_lblTitle.SetText(reinterpret_cast<const wchar_t*>(lParam), true);
             break;
+        case WN_PAGE_ENDED:
+            OnPageEnded();
+            break;
         case WN_NAVIGATE_BLOCKED:
-            OpenUrl(m_view.GetUrl());
+            // Only the player's own click leaves for the external browser.
+            if (m_view.userGesture) OpenUrl(m_view.GetUrl());
             break;
         default:
             break;

@@ -4,6 +4,8 @@
 // into the notification area.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "browser/browser_view.h"
@@ -56,7 +58,15 @@ public:
     CVelButton m_btnService;
     CVelImage m_imgLogo;
     CVelLabel m_lblTitle;
+    // Shown instead of the page when the page's process keeps ending; a click reloads.
+    CVelLabel m_lblPageError;
     CBrowserView m_view;
+
+    // A page process that ends again within this time of the last end is not reloaded by
+    // itself: the player is asked to.
+    static constexpr uint64_t kPageEndedAgainMs = 60000;
+    // Milliseconds of a monotonic clock; tests replace it to step through time.
+    void SetClockForTesting(std::function<uint64_t()> clock) { m_clock = std::move(clock); }
 
 private:
     void LayoutControls();
@@ -64,11 +74,21 @@ private:
     // chosen or the menu is missing. autoRunCheck, when given, sets the autorun item's mark.
     UINT TrackMenu(int menuId, POINT screen, const bool* autoRunCheck);
     void DeleteTrayIcon();
+    void OnPageEnded();
+    void ReloadGame();
+    void PlacePageError();
 
     ILauncherHost& m_host;
     NOTIFYICONDATAW m_nid;
     bool m_bTrayIconShown = false;
     bool m_bMaximized = false;
+    std::wstring m_strAddress;  // the game address the window opened with
+    std::function<uint64_t()> m_clock;
+    bool m_bPageEnded = false;  // the page's process has ended at least once
+    uint64_t m_lastPageEndMs = 0;
+    bool m_bPageErrorShown = false;
 };
+
+inline constexpr const wchar_t* kGamePageErrorText = L"游戏页面异常，点击重新加载";
 
 inline constexpr const wchar_t* kGameExitQuestion = L"正在游戏中，确认退出？";

@@ -12,6 +12,17 @@
 
 namespace {
 
+uint32_t g_firstPageDeadlineForTesting = 0;
+
+uint32_t FirstPageDeadlineMs() {
+    return g_firstPageDeadlineForTesting != 0 ? g_firstPageDeadlineForTesting : CFormLogin::kFirstPageDeadlineMs;
+}
+
+// Where the status label sits over the page area, and below it (the page stays usable) for
+// the failed upgrade's text.
+constexpr RECT kStatusRect = {474, 423, 794, 449};
+constexpr RECT kStatusBelowPageRect = {474, 732, 794, 758};
+
 bool Contains(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
 
 // The client size of the login window, and where the browser sits once a page is shown.
@@ -49,7 +60,7 @@ bool CFormLogin::Init() {
     m_view.Create(L"about:blank", kViewHidden, m_hWnd);
     m_view.notifications.Subscribe(this, &CFormLogin::OnWebNotify);
     m_view.blockNewWindows = true;
-    m_view.Navigate(m_host.GetLoginUrl(), std::string());
+    LoadLoginPage();
     m_view.FocusDocument();
 
     m_imgBack.LoadFromResource(IDB_LOGIN_BACK, m_host.Instance());
@@ -60,7 +71,7 @@ bool CFormLogin::Init() {
 
 
     m_lblStatus.SetParentWnd(m_hWnd);
-    m_lblStatus.SetRect(RECT{474, 423, 794, 449});
+    m_lblStatus.SetRect(kStatusRect);
     m_lblStatus.SetTextColor(RGB(255, 255, 0), false);
     m_lblStatus.SetUnderline(1, false);
     m_lblStatus.SetFontSize(26, true);
@@ -94,6 +105,9 @@ LRESULT CFormLogin::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_UPGRADEENDED:
             EndUpgradeProgress();
+            return 0;
+        case WM_FIRSTPAGEDEADLINE:
+            OnFirstPageDeadline(wParam);
             return 0;
         case WM_CONFIRMEXIT:
             if (!ConfirmExit()) return 0;
@@ -150,7 +164,7 @@ void CFormLogin::OnStatusClicked() {
     // Only an error text makes the label a retry link.
     if (!Contains(m_lblStatus.GetText(), L"异常")) return;
     m_bRetrying = true;
-    m_view.Navigate(m_host.GetLoginUrl(), std::string());
+    LoadLoginPage();
     m_lblStatus.SetText(kRetryingText, true);
     m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
 }
@@ -184,6 +198,15 @@ void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
             OnNavigateBlocked();
             break;
         case WN_NAVIGATE_COMPLETE:
+            // However late, a page that arrives is shown.
+            m_firstPageDeadline.Disarm();
+            ClearStatusForPage();
+            if (m_bPageLost) {
+                m_bPageLost = false;
+                ShowWindow(m_view.GetHwnd(), SW_SHOW);
+                RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                break;
+            }
             if (m_bReturnedFromGame) break;
             m_bPageShown = true;
             OnPageShown();
@@ -192,12 +215,33 @@ void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
             m_host.OnLoginPageShown();
             break;
         case WN_NAVIGATE_ERROR:
+            if (m_bPageLost) {
+                m_firstPageDeadline.Disarm();
+                ShowPageLost();
+                break;
+            }
             if (m_bReturnedFromGame) break;
             // The record of the failure, cut to a bounded length.
             WriteIniString(L"Error", L"ErrorUrl", m_view.GetUrl().substr(0, kMaxStoredErrorUrl), L"");
-            if (!m_bPageShown) OnFirstPageFailed();
+            if (!m_bPageShown) {
+                m_firstPageDeadline.Disarm();
+                OnFirstPageFailed();
+            }
+            break;
+        case WN_PAGE_ENDED:
+            // Behind an open game the page is loaded again when the game ends; during an
+            // upgrade's progress the page is not shown anyway.
+            if (m_host.GameWindowOpen() || m_bUpgrading) break;
+            m_firstPageDeadline.Disarm();
+            if (!m_bPageShown) {
+                OnFirstPageFailed();
+            } else {
+                ShowPageLost();
+            }
             break;
         case WN_DOCUMENT_COMPLETE:
+            // The page's next document is the next page for a text that waited for one.
+            if (m_bUpgradeFailedShown) ClearStatusForPage();
             m_host.OnLoginDocumentComplete();
             break;
         default:
@@ -209,6 +253,16 @@ void CFormLogin::OnBeforeNavigate() {
     // Only the login page itself speaks for the player: a frame inside it may be anyone's.
     if (!m_view.topLevelNavigation) return;
     const std::wstring address = m_view.GetUrl();
+    // While a game is open its user and server stay what opened it (its pay and service
+    // links carry them): a start signal only brings that window to the front.
+    if (m_host.GameWindowOpen()) {
+        const std::wstring query = SplitWebAddress(address).query;
+        if (Contains(query, L"wd_entergame=1") && IsWebAddress(address)) {
+            m_view.cancelNavigation = true;
+            PostMessageW(m_hWnd, WM_OPENGAME, 0, 0);
+        }
+        return;
+    }
     // The markers are read from the query, which the platform's server sees; a fragment is
     // the page's own business.
     const std::wstring markers = SplitWebAddress(address).query;
@@ -237,7 +291,9 @@ void CFormLogin::OnNavigateBlocked() {
         PostMessageW(m_hWnd, WM_OPENQQLOGIN, 0, 0);
         return;
     }
-    OpenUrl(address);
+    // Only the player's own click leaves for the external browser; a page that opens
+    // addresses by itself gets nothing.
+    if (m_view.userGesture) OpenUrl(address);
 }
 
 void CFormLogin::OnPageShown() {
@@ -312,7 +368,58 @@ void CFormLogin::EndUpgradeProgress() {
         m_bUpgrading = false;
         m_lblStatus.SetText(L"", true);
         m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        // Only the player's cancel ends an upgrade quietly; any other end is a failure, and
+        // the player is told so beside the page, which comes back.
+        if (!m_host.IsUpgradeCancelled()) {
+            m_lblStatus.SetRect(kStatusBelowPageRect);
+            m_lblStatus.SetText(kUpgradeFailedText, true);
+            m_bUpgradeFailedShown = true;
+        }
         ShowWindow(m_view.GetHwnd(), SW_SHOW);
     }
     ShowWindow(m_hWnd, SW_SHOW);
 }
+
+void CFormLogin::ClearStatusForPage() {
+    if (m_bUpgrading) return;
+    if (m_bUpgradeFailedShown) {
+        m_bUpgradeFailedShown = false;
+        m_lblStatus.SetText(L"", true);
+        m_lblStatus.SetRect(kStatusRect);
+        RedrawWindow(m_hWnd, &kStatusBelowPageRect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return;
+    }
+    // The retry's own text goes with the page it waited for.
+    if (!m_lblStatus.GetText().empty()) m_lblStatus.SetText(L"", false);
+    m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+}
+
+void CFormLogin::ShowPageLost() {
+    m_bPageLost = true;
+    m_bUpgradeFailedShown = false;
+    ShowWindow(m_view.GetHwnd(), SW_HIDE);
+    m_lblStatus.SetRect(kStatusRect);
+    m_lblStatus.SetText(kNetworkErrorText, true);
+    m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CFormLogin::LoadLoginPage() {
+    m_view.Navigate(m_host.GetLoginUrl(), std::string());
+    // Only while no page has been shown, or the shown one was lost, does a page that never
+    // answers leave the player without anything to click.
+    if (!m_bPageShown || m_bPageLost) m_firstPageDeadline.Arm(m_hWnd, WM_FIRSTPAGEDEADLINE, FirstPageDeadlineMs());
+}
+
+void CFormLogin::OnFirstPageDeadline(WPARAM number) {
+    if (!m_firstPageDeadline.TakeExpiry(number)) return;
+    // As a failed page: the error text and its retry. The navigation goes on; should it
+    // still complete, its page is shown.
+    if (m_bPageLost) {
+        ShowPageLost();
+    } else if (!m_bPageShown) {
+        OnFirstPageFailed();
+    }
+}
+
+void CFormLogin::SetFirstPageDeadlineForTesting(uint32_t milliseconds) { g_firstPageDeadlineForTesting = milliseconds; }

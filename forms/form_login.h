@@ -9,6 +9,7 @@
 
 #include "browser/browser_view.h"
 #include "forms/launcher_host.h"
+#include "forms/page_deadline.h"
 #include "forms/status_label.h"
 #include "ui/vel_button.h"
 #include "ui/vel_form.h"
@@ -53,6 +54,11 @@ public:
     bool m_bPageShown = false;
     CBrowserView m_view;
 
+    // How long the first page may take (from its navigation) before it counts as failed.
+    static constexpr uint32_t kFirstPageDeadlineMs = 15000;
+    // Tests shorten the limit (0: the constant again).
+    static void SetFirstPageDeadlineForTesting(uint32_t milliseconds);
+
 private:
     bool KeepOnTop() const { return m_host.KeepOnTop(); }
     // The first page is on screen: place the pair centred and show the browser area.
@@ -73,6 +79,21 @@ private:
     void ShowUpgradeProgress(int percent);
     // The upgrade does not go on: the page and the window come back.
     void EndUpgradeProgress();
+    // A page of the login view is shown: a status text that waited for it goes.
+    void ClearStatusForPage();
+    // The page's process ended or its reload failed after a page had been shown: the page
+    // gives way to the error text, whose click loads the login address again.
+    void ShowPageLost();
+    // Navigates to the login address with the first page's time limit armed.
+    void LoadLoginPage();
+    void OnFirstPageDeadline(WPARAM number);
+
+    // The shown page was lost; the next page that completes brings the view back.
+    bool m_bPageLost = false;
+    // The status label shows the failed upgrade's text, below the page.
+    bool m_bUpgradeFailedShown = false;
+    CPageDeadline m_firstPageDeadline;
+
 
     ILauncherHost& m_host;
 };
@@ -80,6 +101,8 @@ private:
 // The status label while the installer downloads, and after the player cancelled.
 std::wstring UpgradeProgressText(int percent);
 inline constexpr const wchar_t* kUpgradeCancellingText = L"正在取消更新...";
+// The status label's text once an upgrade has failed; the next page clears it.
+inline constexpr const wchar_t* kUpgradeFailedText = L"更新失败，请稍后重试";
 
 // The status label's text when the first page failed; "异常" makes the label a retry link.
 inline constexpr const wchar_t* kNetworkErrorText = L"网络连接异常，点击重试";

@@ -141,7 +141,8 @@ void CFormQQLogin::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
             m_lblTitle.SetText(reinterpret_cast<const wchar_t*>(lParam), true);
             break;
         case WN_NAVIGATE_BLOCKED:
-            OpenUrl(address);
+            // Only the player's own click leaves for the external browser.
+            if (m_view.userGesture) OpenUrl(address);
             break;
         default:
             break;

@@ -25,6 +25,8 @@ public:
     // The login pair: the login window and the backdrop under it.
     virtual HWND LoginWindow() = 0;
     virtual CVelForm& Backdrop() = 0;
+    // Whether a game window is open (its user and server stay what opened it).
+    virtual bool GameWindowOpen() const = 0;
     // The login window takes the foreground, in front of the backdrop, when it is shown.
     virtual void BringLoginForward() = 0;
 

@@ -20,3 +20,6 @@ inline constexpr UINT WM_UPGRADEPROGRESS = WM_USER + 210;
 // Login window: the upgrade does not go on (it failed, was refused or cancelled); the page
 // comes back.
 inline constexpr UINT WM_UPGRADEENDED = WM_USER + 211;
+// Login window, from its first page's time limit: wParam is the limit's number. A first page
+// that has neither shown nor failed by then counts as failed.
+inline constexpr UINT WM_FIRSTPAGEDEADLINE = WM_USER + 212;

@@ -177,7 +177,24 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
             res.set_content(body, "text/html; charset=utf-8");
         };
     };
-    s.Get("/zem/wd/index.html", html(LoginPage()));
+    std::string login = LoginPage();
+    const std::string& variant = impl_->options.loginPage;
+    if (variant == "print-loop") {
+        login += "<script>setInterval(function () { window.print(); }, 300); window.print();</script>";
+    } else if (variant == "frame-marker") {
+        // "localhost" is another site than the page's 127.0.0.1.
+        login += "<iframe id=\"third\" src=\"http://localhost:" + std::to_string(impl_->options.port) +
+                 "/zem/wd/frame.html\" width=\"300\" height=\"60\"></iframe>";
+    }
+    const int delayMs = impl_->options.loginDelayMs;
+    s.Get("/zem/wd/index.html", [login, delayMs](const httplib::Request&, httplib::Response& res) {
+        // A platform that has taken the connection and keeps the player waiting.
+        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        res.set_content(login, "text/html; charset=utf-8");
+    });
+    // A third party's frame: it navigates itself to a start address as soon as it loads.
+    s.Get("/zem/wd/frame.html", html(Page("frame", "<script>location.href='/zem/wd/start.html?wd_username=framed"
+                                                    "&wd_server=f1&wd_entergame=1';</script>")));
     s.Get("/zem/wd/start.html", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(GamePage(req), "text/html; charset=utf-8");
     });

@@ -31,6 +31,12 @@ struct DemoPlatformOptions {
     int versionExpiresInDays = 30;
     // Also serve the hostile update answers under /hostile/<case>/ (tests only).
     bool hostile = false;
+    // A misbehaving login page for the tests (empty: the normal one): "print-loop" calls
+    // print() over and over; "frame-marker" holds a frame from another host that navigates
+    // itself to a start address.
+    std::string loginPage;
+    // The login page is answered only after this many milliseconds (0: at once).
+    int loginDelayMs = 0;
     // When set, the same answers are also served over https on a free port (TlsPort), with
     // this certificate and key (PEM); and over https with a second certificate, one the
     // launcher is not made to trust (UntrustedTlsPort).

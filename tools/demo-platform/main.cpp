@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
             options.versionExpiresInDays = std::atoi(argv[++i]);
         } else if (arg == "--hostile") {
             options.hostile = true;
+        } else if (arg == "--login-page" && i + 1 < argc) {
+            options.loginPage = argv[++i];
+        } else if (arg == "--login-delay-ms" && i + 1 < argc) {
+            options.loginDelayMs = std::atoi(argv[++i]);
         } else if (arg == "--tls" && i + 2 < argc) {
             options.tlsCertPath = argv[++i];
             options.tlsKeyPath = argv[++i];
@@ -67,7 +71,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "usage: %s [--port N] [--stats-log FILE] [--crash-dir DIR] [--request-log FILE] [--offer-upgrade VERSION] [--upgrade-range R]"
                          " [--download-dir DIR] [--signing-key PEM] [--version-key PEM] [--serial N]"
-                         " [--expires-in-days N] [--hostile] [--tls CERT KEY] [--untrusted-tls CERT KEY]\n",
+                         " [--expires-in-days N] [--hostile] [--login-page print-loop|frame-marker] [--login-delay-ms N]"
+                         " [--tls CERT KEY] [--untrusted-tls CERT KEY]\n",
                          argv[0]);
             return 2;
         }

@@ -69,6 +69,12 @@ struct CServerLog {
         }
         return false;
     }
+    size_t Times(const std::string& path) {
+        std::lock_guard<std::mutex> guard(lock);
+        size_t n = 0;
+        for (const auto& p : paths) n += p == path;
+        return n;
+    }
 };
 
 constexpr const char* kGreenPage =
@@ -391,6 +397,9 @@ TEST_F(CWebKitViewTest, OnlyThePagesOwnNavigationIsReportedAsThePages) {
     PumpUntil([] { return false; }, 500);
     EXPECT_EQ(topLevelReports(start), 1);
     EXPECT_EQ(vetoed, 1);
+    // The page's own navigation was known for the page's before its request left: vetoed, it
+    // never reached the server (only the frame's did).
+    EXPECT_EQ(server.log.Times("/start.html"), 1u);
     EXPECT_FALSE(recorder.Has(WN_TITLE_CHANGE, L"game"));
     EXPECT_EQ(recorder.Count(WN_NAVIGATE_ERROR), 0);
 }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -71,21 +72,6 @@ protected:
         StartDemo(extra);
     }
     bool Exited(int& status) { return waitpid(launcher, &status, WNOHANG) == launcher; }
-    // The page processes the launcher started.
-    std::vector<pid_t> PageProcesses() {
-        std::vector<pid_t> pids;
-        for (const auto& entry : fs::directory_iterator("/proc")) {
-            std::ifstream stat(entry.path() / "stat");
-            std::string line;
-            if (!std::getline(stat, line) || line.find("(WebKitWebProces") == std::string::npos) continue;
-            std::istringstream rest(line.substr(line.rfind(')') + 2));
-            std::string state;
-            pid_t parent = 0;
-            rest >> state >> parent;
-            if (parent == launcher) pids.push_back(std::stoi(entry.path().filename().string()));
-        }
-        return pids;
-    }
     // The environment a process was started with (what exec gave it), one entry a line.
     static std::string StartEnvironment(pid_t pid) {
         std::string text = ReadAll("/proc/" + std::to_string(pid) + "/environ");
@@ -114,6 +100,55 @@ protected:
             if (ReadAll("/proc/" + std::to_string(pid) + "/maps").find(part) != std::string::npos) return true;
         }
         return false;
+    }
+
+    // The page processes of the launcher, oldest first.
+    std::vector<pid_t> PageProcesses() {
+        std::vector<std::pair<unsigned long long, pid_t>> found;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.find("(WebKitWebProces") == std::string::npos) continue;
+            std::istringstream rest(line.substr(line.rfind(')') + 2));
+            std::string field;
+            pid_t parent = 0;
+            rest >> field >> parent;
+            // Field 22, the start time, is the 20th after the name.
+            unsigned long long started = 0;
+            for (int i = 0; i < 17 && rest >> field; ++i) {
+            }
+            rest >> started;
+            if (parent == launcher) found.push_back({started, std::stoi(entry.path().filename().string())});
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<pid_t> pids;
+        for (const auto& f : found) pids.push_back(f.second);
+        return pids;
+    }
+    // Waits for the login pair with its page painted.
+    void WaitForLoginPage() {
+        ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer="); }, 30)) << ReadAll(log);
+        ASSERT_TRUE(WaitFor([&] { return Requested("GET /quarne/zem/official/app.ini"); }, 20)) << ReadAll(log);
+        ASSERT_TRUE(WaitFor([] { return Xdotool("search --onlyvisible --name '^Zemrath$'"); }, 15));
+        std::this_thread::sleep_for(std::chrono::seconds(2));  // the page paints
+    }
+    void ClickStart() {
+        const int pageX = (1600 - 1266) / 2 + 147, pageY = (900 - 814) / 2 + 147;
+        ASSERT_TRUE(Xdotool("mousemove " + std::to_string(pageX + 258) + " " + std::to_string(pageY + 279) + " click 1"));
+    }
+    // The exit button asks first; "Yes" ends the launcher with exit code 0.
+    void ExitThroughTheQuestion() {
+        ASSERT_TRUE(Xdotool("mousemove " + std::to_string((1600 - 1266) / 2 + 1131) + " " +
+                            std::to_string((900 - 814) / 2 + 73) + " click 1"));
+        int x = 0, y = 0, width = 0, height = 0;
+        ASSERT_TRUE(WaitFor([&] { return WindowGeometry("^提示$", x, y, width, height); }, 10)) << "no exit question";
+        ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + width * 3 / 4) + " " + std::to_string(y + height - 16) +
+                            " click 1"));
+        int status = 0;
+        ASSERT_TRUE(WaitFor([&] { return Exited(status); }, 10)) << "it did not quit";
+        launcher = -1;
+        EXPECT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(0, WEXITSTATUS(status));
     }
 
     fs::path dir, log;
@@ -163,6 +198,10 @@ TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
                         15))
         << ReadAll(log);
     std::this_thread::sleep_for(std::chrono::seconds(2));
+    // Once per start: the game window's; the login view's navigation is refused before its
+    // request leaves (a real platform's start ticket is spent only once).
+    EXPECT_EQ(1u, Count(ReadAll(log), "GET /zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1 "))
+        << ReadAll(log);
 
     // The game page's return link closes the game window (before the page it names is even
     // asked for) and the login page loads again.
@@ -410,6 +449,104 @@ TEST_F(LauncherE2E, TheRenderingEnvironmentIsThereFromTheStartAndReachesThePageP
     EXPECT_NE(ReadAll(dir / "data" / "quarne" / "zem" / "Daskel.ini").find("RunCount=2"), std::string::npos)
         << ReadAll(dir / "data" / "quarne" / "zem" / "Daskel.ini");
     EXPECT_EQ(Count(ReadAll(log), "&runcount=2&"), 1u) << ReadAll(log);
+// Whether the screen shows the status label's yellow text inside the rectangle.
+bool YellowTextAt(const fs::path& dir, int left, int top, int width, int height) {
+    return YellowTextIn(dir, left, top, width, height);
+}
+
+TEST_F(LauncherE2E, AnEndedLoginPageProcessShowsTheErrorTextAndItsClickReloadsTheLoginPage) {
+    StartLauncher();
+    WaitForLoginPage();
+    const std::vector<pid_t> pages = PageProcesses();
+    ASSERT_FALSE(pages.empty());
+    for (pid_t pid : pages) kill(pid, SIGKILL);
+    const int pairX = (1600 - 1266) / 2, pairY = (900 - 814) / 2;
+    ASSERT_TRUE(WaitFor([&] { return YellowTextAt(dir, pairX + 474, pairY + 423, 320, 26); }, 15))
+        << "no error text in the status label";
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(pairX + 474 + 2) + " " + std::to_string(pairY + 423 + 2) +
+                        " click 1"));
+    EXPECT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer=", 2); }, 20)) << ReadAll(log);
+    // The page is back: its start button works.
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the page paints
+    ClickStart();
+    EXPECT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/start.html?wd_username=player1"); }, 15)) << ReadAll(log);
+}
+
+TEST_F(LauncherE2E, AnEndedGamePageProcessReloadsOnceThenTheWindowAsksAndItsClickReloads) {
+    StartLauncher();
+    WaitForLoginPage();
+    const std::vector<pid_t> before = PageProcesses();
+    ClickStart();
+    const std::string start = "GET /zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1 ";
+    ASSERT_TRUE(WaitFor([&] { return Count(ReadAll(log), start) == 1; }, 15)) << ReadAll(log);
+    // The game's page process is the one that was not there before.
+    pid_t game = -1;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (pid_t pid : PageProcesses())
+                if (std::find(before.begin(), before.end(), pid) == before.end()) game = pid;
+            return game > 0;
+        },
+        15));
+    kill(game, SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return Count(ReadAll(log), start) == 2; }, 20)) << "not reloaded: " << ReadAll(log);
+    // Again within the minute: the window shows the message instead of reloading.
+    pid_t again = -1;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (pid_t pid : PageProcesses())
+                if (std::find(before.begin(), before.end(), pid) == before.end() && pid != game) again = pid;
+            return again > 0;
+        },
+        15));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    kill(again, SIGKILL);
+    const int labelLeft = (1600 - 360) / 2, labelTop = 27 + (900 - 27 - 32) / 2;
+    ASSERT_TRUE(WaitFor([&] { return YellowTextAt(dir, labelLeft, labelTop, 360, 32); }, 15)) << "no message";
+    EXPECT_EQ(2u, Count(ReadAll(log), start));
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(labelLeft + 180) + " " + std::to_string(labelTop + 16) + " click 1"));
+    EXPECT_TRUE(WaitFor([&] { return Count(ReadAll(log), start) == 3; }, 20)) << ReadAll(log);
+}
+
+TEST_F(LauncherE2E, APagePrintingInALoopShowsNoDialogAndTheExitQuestionStillComes) {
+    RestartDemo({"--login-page", "print-loop"});
+    StartLauncher();
+    WaitForLoginPage();
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // a few rounds of print()
+    int x = 0, y = 0, width = 0, height = 0;
+    EXPECT_FALSE(WindowGeometry("[Pp]rint|打印", x, y, width, height)) << "a print dialog is shown";
+    ExitThroughTheQuestion();
+}
+
+TEST_F(LauncherE2E, AThirdPartyFramesStartAddressStartsNothing) {
+    RestartDemo({"--login-page", "frame-marker"});
+    StartLauncher();
+    WaitForLoginPage();
+    const std::string framed = "GET /zem/wd/start.html?wd_username=framed&wd_server=f1&wd_entergame=1 ";
+    ASSERT_TRUE(WaitFor([&] { return Count(ReadAll(log), framed) == 1; }, 15)) << ReadAll(log);
+    // The player's own start opens the game with the player's address, requested once; the
+    // frame's was the frame's own request only.
+    ClickStart();
+    const std::string own = "GET /zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1 ";
+    ASSERT_TRUE(WaitFor([&] { return Count(ReadAll(log), own) == 1; }, 15)) << ReadAll(log);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(1u, Count(ReadAll(log), own)) << ReadAll(log);
+    EXPECT_EQ(1u, Count(ReadAll(log), framed)) << ReadAll(log);
+}
+
+TEST_F(LauncherE2E, AFirstPageThatStallsShowsTheErrorTextAndALateAnswerStillShowsThePage) {
+    // The answer comes well after the launcher's limit, also in a slower (sanitizer) build.
+    RestartDemo({"--login-delay-ms", std::to_string(15000 + 7000 * TimeScale())});
+    StartLauncher();
+    const int pairX = (1600 - 1266) / 2, pairY = (900 - 814) / 2;
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(WaitFor([&] { return WindowGeometry("^Zemrath$", x, y, width, height) && x == pairX; }, 20))
+        << "no window shown centred: " << x << "," << y;
+    ASSERT_TRUE(WaitFor([&] { return YellowTextAt(dir, pairX + 474, pairY + 423, 320, 26); }, 10))
+        << "no error text in the status label";
+    EXPECT_FALSE(Requested("GET /quarne/zem/official/app.ini")) << "shown as if the page were there";
+    // The answer comes late: the page is shown (the version check starts with it).
+    EXPECT_TRUE(WaitFor([&] { return Requested("GET /quarne/zem/official/app.ini"); }, 20)) << ReadAll(log);
 }
 
 }  // namespace

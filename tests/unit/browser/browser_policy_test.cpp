@@ -265,6 +265,58 @@ TEST_F(CBrowserPolicyTest, BlockedNavigationsReachTheFormAtMostOncePerInterval) 
     EXPECT_EQ(form.notes.back().code, WN_BEFORE_NAVIGATE);
 }
 
+// Whether a blocked address answers the player's click travels with its report: for a new
+// window the request's own flag (its in-place navigation is the view's, and carries none),
+// for an executable link the navigation's. The page's own storm does not use up the limit of
+// the player's clicks.
+TEST_F(CBrowserPolicyTest, BlockedReportsSayWhetherThePlayerAskedForThem) {
+    struct Case {
+        bool newWindow;
+        bool gesture;
+    } const cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    CScriptedEngine& engine = CreateView();
+    uint64_t now = 50000;
+    view.SetClockForTesting([&] { return now; });
+    std::vector<bool> gestureWhenAsked;
+    form.react = [&](UINT code) {
+        if (code == WN_NAVIGATE_BLOCKED) gestureWhenAsked.push_back(view.userGesture);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.newWindow ? "new window" : "executable") + (c.gesture ? ", clicked" : ", by script"));
+        now += CBrowserView::kBlockedReportIntervalMs;
+        gestureWhenAsked.clear();
+        if (c.newWindow)
+            engine.OpenNewWindow(L"http://127.0.0.1/popup.html", c.gesture);
+        else
+            EXPECT_TRUE(engine.BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/setup.exe", c.gesture));
+        EXPECT_EQ(gestureWhenAsked, std::vector<bool>{c.gesture});
+    }
+
+    now += CBrowserView::kBlockedReportIntervalMs;
+    gestureWhenAsked.clear();
+    engine.OpenNewWindow(L"http://127.0.0.1/ad.html");
+    engine.OpenNewWindow(L"http://127.0.0.1/ad.html");
+    engine.OpenNewWindow(L"http://127.0.0.1/wanted.html", true);
+    engine.OpenNewWindow(L"http://127.0.0.1/again.html", true);
+    EXPECT_EQ(gestureWhenAsked, (std::vector<bool>{false, true}));
+}
+
+// An engine whose page runs in a process of its own says when that process ends; the form
+// hears it, and the next navigation's completion is reported again.
+TEST_F(CBrowserPolicyTest, AnEndedPageProcessReachesTheFormAndTheNextLoadIsReportedAgain) {
+    CScriptedEngine& engine = CreateView();
+    view.Navigate(L"http://127.0.0.1/login.html", "");
+    engine.PlayLastNavigation();
+    form.notes.clear();
+    engine.PageProcessEnded();
+    EXPECT_EQ(form.Codes(), std::vector<UINT>{WN_PAGE_ENDED});
+    EXPECT_EQ(view.topLevelBrowser, nullptr);
+    form.notes.clear();
+    view.Navigate(L"http://127.0.0.1/login.html", "");
+    engine.PlayLastNavigation();
+    EXPECT_EQ(form.Codes(), (std::vector<UINT>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE, WN_DOCUMENT_COMPLETE}));
+}
+
 TEST_F(CBrowserPolicyTest, TitleArrivesAsTextValidDuringTheCall) {
     CScriptedEngine& engine = CreateView();
     engine.TitleChange(L"Zemrath \x6e38\x620f");

@@ -120,9 +120,9 @@ TEST_F(LauncherFlowTest, MarkersGiveUserAndServerAndTheStartSignalOpensTheGame) 
     ASSERT_NE(nullptr, gamePage);
     EXPECT_EQ(start, gamePage->navigations.back().url);
 
-    // A navigation without the start marker empties the server but keeps the user.
+    // While the game is open the login page's navigations leave the game's user and server.
     EXPECT_FALSE(page->BeforeNavigate(CScriptedEngine::Top(), Web(kPlatformWebHost, L"/zem/wd/other.html")));
-    EXPECT_EQ(L"", global.ServerId());
+    EXPECT_EQ(L"s1", global.ServerId());
     EXPECT_EQ(L"alice&wd_server=s1&wd_entergame=1", global.UserName());
 }
 

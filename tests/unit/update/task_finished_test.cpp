@@ -133,7 +133,8 @@ TEST_F(TaskFinishedTest, AFailedInstallerDownloadBringsTheLoginWindowBack) {
 }
 
 // While the installer downloads, the login window shows its progress where the page was, one
-// update per new percentage; when the download fails the page comes back.
+// update per new percentage; when the download fails the page comes back, with the failure's
+// text beside it.
 TEST_F(TaskFinishedTest, TheInstallersProgressShowsInTheLoginWindowUntilTheDownloadEnds) {
     CFormLogin& login = global.FormLogin();
     const auto global_ = reinterpret_cast<std::uintptr_t>(static_cast<ILauncherTaskHost*>(&global));
@@ -159,7 +160,7 @@ TEST_F(TaskFinishedTest, TheInstallersProgressShowsInTheLoginWindowUntilTheDownl
     task.kind = upgrader;
     Finish(static_cast<int>(HttpResult::ReadFailed), TaskKind::Upgrader, task);
     EXPECT_TRUE(PumpUntil([&] { return !login.m_bUpgrading; }));
-    EXPECT_EQ(L"", login.m_lblStatus.GetText());
+    EXPECT_EQ(kUpgradeFailedText, login.m_lblStatus.GetText());
     EXPECT_TRUE(IsWindowVisible(LoginWindow()));
 }
 

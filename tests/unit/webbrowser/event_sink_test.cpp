@@ -204,6 +204,28 @@ TEST_F(EventSinkTest, NewWindowRequestsCarryTheUrlOnlyInTheirNewerForm)
     EXPECT_EQ(allowed.cancel, VARIANT_FALSE);
 }
 
+// Only the newer request's flags say whether the player asked for the window; any other
+// flag, or the older request, is no gesture.
+TEST_F(EventSinkTest, NewWindowRequestsAreTheUsersOnlyWithTheUserInitiatedFlag)
+{
+    struct Case {
+        long flags;
+        bool gesture;
+    } const cases[] = {{0x0, false}, {0x2, true}, {0x1 | 0x2 | 0x4, true}, {0x1 | 0x4 | 0x40000, false}};
+    for (const Case& c : cases) {
+        CEventCall call;
+        call.NewBrowserOut().Cancel().Long(c.flags).Text(L"http://h/opener").Text(L"http://h/popup");
+        call.Fire(sink, DISPID_NEWWINDOW3);
+    }
+    CEventCall older;
+    older.NewBrowserOut().Cancel();
+    older.Fire(sink, DISPID_NEWWINDOW2);
+    ASSERT_EQ(events.newWindowGestures.size(), 5u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(events.newWindowGestures[i], cases[i].gesture) << "flags " << cases[i].flags;
+    EXPECT_FALSE(events.newWindowGestures[4]);
+}
+
 TEST_F(EventSinkTest, CompletionsAndTitleAreReportedWithTheirFrames)
 {
     CEventCall().Frame(kTop).Text(L"http://h/top").Fire(sink, DISPID_NAVIGATECOMPLETE2);

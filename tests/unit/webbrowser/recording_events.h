@@ -22,17 +22,20 @@ public:
     bool cancelBeforeNavigate = false;
     bool cancelNewWindow = false;
     bool cancelNavigateError = false;
+    // The user-gesture flag of each new-window request, in order.
+    std::vector<bool> newWindowGestures;
     // Runs inside every event, after it is recorded (a handler that re-enters or tears down).
     std::function<void(const RecordedEvent&)> during;
 
-    void OnBeforeNavigate(BrowserFrameId frame, const std::wstring& url, bool* cancel) override
+    void OnBeforeNavigate(BrowserFrameId frame, const std::wstring& url, bool, bool* cancel) override
     {
         Record({RecordedEvent::BeforeNavigate, frame, url});
         *cancel = cancelBeforeNavigate;
     }
-    void OnNewWindow(const std::wstring& url, bool hasUrl, bool* cancel) override
+    void OnNewWindow(const std::wstring& url, bool hasUrl, bool userGesture, bool* cancel) override
     {
         Record({RecordedEvent::NewWindow, nullptr, url, hasUrl});
+        newWindowGestures.push_back(userGesture);
         *cancel = cancelNewWindow;
     }
     void OnNavigateComplete(BrowserFrameId frame, const std::wstring& url) override
@@ -52,6 +55,7 @@ public:
     {
         Record({RecordedEvent::TitleChange, nullptr, title});
     }
+    void OnPageProcessEnded() override {}
 
     size_t Count(RecordedEvent::Kind kind) const
     {

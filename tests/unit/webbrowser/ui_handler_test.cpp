@@ -8,6 +8,7 @@
 
 #include "browser/webbrowser_client_site_win32.h"
 #include "browser/webbrowser_doc_handler_win32.h"
+#include "browser/webbrowser_print_refusal_win32.h"
 
 namespace {
 
@@ -113,13 +114,42 @@ TEST(DocHandler, QueryInterfaceOfTheDocumentHandler)
     EXPECT_EQ(doc->Release(), 0u);
 }
 
+// The document asks the host's command target before printing; every form of printing is
+// answered as done (so the document shows no dialog), everything else is left to it.
+TEST(ClientSite, TheCommandTargetRefusesPrintingAndLeavesTheRestToTheDocument)
+{
+    CWebBrowserClientSite* site = new CWebBrowserClientSite(nullptr);
+    IOleCommandTarget* target = nullptr;
+    ASSERT_EQ(site->QueryInterface(IID_IOleCommandTarget, reinterpret_cast<void**>(&target)), S_OK);
+    struct Case { const GUID* group; DWORD id; HRESULT answer; };
+    const Case cases[] = {
+        {nullptr, OLECMDID_PRINT, S_OK},
+        {nullptr, OLECMDID_PRINT2, S_OK},
+        {nullptr, OLECMDID_PRINTPREVIEW, S_OK},
+        {&kDocHostCommandGroup, OLECMDID_SHOWPRINT, S_OK},
+        {&kDocHostCommandGroup, OLECMDID_PRINT, S_OK},
+        {&kDocHostCommandGroup, OLECMDID_SHOWPAGESETUP, S_OK},
+        {nullptr, OLECMDID_COPY, OLECMDERR_E_NOTSUPPORTED},
+        {&kDocHostCommandGroup, OLECMDID_SHOWSCRIPTERROR, OLECMDERR_E_NOTSUPPORTED},
+        {&IID_IUnknown, OLECMDID_PRINT, OLECMDERR_E_UNKNOWNGROUP},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(target->Exec(c.group, c.id, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr), c.answer) << c.id;
+    OLECMD commands[] = {{OLECMDID_PRINT, 0}, {OLECMDID_COPY, 0}};
+    ASSERT_EQ(target->QueryStatus(nullptr, 2, commands, nullptr), S_OK);
+    EXPECT_EQ(commands[0].cmdf, static_cast<DWORD>(OLECMDF_SUPPORTED));  // known, never enabled
+    EXPECT_EQ(commands[1].cmdf, 0u);
+    target->Release();
+    site->Release();
+}
+
 TEST(ClientSite, EveryFaceIsOneObjectInTheHostWindow)
 {
     HWND host = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(host, nullptr);
     CWebBrowserClientSite* site = new CWebBrowserClientSite(host);
     const IID faces[] = {IID_IOleClientSite, IID_IOleWindow, IID_IOleInPlaceSite, IID_IOleInPlaceUIWindow,
-                         IID_IOleInPlaceFrame, __uuidof(IDocHostUIHandler)};
+                         IID_IOleInPlaceFrame, __uuidof(IDocHostUIHandler), IID_IOleCommandTarget};
     IUnknown* identity = nullptr;
     ASSERT_EQ(site->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
     for (const IID& iid : faces) {
