@@ -56,9 +56,10 @@ bool CrackUrl(const std::wstring& url, CrackedUrl& parts) {
 struct CHttpTransport::Impl {
     using Clock = std::chrono::steady_clock;
 
-    explicit Impl(CStopFlag& s) : stop(s) {}
+    Impl(CStopFlag& s, const std::atomic<bool>* c) : stop(s), cancel(c) {}
 
     CStopFlag& stop;
+    const std::atomic<bool>* cancel; // the owner's cancel, watched as the stop request is
     HINTERNET session = nullptr;
     HINTERNET connection = nullptr;
     std::mutex requestLock; // the request handle may be closed by the stopping thread
@@ -81,6 +82,7 @@ struct CHttpTransport::Impl {
         request = nullptr;
     }
     void Received(std::uint32_t bytes) { windowBytes += bytes; }
+    bool Ended() const { return stop.IsSet() || (cancel && cancel->load()); }
     bool TooSlow() {
         const std::uint64_t needed = std::uint64_t(kHttpLowSpeedBytesPerSecond) * HttpStallTimeoutMs() / 1000;
         if (windowBytes >= needed) {
@@ -90,16 +92,17 @@ struct CHttpTransport::Impl {
         }
         return Clock::now() - windowStart >= std::chrono::milliseconds(HttpStallTimeoutMs());
     }
-    // Runs a blocking call; false (with the request closed) when the stop request or the
-    // lowest-speed rule ends the wait first.
+    // Runs a blocking call; false (with the request closed) when the stop request, the
+    // cancel or the lowest-speed rule ends the wait first.
     bool Blocking(std::function<void()> call) {
-        const bool done = !TooSlow() && runner.Run(std::move(call), [this] { return stop.IsSet() || TooSlow(); });
+        const bool done = !TooSlow() && runner.Run(std::move(call), [this] { return Ended() || TooSlow(); });
         if (!done) CloseRequest();
         return done;
     }
 };
 
-CHttpTransport::CHttpTransport(CStopFlag& stop) : impl_(std::make_unique<Impl>(stop)) {
+CHttpTransport::CHttpTransport(CStopFlag& stop, const std::atomic<bool>* cancel)
+    : impl_(std::make_unique<Impl>(stop, cancel)) {
     Impl* impl = impl_.get();
     stop.SetAbortAction([impl] { impl->CloseRequest(); });
 }

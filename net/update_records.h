@@ -6,13 +6,17 @@
 #include <cstdint>
 #include <string>
 
+struct AcceptedSerial;
+
 enum class UpdateRefusal {
     None,
     VersionFileTooLarge,  // the version file announced more than its cap
     VersionFileSignature, // no detached signature, one too long, or one that does not verify
     VersionFileKeys,      // a signed file with a required key missing, malformed or repeated
     SerialRollback,       // a serial below the highest one accepted before
+    SerialReused,         // the highest serial accepted before, on other content
     Expired,              // the signed file's expiry has passed
+    ExpiryTooFar,         // the signed file's expiry lies too far ahead of the clock
     VersionRollback,      // a version below the running one or the one last installed
     InstallerTooLarge,    // the installer announced more than the version file's size
     InstallerDigest,      // the installer's size or SHA-256 is not the version file's
@@ -28,7 +32,9 @@ void RecordStaleChannel(const std::wstring& expires);
 
 // "version" / "serial" in "LastUpgrade.ini": 0 when none was accepted yet.
 std::uint64_t RecordedVersionFileSerial();
-void RecordVersionFileSerial(std::uint64_t serial);
+// The serial with "version" / "serialFile", the SHA-256 of the file accepted with it.
+AcceptedSerial RecordedAcceptedSerial();
+void RecordVersionFileSerial(std::uint64_t serial, const std::string& fileSha256);
 
 // Decimal digits only, at most 18 of them (so the value fits 64 bits).
 bool ParseSerial(const std::wstring& text, std::uint64_t& value);

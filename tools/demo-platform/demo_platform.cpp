@@ -82,7 +82,8 @@ const unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x0
                                    0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
 
 // The version file: no upgrade unless one is asked for. It names the size and SHA-256 of
-// the download folder's installer when there is one.
+// the download folder's installer when there is one (the launcher requires a digest: without
+// an installer, that of an empty one, which no download matches).
 std::string VersionFile(const DemoPlatformOptions& options) {
     VersionFileText keys;
     keys.currentVersion = options.offerVersion.empty() ? "3.0.0.0" : options.offerVersion;
@@ -97,6 +98,7 @@ std::string VersionFile(const DemoPlatformOptions& options) {
             keys.size = std::to_string(installer.size());
         }
     }
+    if (keys.sha256.empty()) keys.sha256 = Sha256Hex("");
     return FormatVersionFile(keys);
 }
 
