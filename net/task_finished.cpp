@@ -9,6 +9,7 @@
 #include "net/installer_process.h"
 #include "net/installer_signature.h"
 #include "net/launcher_tasks.h"
+#include "net/own_install.h"
 #include "net/task_kind.h"
 #include "net/update_checks.h"
 #include "net/update_records.h"
@@ -20,8 +21,8 @@
 namespace {
 
 // The version text goes in as a value, never as a format: it comes from the network.
-std::wstring UpgradePromptText(const std::wstring& version) {
-    std::wstring text = kUpgradePrompt;
+std::wstring UpgradePromptText(const std::wstring& version, const wchar_t* prompt = kUpgradePrompt) {
+    std::wstring text = prompt;
     const size_t at = text.find(L"%s");
     text.replace(at, 2, version);
     return text;
@@ -34,12 +35,15 @@ void ShowLoginAgain(CGlobalModule& app) { PostMessageW(app.m_formLogin.GetHwnd()
 
 // The last percentage handed to the login window: one message per change, not per block.
 std::atomic<int> g_shownPercent{-1};
+// The notice of an install the launcher cannot replace is shown once a run.
+std::atomic<bool> g_managedNoticeShown{false};
 
 void OnVersionFile(CGlobalModule& app, const DownloadTask& task) {
     // Nothing in the file is believed before its signature, serial and expiry pass.
     VersionFileFacts facts;
     if (!AcceptVersionFile(task, facts)) return;
-    const std::wstring last = GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+    // A version handed over before that did not take is offered again, a few times.
+    const std::wstring last = LastUpgradeForOffer();
     app.m_strLatestVersion = facts.currentVersion;
     if (!OfferFromVersionFile(facts, last)) return;
     HWND login = app.m_formLogin.GetHwnd();
@@ -48,6 +52,15 @@ void OnVersionFile(CGlobalModule& app, const DownloadTask& task) {
     // is stopped the application may be gone, so nothing of it is touched afterwards.
     CStopFlag* stop = CurrentWorkerStopFlag();
     if (stop && stop->IsSet()) return;
+    // A per-user installer cannot replace a system-wide or read-only install (it would install
+    // a second copy elsewhere, or fail once the launcher has quit): nothing is downloaded, and
+    // the player is told to update the way the launcher was installed.
+    if (!CanReplaceProgramAt(OwnProgramPath())) {
+        if (!g_managedNoticeShown.exchange(true))
+            MessageBoxW(login, UpgradePromptText(app.m_strLatestVersion, kManagedUpgradePrompt).c_str(),
+                        kUpgradeCaption, MB_OK);
+        return;
+    }
     MessageBoxW(login, UpgradePromptText(app.m_strLatestVersion).c_str(), kUpgradeCaption, MB_OK);
     if (stop && stop->IsSet()) return;
     // The page gives way to the download's progress, which the player can cancel.
@@ -75,12 +88,12 @@ void OnUpgrader(CGlobalModule& app, const DownloadTask& task) {
         ShowLoginAgain(app);
         return;
     }
-    if (!StartInstaller(task.targetPath)) {
+    if (!StartInstaller(task.targetPath, OwnProgramPath())) {
         ShowLoginAgain(app);
         return;
     }
     // Recorded only once the installer runs, so a failed attempt is offered again next time.
-    WriteIniString(L"version", L"lastUpgradeVer", app.m_strLatestVersion, GetLastUpgradeIniPath());
+    RecordUpgradeHandedOver(app.m_strLatestVersion);
     PostMessageW(app.m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0);
 }
 

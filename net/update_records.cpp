@@ -1,6 +1,8 @@
 #include "net/update_records.h"
 
 #include "net/signed_version_file.h"
+#include "net/version_compare.h"
+#include "net/version_file.h"
 
 #include "settings/data_dir.h"
 #include "settings/helpers.h"
@@ -71,4 +73,27 @@ void RecordVersionFileSerial(std::uint64_t serial, const std::string& fileSha256
     ToWide(fileSha256.c_str(), digest);
     WriteIniString(L"version", L"serialFile", digest, GetLastUpgradeIniPath());
     WriteIniString(L"version", L"serial", std::to_wstring(serial), GetLastUpgradeIniPath());
+}
+
+namespace {
+
+int RecordedUpgradeTries() {
+    std::uint64_t tries = 0;
+    const std::wstring text = GetIniString(L"version", L"lastUpgradeTries", L"", GetLastUpgradeIniPath());
+    if (!ParseSerial(text, tries)) return 1;
+    return tries > static_cast<std::uint64_t>(kMaxUpgradeTries) ? kMaxUpgradeTries : static_cast<int>(tries);
+}
+
+}  // namespace
+
+std::wstring LastUpgradeForOffer() {
+    const std::wstring recorded = GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+    return LastUpgradeHoldingBack(kClientDottedVersion, recorded, RecordedUpgradeTries());
+}
+
+void RecordUpgradeHandedOver(const std::wstring& version) {
+    const std::wstring recorded = GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+    const int tries = recorded == version ? RecordedUpgradeTries() + 1 : 1;
+    WriteIniString(L"version", L"lastUpgradeTries", std::to_wstring(tries), GetLastUpgradeIniPath());
+    WriteIniString(L"version", L"lastUpgradeVer", version, GetLastUpgradeIniPath());
 }

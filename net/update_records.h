@@ -36,5 +36,13 @@ std::uint64_t RecordedVersionFileSerial();
 AcceptedSerial RecordedAcceptedSerial();
 void RecordVersionFileSerial(std::uint64_t serial, const std::string& fileSha256);
 
+// "version" / "lastUpgradeVer" in "LastUpgrade.ini" as the offer sees it (see
+// LastUpgradeHoldingBack, with "lastUpgradeTries"; a record without a count was handed over
+// once).
+std::wstring LastUpgradeForOffer();
+// The version was handed to the installer: it becomes "lastUpgradeVer", and its count of
+// hand-overs goes up by one (back to 1 for another version).
+void RecordUpgradeHandedOver(const std::wstring& version);
+
 // Decimal digits only, at most 18 of them (so the value fits 64 bits).
 bool ParseSerial(const std::wstring& text, std::uint64_t& value);

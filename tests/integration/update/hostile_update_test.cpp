@@ -10,6 +10,7 @@
 
 #include "demo_server.h"
 #include "net/launcher_tasks.h"
+#include "net/own_install.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
 #include "tests/unit/platform/test_desktop.h"
@@ -145,6 +146,27 @@ TEST_F(HostileUpdateTest, SignedFileWithMatchingInstallerInstallsAndMovesTheSeri
     EXPECT_EQ(L"", Recorded(L"UpdateRejected"));
     EXPECT_TRUE(PumpUntil([] { return !ReadTextFile(InstallerLogPath()).empty(); }, 15000));
     EXPECT_EQ("/S\n", ReadTextFile(InstallerLogPath()));
+}
+
+// A launcher the per-user installer cannot replace (a system-wide package, a folder the
+// player cannot write; here one that does not exist) downloads nothing: the notice tells the
+// player to update with the system's package manager instead.
+TEST_F(HostileUpdateTest, AnInstallThePlayerCannotWriteIsNeverReplacedByTheDownload) {
+    SetOwnProgramPathForTesting(GetTempDir() + L"zem-no-such-folder" + (kWindows ? L"\\Zemrath.exe" : L"/zemrath"));
+    Prepare("accepted");
+    TestAnswerNextMessageBox(IDOK);
+    StartVersionCheck();
+    const bool told = PumpUntil([] { return TestLastMessageBox().text.find(L"软件包管理器") != std::wstring::npos; }, 30000);
+    SetOwnProgramPathForTesting(L"");
+    ASSERT_TRUE(told);
+    EXPECT_NE(std::wstring::npos, TestLastMessageBox().text.find(L"3.0.0.1"));
+    TestPump(500);
+    EXPECT_EQ("", ReadTextFile(InstallerLogPath()));
+    EXPECT_FALSE(FileExists(GetUpgraderPath()));
+    EXPECT_EQ(L"", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
+    EXPECT_EQ(L"", Recorded(L"UpdateRejected"));
+    ASSERT_TRUE(IsWindow(LoginWindow()));
+    EXPECT_TRUE(IsWindowVisible(LoginWindow()));
 }
 
 }  // namespace

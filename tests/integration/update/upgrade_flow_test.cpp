@@ -27,6 +27,7 @@ protected:
         if (!DemoServerReady(why)) GTEST_SKIP() << why;
         CUpdateTestModule::SetUp();
         WriteIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+        WriteIniString(L"version", L"lastUpgradeTries", L"", GetLastUpgradeIniPath());
         // No serial seen yet: the demo platform's version file carries serial 1.
         WriteIniString(L"version", L"serial", L"", GetLastUpgradeIniPath());
         WriteTextFile(InstallerLogPath(), "");
@@ -80,8 +81,10 @@ TEST_F(UpgradeFlowTest, AFailedUpgradeGivesTheLoginWindowBackAndKeepsTheOffer) {
 }
 
 TEST_F(UpgradeFlowTest, VersionCheckRunsOncePerRun) {
-    // Offered but out of this client's hands: the recorded version is the one on offer.
+    // Offered but out of this client's hands: the recorded version is the one on offer, and
+    // it was handed to the installer as often as it ever is.
     WriteIniString(L"version", L"lastUpgradeVer", L"3.0.0.1", GetLastUpgradeIniPath());
+    WriteIniString(L"version", L"lastUpgradeTries", L"3", GetLastUpgradeIniPath());
     // The application object belongs to the pool's workers while they run: the test reads it
     // only after StopAll has joined them. Until then it watches the downloaded file.
     const std::wstring versionFile = GetUpgradeDir() + L"app.ini";
