@@ -212,6 +212,12 @@ else()
   endif()
 endif()
 
+# The day this build was configured, as seconds since 1970 (UTC midnight): a clock that reads
+# earlier is wrong, and nothing that depends on the time (a version file's expiry) is believed
+# with it.
+string(TIMESTAMP zem_configure_seconds "%s" UTC)
+math(EXPR ZEM_BUILD_DAY_UTC "${zem_configure_seconds} / 86400 * 86400")
+
 option(ZEM_BUILD_TESTS "Build the test suites" ON)
 option(ZEM_BUILD_BENCH "Build the benchmarks" ON)
 option(ZEM_BUILD_FUZZ "Build the libFuzzer harnesses (clang only)" OFF)

@@ -123,6 +123,8 @@ UpdateRefusal CheckVersionFile(const std::string& bytes, const std::string& sign
     const bool noneYet = last.serial == 0 && last.fileSha256.empty();
     if (facts.serial == last.serial && !noneYet && facts.fileSha256 != last.fileSha256)
         return UpdateRefusal::SerialReused;
+    // A clock set back (or one that failed) would make an expired file look current.
+    if (now < kBuildDayUtcSeconds) return UpdateRefusal::ClockBeforeBuild;
     if (facts.expires <= now) return UpdateRefusal::Expired;
     if (facts.expires - now > kVersionFileMaxLifetimeSeconds) return UpdateRefusal::ExpiryTooFar;
     return UpdateRefusal::None;

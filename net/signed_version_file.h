@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "build_config.h"
 #include "net/update_records.h"
 
 // Bigger version files are refused before a byte is written.
@@ -28,6 +29,9 @@ struct VersionFileFacts {
 // replayed for longer than this.
 inline constexpr std::int64_t kVersionFileMaxLifetimeSeconds = 90LL * 24 * 60 * 60;
 
+// The day the launcher was built (UTC midnight): no clock reading before it is believed.
+inline constexpr std::int64_t kBuildDayUtcSeconds = ZEM_BUILD_DAY_UTC;
+
 // The highest serial accepted so far, with the SHA-256 of the file that carried it.
 struct AcceptedSerial {
     std::uint64_t serial = 0;  // 0 with an empty digest: none accepted yet
@@ -43,7 +47,8 @@ UpdateRefusal ReadVersionFileKeys(const std::string& bytes, VersionFileFacts& fa
 
 // The whole check, in order: size cap, signature (over the exact bytes), keys, serial not
 // below the last one, an equal serial only for the very file accepted with it (its bytes'
-// SHA-256), expiry after now and at most kVersionFileMaxLifetimeSeconds after it.
+// SHA-256), a clock not before the build's day, expiry after now and at most
+// kVersionFileMaxLifetimeSeconds after it.
 UpdateRefusal CheckVersionFile(const std::string& bytes, const std::string& signature,
                                const std::string& publicKeyHex, const AcceptedSerial& last,
                                std::int64_t now, VersionFileFacts& facts);

@@ -21,6 +21,7 @@ const wchar_t* UpdateRefusalName(UpdateRefusal refusal) {
         case UpdateRefusal::VersionFileKeys: return L"version-file-keys";
         case UpdateRefusal::SerialRollback: return L"serial-rollback";
         case UpdateRefusal::SerialReused: return L"serial-reused";
+        case UpdateRefusal::ClockBeforeBuild: return L"clock-before-build";
         case UpdateRefusal::Expired: return L"expired";
         case UpdateRefusal::ExpiryTooFar: return L"expiry-too-far";
         case UpdateRefusal::VersionRollback: return L"version-rollback";

@@ -15,6 +15,7 @@ enum class UpdateRefusal {
     VersionFileKeys,      // a signed file with a required key missing, malformed or repeated
     SerialRollback,       // a serial below the highest one accepted before
     SerialReused,         // the highest serial accepted before, on other content
+    ClockBeforeBuild,     // the running clock reads earlier than the day the launcher was built
     Expired,              // the signed file's expiry has passed
     ExpiryTooFar,         // the signed file's expiry lies too far ahead of the clock
     VersionRollback,      // a version below the running one or the one last installed

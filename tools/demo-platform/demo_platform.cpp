@@ -6,6 +6,7 @@
 #include <openssl/pem.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +136,12 @@ struct DemoPlatform::Impl {
     int port = -1;
     // With a request log, the public port is the tap's and the server listens behind it.
     std::unique_ptr<CRequestTap> tap;
+    // While set (/test/hold-reports?on=1), statistics requests are taken and not answered,
+    // as a report server that hangs; released when cleared or when the platform stops.
+    std::mutex holdLock;
+    std::condition_variable holdChanged;
+    bool holdReports = false;
+    bool stopping = false;
 };
 
 DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique<Impl>()) {
@@ -242,7 +249,20 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
         }
         res.set_content(signature, "application/octet-stream");
     });
+    s.Get("/test/hold-reports", [this](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard<std::mutex> guard(impl_->holdLock);
+            impl_->holdReports = req.get_param_value("on") == "1";
+        }
+        impl_->holdChanged.notify_all();
+        res.set_content("ok", "text/plain");
+    });
     s.Get("/ps.gif", [this](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::unique_lock<std::mutex> guard(impl_->holdLock);
+            impl_->holdChanged.wait_for(guard, std::chrono::minutes(2),
+                                        [this] { return !impl_->holdReports || impl_->stopping; });
+        }
         if (!impl_->options.statsLogPath.empty()) {
             std::string target = req.target.empty() ? req.path : req.target;
             std::lock_guard<std::mutex> lock(impl_->logMutex);
@@ -316,6 +336,11 @@ bool DemoPlatform::Listen() {
 }
 
 void DemoPlatform::Stop() {
+    {
+        std::lock_guard<std::mutex> guard(impl_->holdLock);
+        impl_->stopping = true;
+    }
+    impl_->holdChanged.notify_all();
     if (impl_->tap) impl_->tap->Stop();
     impl_->server.stop();
     if (impl_->tls) impl_->tls->stop();

@@ -20,7 +20,7 @@ namespace {
 
 const std::string kGood =
     "[version]\r\ncurrentversion=3.0.0.1\r\nupgraderange=2990-3005\r\nserial=7\r\n"
-    "expires=2026-07-01T00:00:00Z\r\nsha256=9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08\r\n"
+    "expires=2099-03-01T00:00:00Z\r\nsha256=9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08\r\n"
     "size=4\r\n";
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -36,7 +36,7 @@ TEST(SignedVersionFileTest, KeysOfAGoodFile) {
     EXPECT_EQ(L"3.0.0.1", facts.currentVersion);
     EXPECT_EQ(L"2990-3005", facts.upgradeRange);
     EXPECT_EQ(7u, facts.serial);
-    EXPECT_EQ(L"2026-07-01T00:00:00Z", facts.expiresText);
+    EXPECT_EQ(L"2099-03-01T00:00:00Z", facts.expiresText);
     EXPECT_EQ("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08", facts.sha256);
     EXPECT_TRUE(facts.hasSize);
     EXPECT_EQ(4u, facts.size);
@@ -54,7 +54,7 @@ TEST(SignedVersionFileTest, MissingMalformedOrRepeatedKeysRefuseTheFile) {
         {"serial not a number", Replaced(kGood, "serial=7", "serial=7a"), keys},
         {"negative serial", Replaced(kGood, "serial=7", "serial=-7"), keys},
         {"serial too long", Replaced(kGood, "serial=7", "serial=1234567890123456789"), keys},
-        {"no expiry", Replaced(kGood, "expires=2026-07-01T00:00:00Z\r\n", ""), keys},
+        {"no expiry", Replaced(kGood, "expires=2099-03-01T00:00:00Z\r\n", ""), keys},
         {"expiry without a zone", Replaced(kGood, "00:00:00Z", "00:00:00"), keys},
         {"no version", Replaced(kGood, "currentversion=3.0.0.1\r\n", ""), keys},
         {"empty version", Replaced(kGood, "currentversion=3.0.0.1", "currentversion="), keys},
@@ -93,8 +93,8 @@ TEST(SignedVersionFileTest, SignatureSerialAndExpiryOfASignedFile) {
     const std::string signature = FromHex(ZEM_SIGNED_VERSION_FILE_SIG_HEX);
     ASSERT_EQ(kGood, file);
     std::int64_t now = 0, expiry = 0;
-    ASSERT_TRUE(ParseUtcTimestamp(L"2026-06-01T00:00:00Z", now));
-    ASSERT_TRUE(ParseUtcTimestamp(L"2026-07-01T00:00:00Z", expiry));
+    ASSERT_TRUE(ParseUtcTimestamp(L"2099-01-01T00:00:00Z", now));
+    ASSERT_TRUE(ParseUtcTimestamp(L"2099-03-01T00:00:00Z", expiry));
     unsigned char digest[kSha256Bytes];
     ASSERT_TRUE(Sha256OfBytes(reinterpret_cast<const unsigned char*>(file.data()), file.size(), digest));
     const std::string fileSha = EncodeHex(digest, sizeof digest);
@@ -124,7 +124,8 @@ TEST(SignedVersionFileTest, SignatureSerialAndExpiryOfASignedFile) {
         {"a serial below the last", file, signature, kVersionFilePublicKeyHex, {8, fileSha}, now, UpdateRefusal::SerialRollback},
         {"expires 90 days ahead", file, signature, kVersionFilePublicKeyHex, none, expiry - maxLifetime, UpdateRefusal::None},
         {"expires 90 days and a second ahead", file, signature, kVersionFilePublicKeyHex, none, expiry - maxLifetime - 1, UpdateRefusal::ExpiryTooFar},
-        {"a clock at 1970", file, signature, kVersionFilePublicKeyHex, none, 0, UpdateRefusal::ExpiryTooFar},
+        {"a clock at 1970", file, signature, kVersionFilePublicKeyHex, none, 0, UpdateRefusal::ClockBeforeBuild},
+        {"a clock a second before the build's day", file, signature, kVersionFilePublicKeyHex, none, kBuildDayUtcSeconds - 1, UpdateRefusal::ClockBeforeBuild},
         {"expired a second ago", file, signature, kVersionFilePublicKeyHex, none, expiry + 1, UpdateRefusal::Expired},
         {"expires this second", file, signature, kVersionFilePublicKeyHex, none, expiry, UpdateRefusal::Expired},
         {"one character changed", flipped, signature, kVersionFilePublicKeyHex, none, now, UpdateRefusal::VersionFileSignature},
@@ -143,7 +144,7 @@ TEST(SignedVersionFileTest, SignatureSerialAndExpiryOfASignedFile) {
         EXPECT_EQ(static_cast<int>(c.refusal),
                   static_cast<int>(CheckVersionFile(c.file, c.signature, c.key, c.last, c.now, facts)));
         if (c.refusal == UpdateRefusal::Expired) {
-            EXPECT_EQ(L"2026-07-01T00:00:00Z", facts.expiresText);
+            EXPECT_EQ(L"2099-03-01T00:00:00Z", facts.expiresText);
         }
     }
 }
