@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::uint32_t kBlockSize = 10240;
 const wchar_t kAgent[] = L"HTTPDownloader";
+const wchar_t kCloseHeader[] = L"Connection: close\r\n";
 const wchar_t kPostHeader[] = L"Content-Type: application/x-www-form-urlencoded; charset=UTF-8;\r\n";
 
 // The file path of a download, or false when the address gives no safe file name.
@@ -85,6 +86,9 @@ HttpResult Exchange(CHttpTransport& http, const std::wstring& address, const Cra
 
     if (!http.OpenRequest(post ? L"POST" : L"GET", url)) return HttpResult::RequestFailed;
     if (post && !http.AddHeader(kPostHeader)) return HttpResult::RequestFailed;
+    // A capped download is dropped as soon as its length is over the cap; a connection kept
+    // for reuse would first be drained (WinINet reads a whole hostile body on closing).
+    if (task.maxBytes != 0 && !http.AddHeader(kCloseHeader)) return HttpResult::RequestFailed;
     if (stop.IsSet()) return HttpResult::Stopped;
     if (!http.Send(task.body.get(), post ? task.bodyLength : 0))
         return Failed(HttpResult::RequestFailed, stop, task);

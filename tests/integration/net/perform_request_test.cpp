@@ -288,6 +288,24 @@ TEST_F(PerformRequestTest, CancelAbortsATransferTheServerHolds) {
     }
 }
 
+// A body announced over the cap is refused before anything is written, and the connection is
+// dropped rather than drained for reuse: 1 GiB never has to cross it.
+TEST_F(PerformRequestTest, ABodyOverItsCapIsDroppedNotDrained) {
+    const std::string path = "/bytes/1073741824" + Tag();
+    DownloadTask task = Task(TestUrl(path), dir_.File("capped.bin"));
+    task.maxBytes = 64 * 1024;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(task), HttpResult::StatusFailed);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(task.overCap);
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "capped.bin"));
+    // Draining 1 GiB took more than a minute under Wine; dropping takes a moment.
+    EXPECT_LT(elapsed, std::chrono::seconds(20));
+    const std::vector<RecordedRequest> seen = TestRequestsTo(path);
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("close", seen[0].Header("Connection"));
+}
+
 TEST_F(PerformRequestTest, ServerThatNeverAnswersTimesOut) {
     SetHttpTimeouts(2000, 1500);
     DownloadTask task = Task(TestUrl("/stall" + Tag()), dir_.File("stall.bin"));
