@@ -2,7 +2,8 @@
 // program, its link, a valid desktop entry, icons and metainfo and sends the install report;
 // an upgrade waits for the running launcher and starts it again; the uninstaller removes what
 // was installed (and the autostart entry) but keeps the player's data. The .deb lists the
-// same files system-wide.
+// same files system-wide, with its changelog and the xdg-utils dependency, and lintian finds
+// no error in it.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -308,12 +309,21 @@ TEST(LinuxPackage, TheDebHoldsTheLauncherItsDesktopFilesAndItsLibraryDependencie
     const std::string contents = ReadAll(out / "contents");
     for (const char* file : {"./usr/bin/zemrath", "./usr/share/applications/zemrath.desktop",
                              "./usr/share/metainfo/net.zemrath.Zemrath.metainfo.xml",
-                             "./usr/share/icons/hicolor/128x128/apps/zemrath.png", "./usr/share/doc/zemrath/copyright"})
+                             "./usr/share/icons/hicolor/128x128/apps/zemrath.png", "./usr/share/doc/zemrath/copyright",
+                             "./usr/share/doc/zemrath/changelog.gz"})
         EXPECT_NE(std::string::npos, contents.find(file)) << file << "\n" << contents;
     EXPECT_EQ(std::string::npos, contents.find("demo-platform")) << "only the launcher's files";
 
     ASSERT_EQ(0, WaitChild(SpawnChild({"/usr/bin/dpkg-deb", "--field", deb.string(), "Depends"}, env, out / "depends"), 30));
     EXPECT_NE(std::string::npos, ReadAll(out / "depends").find("libwebkit2gtk-4.1")) << ReadAll(out / "depends");
+    // The link buttons and external pages open the browser with xdg-open.
+    EXPECT_NE(std::string::npos, ReadAll(out / "depends").find("xdg-utils")) << ReadAll(out / "depends");
+    // Lintian finds no error in the package (its warnings are not asked about).
+    ASSERT_TRUE(fs::exists("/usr/bin/lintian")) << "scripts/setup installs lintian";
+    WaitChild(SpawnChild({"/usr/bin/lintian", "--no-tag-display-limit", deb.string()}, env, out / "lintian"), 180);
+    const std::string lintian = ReadAll(out / "lintian");
+    EXPECT_EQ(std::string::npos, lintian.find("\nE: ")) << lintian;
+    EXPECT_NE(0u, lintian.rfind("E: ", 0)) << lintian;
     std::error_code ignored;
     fs::remove_all(out, ignored);
 }
