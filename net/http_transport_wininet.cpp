@@ -25,6 +25,7 @@ constexpr DWORD kHostChars = 1024;
 constexpr DWORD kUserChars = 256;
 constexpr DWORD kPasswordChars = 256;
 constexpr DWORD kPathChars = 1024;
+constexpr int kCloseBoundMs = 2000;
 
 } // namespace
 
@@ -81,6 +82,25 @@ struct CHttpTransport::Impl {
         if (request) InternetCloseHandle(request);
         request = nullptr;
     }
+    // The worker's own close of the request. Closing a request whose body was not read to its
+    // end makes Wine's WinINet read the rest first, for as long as the server keeps sending (a
+    // whole hostile body, over a minute for 1 GiB), whatever the connection's keep-alive: the
+    // close gets a short bound on the call runner and is then left to finish there.
+    void CloseRequestBounded() {
+        HINTERNET handle = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(requestLock);
+            handle = request;
+            request = nullptr;
+        }
+        if (!handle) return;
+        if (!runner.Usable()) {
+            InternetCloseHandle(handle);
+            return;
+        }
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kCloseBoundMs);
+        runner.Run([handle] { InternetCloseHandle(handle); }, [until] { return Clock::now() >= until; });
+    }
     void Received(std::uint32_t bytes) { windowBytes += bytes; }
     bool Ended() const { return stop.IsSet() || (cancel && cancel->load()); }
     bool TooSlow() {
@@ -109,7 +129,7 @@ CHttpTransport::CHttpTransport(CStopFlag& stop, const std::atomic<bool>* cancel)
 
 CHttpTransport::~CHttpTransport() {
     impl_->stop.SetAbortAction(nullptr);
-    impl_->CloseRequest();
+    impl_->CloseRequestBounded();
     if (impl_->connection) InternetCloseHandle(impl_->connection);
     if (impl_->session) InternetCloseHandle(impl_->session);
 }

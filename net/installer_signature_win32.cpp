@@ -69,8 +69,12 @@ bool VerifyInstallerSignature(const std::wstring& /*url*/, const std::wstring& p
     WINTRUST_DATA data = {};
     data.cbStruct = sizeof(data);
     data.dwUIChoice = WTD_UI_NONE;
+    // Revocation from what the system already holds, never fetched: the signer is pinned by
+    // its digest (a revoked certificate is replaced by a launcher with a new pin), and an online
+    // check fails every upgrade, after network time-outs, for a player offline or behind a
+    // firewall.
     data.fdwRevocationChecks = WTD_REVOKE_WHOLECHAIN;
-    data.dwProvFlags = WTD_REVOCATION_CHECK_CHAIN_EXCLUDE_ROOT;
+    data.dwProvFlags = WTD_REVOCATION_CHECK_CHAIN_EXCLUDE_ROOT | WTD_CACHE_ONLY_URL_RETRIEVAL;
     data.dwUnionChoice = WTD_CHOICE_FILE;
     data.pFile = &file;
     data.dwStateAction = WTD_STATEACTION_VERIFY;

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -85,11 +86,11 @@ const unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x0
 // The version file: no upgrade unless one is asked for. It names the size and SHA-256 of
 // the download folder's installer when there is one (the launcher requires a digest: without
 // an installer, that of an empty one, which no download matches).
-std::string VersionFile(const DemoPlatformOptions& options) {
+std::string VersionFile(const DemoPlatformOptions& options, const std::string& serial) {
     VersionFileText keys;
     keys.currentVersion = options.offerVersion.empty() ? "3.0.0.0" : options.offerVersion;
     keys.upgradeRange = options.upgradeRange;
-    keys.serial = options.versionSerial;
+    keys.serial = serial;
     keys.expires = UtcTimestampInDays(options.versionExpiresInDays);
     if (!options.downloadDir.empty()) {
         const std::string installer =
@@ -207,14 +208,40 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
     s.Get("/action/redirect_kf.php", html(LinkPage("客服中心")));
     s.Get("/action/redirect_bbs.php", html(LinkPage("游戏论坛")));
     // Made once, so that the file and its signature always belong together.
-    auto versionFile = std::make_shared<std::string>(VersionFile(impl_->options));
+    // The version file names the installer's digest, so it is made again when the download
+    // folder's installer changes (a test may put one there after the start); otherwise the
+    // same text, so that the file and its signature always belong together.
+    struct VersionFileCache {
+        std::mutex lock;
+        bool made = false;
+        long long serial = 0;
+        std::string installerDigest, text;
+    };
+    auto cache = std::make_shared<VersionFileCache>();
+    auto versionFile = [this, cache] {
+        const DemoPlatformOptions& o = impl_->options;
+        const std::string digest =
+            o.downloadDir.empty()
+                ? std::string()
+                : Sha256Hex(ReadWholeFile((std::filesystem::path(o.downloadDir) / "quarnezem.exe").string()));
+        std::lock_guard<std::mutex> guard(cache->lock);
+        if (!cache->made || digest != cache->installerDigest) {
+            const long long now = std::chrono::duration_cast<std::chrono::seconds>(
+                                      std::chrono::system_clock::now().time_since_epoch()).count();
+            cache->serial = std::max(now, cache->serial + 1);
+            cache->text = VersionFile(o, o.versionSerial.empty() ? std::to_string(cache->serial) : o.versionSerial);
+            cache->installerDigest = digest;
+            cache->made = true;
+        }
+        return cache->text;
+    };
     s.Get("/quarne/zem/official/app.ini", [versionFile](const httplib::Request&, httplib::Response& res) {
-        res.set_content(*versionFile, "text/plain");
+        res.set_content(versionFile(), "text/plain");
     });
     s.Get("/quarne/zem/official/app.ini.sig", [this, versionFile](const httplib::Request&, httplib::Response& res) {
         const std::string signature = impl_->options.versionKeyPath.empty()
                                           ? std::string()
-                                          : SignP256Sha256(impl_->options.versionKeyPath, *versionFile);
+                                          : SignP256Sha256(impl_->options.versionKeyPath, versionFile());
         if (signature.empty()) {
             res.status = 404;
             res.set_content("no signature", "text/plain");

@@ -28,7 +28,7 @@ protected:
         CUpdateTestModule::SetUp();
         WriteIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
         WriteIniString(L"version", L"lastUpgradeTries", L"", GetLastUpgradeIniPath());
-        // No serial seen yet: the demo platform's version file carries serial 1.
+        // No serial seen yet: the demo platform's version file carries one above it.
         WriteIniString(L"version", L"serial", L"", GetLastUpgradeIniPath());
         WriteTextFile(InstallerLogPath(), "");
         global.m_strVersionCheckUrl = DemoUrl("/quarne/zem/official/app.ini");
