@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "hostile_routes.h"
+#include "time_stamp_authority.h"
 #include "update_signing.h"
 
 namespace {
@@ -299,6 +300,16 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
         // set_content adds the Content-Length the launcher's HTTP client relies on.
         res.set_content(std::string(reinterpret_cast<const char*>(kPixelGif), sizeof kPixelGif), "image/gif");
     });
+    if (!impl_->options.tsaCertPath.empty()) {
+        s.Post("/tsa", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string reply = TimeStampReply(impl_->options.tsaCertPath, impl_->options.tsaKeyPath, req.body);
+            if (reply.empty()) {
+                res.status = 500;
+                return;
+            }
+            res.set_content(reply, "application/timestamp-reply");
+        });
+    }
     // From https to plain http: a redirect the launcher must not follow.
     s.Get("/downgrade/app.ini", [this](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("http://127.0.0.1:" + std::to_string(impl_->port) + "/quarne/zem/official/app.ini");

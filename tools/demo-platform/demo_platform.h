@@ -37,6 +37,9 @@ struct DemoPlatformOptions {
     // launcher is not made to trust (UntrustedTlsPort).
     std::string tlsCertPath, tlsKeyPath;
     std::string untrustedTlsCertPath, untrustedTlsKeyPath;
+    // When set, POST /tsa answers RFC 3161 time-stamp queries signed with this certificate
+    // and key (PEM): the authority a release's code signatures are time-stamped by.
+    std::string tsaCertPath, tsaKeyPath;
 };
 
 namespace httplib {

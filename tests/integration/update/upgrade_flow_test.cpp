@@ -8,6 +8,7 @@
 
 #include "demo_server.h"
 #include "net/download_task.h"
+#include "net/installer_signature.h"
 #include "net/launcher_tasks.h"
 #include "net/perform_request.h"
 #include "net/task_finished.h"
@@ -126,5 +127,19 @@ TEST_F(UpgradeFlowTest, InstallersWithoutThePublishersSignatureAreDeletedAndNeve
         EXPECT_EQ("", ReadTextFile(InstallerLogPath()));
     }
 }
+
+#ifdef ZEM_TIMESTAMPED_INSTALLER
+// A release signs with an RFC 3161 time stamp (made here by the demo platform's authority), so
+// that its signature outlives the certificate; the check accepts such an installer as it
+// does the plain signature.
+TEST_F(UpgradeFlowTest, ATimeStampedSignatureIsAccepted) {
+    const std::wstring copy = GetUpgradeDir() + L"timestamped.exe";
+    ASSERT_TRUE(CopyFileW(ZEM_TIMESTAMPED_INSTALLER, copy.c_str(), FALSE));
+    // The time stamp carries its authority's certificate.
+    EXPECT_NE(std::string::npos, ReadTextFile(copy).find("Zemrath Demo Time Stamps"));
+    EXPECT_TRUE(VerifyInstallerSignature(L"http://127.0.0.1/quarne/zem/official/quarnezem.exe", copy));
+    DeleteFileW(copy.c_str());
+}
+#endif
 
 }  // namespace
