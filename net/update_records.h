@@ -1,6 +1,7 @@
 // What the update check leaves behind: why an update was refused and that the update
-// channel went stale (the settings file's error section), and the highest version file
-// serial accepted so far ("LastUpgrade.ini").
+// channel went stale (the settings file's error section), and in "LastUpgrade.ini" the
+// highest version file serial accepted so far with its file's digest, and the version last
+// handed to the installer with how often it was.
 #pragma once
 
 #include <cstdint>
