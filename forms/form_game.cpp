@@ -85,7 +85,7 @@ bool CFormGame::Init(const std::wstring& address) {
     m_lblPageError.SetTextColor(RGB(255, 255, 0), false);
     m_lblPageError.SetUnderline(1, false);
     m_lblPageError.SetFontSize(26, false);
-    m_lblPageError.SetCursor(hand);
+    m_lblPageError.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     m_lblPageError.SetRect(RECT{0, 0, 0, 0});
     AddControl(&m_lblPageError);
     m_strAddress = address;

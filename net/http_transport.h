@@ -2,6 +2,7 @@
 // order the request logic drives it. One implementation per platform.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,8 +28,10 @@ bool CrackUrl(const std::wstring& url, CrackedUrl& parts);
 class CHttpTransport {
 public:
     // Registers an abort action on the stop flag for as long as the transport lives, so
-    // that setting the flag ends a transfer that is waiting on the network.
-    explicit CHttpTransport(CStopFlag& stop);
+    // that setting the flag ends a transfer that is waiting on the network. A cancel flag
+    // (the owner's, for one task) is watched the same way while the transport waits: once
+    // it is set, the pending call fails at once.
+    explicit CHttpTransport(CStopFlag& stop, const std::atomic<bool>* cancel = nullptr);
     ~CHttpTransport(); // closes the request, the connection and the session, in that order
     CHttpTransport(const CHttpTransport&) = delete;
     CHttpTransport& operator=(const CHttpTransport&) = delete;

@@ -41,9 +41,10 @@ void InitCurlOnce() {
 } // namespace
 
 struct CHttpTransport::Impl {
-    explicit Impl(CStopFlag& s) : stop(s) {}
+    Impl(CStopFlag& s, const std::atomic<bool>* c) : stop(s), cancel(c) {}
 
     CStopFlag& stop;
+    const std::atomic<bool>* cancel;
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -67,6 +68,8 @@ struct CHttpTransport::Impl {
     // Waits briefly for the socket (or for the stop request's wake-up).
     void Wait() { curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr); }
     std::size_t Unread() const { return buffered.size() - bufferedPos; }
+    // The stop request or the owner's cancel: either aborts the transfer.
+    bool Ended() const { return stop.IsSet() || (cancel && cancel->load()); }
 };
 
 size_t CHttpTransport::Impl::OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -109,7 +112,7 @@ size_t CHttpTransport::Impl::OnBody(char* data, size_t size, size_t count, void*
 }
 
 int CHttpTransport::Impl::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Impl*>(self)->stop.IsSet() ? 1 : 0;
+    return static_cast<Impl*>(self)->Ended() ? 1 : 0;
 }
 
 bool CHttpTransport::Impl::Step() {
@@ -130,7 +133,8 @@ bool CHttpTransport::Impl::Step() {
     return !done;
 }
 
-CHttpTransport::CHttpTransport(CStopFlag& stop) : impl_(std::make_unique<Impl>(stop)) {
+CHttpTransport::CHttpTransport(CStopFlag& stop, const std::atomic<bool>* cancel)
+    : impl_(std::make_unique<Impl>(stop, cancel)) {
     InitCurlOnce();
     impl_->multi = curl_multi_init();
     CURLM* multi = impl_->multi;
@@ -225,8 +229,10 @@ bool CHttpTransport::Send(const unsigned char* body, std::uint32_t length) {
     }
     if (!ok || curl_multi_add_handle(d.multi, easy) != CURLM_OK) return false;
     d.added = true;
-    while (!d.finalHeaders && d.Step())
+    while (!d.finalHeaders && d.Step()) {
+        if (d.Ended()) return false;
         if (!d.finalHeaders) d.Wait();
+    }
     return d.finalHeaders || (d.done && d.doneCode == CURLE_OK);
 }
 
@@ -271,6 +277,7 @@ bool CHttpTransport::Read(unsigned char* buffer, std::uint32_t size, std::uint32
             if (d.doneCode != CURLE_OK && bytesRead == 0) return false;
             break;
         }
+        if (d.Ended()) return false;
         if (d.Step() && d.Unread() == 0 && !d.paused) d.Wait();
     }
     return true;

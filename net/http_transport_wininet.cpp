@@ -25,6 +25,7 @@ constexpr DWORD kHostChars = 1024;
 constexpr DWORD kUserChars = 256;
 constexpr DWORD kPasswordChars = 256;
 constexpr DWORD kPathChars = 1024;
+constexpr int kCloseBoundMs = 2000;
 
 } // namespace
 
@@ -56,9 +57,10 @@ bool CrackUrl(const std::wstring& url, CrackedUrl& parts) {
 struct CHttpTransport::Impl {
     using Clock = std::chrono::steady_clock;
 
-    explicit Impl(CStopFlag& s) : stop(s) {}
+    Impl(CStopFlag& s, const std::atomic<bool>* c) : stop(s), cancel(c) {}
 
     CStopFlag& stop;
+    const std::atomic<bool>* cancel; // the owner's cancel, watched as the stop request is
     HINTERNET session = nullptr;
     HINTERNET connection = nullptr;
     std::mutex requestLock; // the request handle may be closed by the stopping thread
@@ -80,7 +82,27 @@ struct CHttpTransport::Impl {
         if (request) InternetCloseHandle(request);
         request = nullptr;
     }
+    // The worker's own close of the request. Closing a request whose body was not read to its
+    // end makes Wine's WinINet read the rest first, for as long as the server keeps sending (a
+    // whole hostile body, over a minute for 1 GiB), whatever the connection's keep-alive: the
+    // close gets a short bound on the call runner and is then left to finish there.
+    void CloseRequestBounded() {
+        HINTERNET handle = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(requestLock);
+            handle = request;
+            request = nullptr;
+        }
+        if (!handle) return;
+        if (!runner.Usable()) {
+            InternetCloseHandle(handle);
+            return;
+        }
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kCloseBoundMs);
+        runner.Run([handle] { InternetCloseHandle(handle); }, [until] { return Clock::now() >= until; });
+    }
     void Received(std::uint32_t bytes) { windowBytes += bytes; }
+    bool Ended() const { return stop.IsSet() || (cancel && cancel->load()); }
     bool TooSlow() {
         const std::uint64_t needed = std::uint64_t(kHttpLowSpeedBytesPerSecond) * HttpStallTimeoutMs() / 1000;
         if (windowBytes >= needed) {
@@ -90,23 +112,24 @@ struct CHttpTransport::Impl {
         }
         return Clock::now() - windowStart >= std::chrono::milliseconds(HttpStallTimeoutMs());
     }
-    // Runs a blocking call; false (with the request closed) when the stop request or the
-    // lowest-speed rule ends the wait first.
+    // Runs a blocking call; false (with the request closed) when the stop request, the
+    // cancel or the lowest-speed rule ends the wait first.
     bool Blocking(std::function<void()> call) {
-        const bool done = !TooSlow() && runner.Run(std::move(call), [this] { return stop.IsSet() || TooSlow(); });
+        const bool done = !TooSlow() && runner.Run(std::move(call), [this] { return Ended() || TooSlow(); });
         if (!done) CloseRequest();
         return done;
     }
 };
 
-CHttpTransport::CHttpTransport(CStopFlag& stop) : impl_(std::make_unique<Impl>(stop)) {
+CHttpTransport::CHttpTransport(CStopFlag& stop, const std::atomic<bool>* cancel)
+    : impl_(std::make_unique<Impl>(stop, cancel)) {
     Impl* impl = impl_.get();
     stop.SetAbortAction([impl] { impl->CloseRequest(); });
 }
 
 CHttpTransport::~CHttpTransport() {
     impl_->stop.SetAbortAction(nullptr);
-    impl_->CloseRequest();
+    impl_->CloseRequestBounded();
     if (impl_->connection) InternetCloseHandle(impl_->connection);
     if (impl_->session) InternetCloseHandle(impl_->session);
 }

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::uint32_t kBlockSize = 10240;
 const wchar_t kAgent[] = L"HTTPDownloader";
+const wchar_t kCloseHeader[] = L"Connection: close\r\n";
 const wchar_t kPostHeader[] = L"Content-Type: application/x-www-form-urlencoded; charset=UTF-8;\r\n";
 
 // The file path of a download, or false when the address gives no safe file name.
@@ -40,12 +41,16 @@ int Percent(std::uint32_t length, std::uint32_t remaining) {
     return static_cast<int>(std::min<std::uint64_t>(got * 100 / length, 100));
 }
 
+bool Cancelled(const DownloadTask& task) { return task.cancel && task.cancel->load(); }
+
 // A failure caused by the stop request's abort is reported as the stop it is.
 HttpResult Failed(HttpResult failure, const CStopFlag& stop) {
     return stop.IsSet() ? HttpResult::Stopped : failure;
 }
-
-bool Cancelled(const DownloadTask& task) { return task.cancel && task.cancel->load(); }
+// The same for the task's own cancel, which the transport watches as it does the stop.
+HttpResult Failed(HttpResult failure, const CStopFlag& stop, const DownloadTask& task) {
+    return Cancelled(task) ? HttpResult::Stopped : Failed(failure, stop);
+}
 
 HttpResult ReceiveBody(CHttpTransport& http, DownloadTask& task, std::uint32_t length,
                        CStopFlag& stop) {
@@ -57,9 +62,9 @@ HttpResult ReceiveBody(CHttpTransport& http, DownloadTask& task, std::uint32_t l
         if (stop.IsSet() || Cancelled(task)) return HttpResult::Stopped;
         std::uint32_t got = 0;
         if (!http.Read(block, std::min(kBlockSize, remaining), got))
-            return Failed(HttpResult::ReadFailed, stop);
+            return Failed(HttpResult::ReadFailed, stop, task);
         // The peer closed before the announced length arrived.
-        if (got == 0) return Failed(HttpResult::ReadFailed, stop);
+        if (got == 0) return Failed(HttpResult::ReadFailed, stop, task);
         remaining -= got;
         if (task.callback)
             task.callback(task.userData, task.kind, static_cast<int>(TaskEvent::Progress), 0,
@@ -82,12 +87,15 @@ HttpResult Exchange(CHttpTransport& http, const std::wstring& address, const Cra
     if (!http.OpenRequest(post ? L"POST" : L"GET", url)) return HttpResult::RequestFailed;
     const std::wstring postHeader = task.bodyType.empty() ? kPostHeader : L"Content-Type: " + task.bodyType + L"\r\n";
     if (post && !http.AddHeader(postHeader)) return HttpResult::RequestFailed;
+    // A capped download is dropped as soon as its length is over the cap; a connection kept
+    // for reuse would first be drained (WinINet reads a whole hostile body on closing).
+    if (task.maxBytes != 0 && !http.AddHeader(kCloseHeader)) return HttpResult::RequestFailed;
     if (stop.IsSet()) return HttpResult::Stopped;
     if (!http.Send(task.body.get(), post ? task.bodyLength : 0))
-        return Failed(HttpResult::RequestFailed, stop);
-    if (stop.IsSet()) return HttpResult::Stopped;
+        return Failed(HttpResult::RequestFailed, stop, task);
+    if (stop.IsSet() || Cancelled(task)) return HttpResult::Stopped;
 
-    if (!http.QueryStatus(status) || status >= 400) return Failed(HttpResult::StatusFailed, stop);
+    if (!http.QueryStatus(status) || status >= 400) return Failed(HttpResult::StatusFailed, stop, task);
     next.clear();
     std::vector<std::string> location;
     if (IsRedirectStatus(status) && http.QueryHeader("Location", location) && !location.empty()) {
@@ -127,7 +135,7 @@ HttpResult PerformRequest(DownloadTask& task, CStopFlag& stop) {
         // The previous exchange is closed before the next one opens (and before the new
         // transport registers its abort action on the stop flag).
         http.reset();
-        http = std::make_unique<CHttpTransport>(stop);
+        http = std::make_unique<CHttpTransport>(stop, task.cancel.get());
         std::uint32_t status = 0;
         std::wstring next;
         HttpResult result = Exchange(*http, address, url, post, task, stop, status, next);

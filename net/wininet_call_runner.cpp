@@ -45,6 +45,11 @@ CWininetCallRunner::~CWininetCallRunner() {
         state_->thread.join();
 }
 
+bool CWininetCallRunner::Usable() const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    return !state_->abandoned;
+}
+
 bool CWininetCallRunner::Run(std::function<void()> call, const std::function<bool()>& giveUp) {
     std::unique_lock<std::mutex> guard(state_->lock);
     if (state_->abandoned) return false;

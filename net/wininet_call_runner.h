@@ -19,6 +19,8 @@ public:
     // when giveUp answered true first: the call is then left running, and the runner is
     // finished (every later Run answers false at once).
     bool Run(std::function<void()> call, const std::function<bool()>& giveUp);
+    // False once a call was given up on.
+    bool Usable() const;
 
 private:
     struct State;

@@ -66,7 +66,7 @@ std::wstring GetUrlParam(const std::wstring& name, const std::wstring& url) {
     return url.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
 }
 
-std::wstring FormatLocalTime(const std::wstring& format, std::time_t time) {
+std::wstring FormatLocalTime(const std::wstring& format, std::int64_t time) {
     // Some C runtimes write past the size they are given when the text does not fit, so the
     // buffer has ample room beyond the 128 characters asked for, and a format long enough to
     // outgrow that room is refused.

@@ -1,6 +1,7 @@
 // Small text, path and shell helpers shared by the whole launcher.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ std::wstring HexLower(const unsigned char bytes[16]);
 std::wstring GetUrlParam(const std::wstring& name, const std::wstring& url);
 // The time as local time, formatted with strftime rules into at most 127 characters; empty
 // on failure.
-std::wstring FormatLocalTime(const std::wstring& format, std::time_t time);
+std::wstring FormatLocalTime(const std::wstring& format, std::int64_t time);
 // The text after the last "/" of an address (query included); empty when there is none.
 std::wstring UrlFileName(const std::wstring& url);
 

@@ -9,6 +9,7 @@
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
 #include "settings/ini_store.h"
+#include "settings/local_time.h"
 
 namespace {
 
@@ -74,11 +75,11 @@ void LoadLauncherSettings(LauncherSettings& settings) {
 
     std::wstring installTime = GetIniString(L"Install", L"InstallTime", L"", L"");
     if (installTime.empty()) {
-        installTime = FormatLocalTime(L"%Y-%m-%d %H:%M:%S", std::time(nullptr));
+        installTime = FormatLocalTime(L"%Y-%m-%d %H:%M:%S", CurrentUtcSeconds());
         WriteIniString(L"Install", L"InstallTime", installTime, L"");
     }
     const std::wstring installDate = RemoveAll(installTime.substr(0, 10), L"-");
-    const std::wstring now = FormatLocalTime(L"%Y%m%d%H%M%S", std::time(nullptr));
+    const std::wstring now = FormatLocalTime(L"%Y%m%d%H%M%S", CurrentUtcSeconds());
 
     const int runCount = CountRunLocked();
     std::wstring query = L"referer=" + settings.m_strRefer + L"&frm=" + settings.m_strUid +

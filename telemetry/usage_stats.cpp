@@ -11,6 +11,7 @@
 #include "settings/ini_store.h"
 #include "settings/launcher_settings.h"
 #include "telemetry/crash_handler.h"
+#include "settings/local_time.h"
 #include "telemetry/query_value.h"
 
 namespace {
@@ -56,7 +57,7 @@ void CUsageStats::LoadInstallInfo() {
     }
     m_strInstallTime = GetIniString(L"Install", L"InstallTime", L"", L"");
     if (m_strInstallTime.empty()) {
-        m_strInstallTime = FormatLocalTime(L"%Y-%m-%d %H:%M:%S", std::time(nullptr));
+        m_strInstallTime = FormatLocalTime(L"%Y-%m-%d %H:%M:%S", CurrentUtcSeconds());
         WriteIniString(L"Install", L"InstallTime", m_strInstallTime, L"");
     }
     m_nInstallType = GetIniInt(L"Install", L"InstallType", 0, L"");
@@ -88,7 +89,7 @@ bool CUsageStats::SendInstallReport() {
 bool CUsageStats::SendUninstallReport() {
     LoadInstallInfo();
     // 1: removed on the calendar day it was installed.
-    const std::wstring today = FormatLocalTime(L"%Y-%m-%d", std::time(nullptr));
+    const std::wstring today = FormatLocalTime(L"%Y-%m-%d", CurrentUtcSeconds());
     const int e7 = !today.empty() && m_strInstallTime.find(today) != std::wstring::npos ? 1 : 2;
     return m_queue.QueueReport(UsageReport::Uninstall, ReportUrl(e7, 6), L"UninstallStat.tmp");
 }

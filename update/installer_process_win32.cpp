@@ -4,7 +4,8 @@
 #include "update/installer_process.h"
 #include "platform/win32.h"
 
-bool StartInstaller(const std::wstring& path) {
+bool StartInstaller(const std::wstring& path, const std::wstring& /*relaunch*/) {
+    // The NSIS installer starts the launcher again itself when it fails.
     // The program is named by the application name; the command line repeats it quoted so
     // that the installer sees a well-formed first argument, then its silent switch.
     std::wstring line = L"\"" + path + L"\" /S";

@@ -28,16 +28,24 @@ PCCERT_CONTEXT SignerCertificate(HANDLE state) {
     return signer->pasCertChain[0].pCert;
 }
 
-// The SHA-256 of the certificate's encoding equals the one the launcher was built with. A
-// name alone is a weak pin: anyone can make a certificate that carries it.
+// The SHA-256 of the certificate's encoding equals one of those the launcher was built with.
+// A name alone is a weak pin: anyone can make a certificate that carries it.
 bool IsPinnedCertificate(PCCERT_CONTEXT certificate) {
     unsigned char digest[kSha256Bytes];
     if (certificate == nullptr || certificate->pbCertEncoded == nullptr ||
         !Sha256OfBytes(certificate->pbCertEncoded, certificate->cbCertEncoded, digest))
         return false;
-    std::vector<unsigned char> pinned;
-    return DecodeHex(kInstallerCertSha256, pinned) && pinned.size() == kSha256Bytes &&
-           std::equal(pinned.begin(), pinned.end(), digest);
+    const std::string pins = kInstallerCertSha256;
+    for (std::size_t at = 0; at <= pins.size();) {
+        std::size_t end = pins.find(',', at);
+        if (end == std::string::npos) end = pins.size();
+        std::vector<unsigned char> pinned;
+        if (DecodeHex(pins.substr(at, end - at), pinned) && pinned.size() == kSha256Bytes &&
+            std::equal(pinned.begin(), pinned.end(), digest))
+            return true;
+        at = end + 1;
+    }
+    return false;
 }
 
 // The common name of the certificate.
@@ -61,8 +69,12 @@ bool VerifyInstallerSignature(const std::wstring& /*url*/, const std::wstring& p
     WINTRUST_DATA data = {};
     data.cbStruct = sizeof(data);
     data.dwUIChoice = WTD_UI_NONE;
+    // Revocation from what the system already holds, never fetched: the signer is pinned by
+    // its digest (a revoked certificate is replaced by a launcher with a new pin), and an online
+    // check fails every upgrade, after network time-outs, for a player offline or behind a
+    // firewall.
     data.fdwRevocationChecks = WTD_REVOKE_WHOLECHAIN;
-    data.dwProvFlags = WTD_REVOCATION_CHECK_CHAIN_EXCLUDE_ROOT;
+    data.dwProvFlags = WTD_REVOCATION_CHECK_CHAIN_EXCLUDE_ROOT | WTD_CACHE_ONLY_URL_RETRIEVAL;
     data.dwUnionChoice = WTD_CHOICE_FILE;
     data.pFile = &file;
     data.dwStateAction = WTD_STATEACTION_VERIFY;

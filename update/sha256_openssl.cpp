@@ -23,7 +23,7 @@ bool Sha256OfBytes(const unsigned char* data, std::size_t size, unsigned char di
            EVP_DigestUpdate(ctx.get(), data, size) == 1 && Finish(ctx.get(), digest);
 }
 
-bool Sha256OfFile(const std::wstring& path, unsigned char digest[kSha256Bytes]) {
+bool Sha256OfFile(const std::wstring& path, unsigned char digest[kSha256Bytes], std::uint64_t* length) {
     std::string narrow;
     if (!ToNarrow(path.c_str(), narrow) || narrow.empty()) return false;
     std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(narrow.c_str(), "rb"), &std::fclose);
@@ -31,7 +31,11 @@ bool Sha256OfFile(const std::wstring& path, unsigned char digest[kSha256Bytes]) 
     if (!file || !ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return false;
     unsigned char block[16384];
     std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0)
+    std::uint64_t total = 0;
+    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) {
         if (EVP_DigestUpdate(ctx.get(), block, got) != 1) return false;
+        total += got;
+    }
+    if (length) *length = total;
     return !std::ferror(file.get()) && Finish(ctx.get(), digest);
 }

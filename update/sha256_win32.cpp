@@ -48,7 +48,7 @@ bool Sha256OfBytes(const unsigned char* data, std::size_t size, unsigned char di
     return sha.Finish(digest);
 }
 
-bool Sha256OfFile(const std::wstring& path, unsigned char digest[kSha256Bytes]) {
+bool Sha256OfFile(const std::wstring& path, unsigned char digest[kSha256Bytes], std::uint64_t* length) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -56,8 +56,12 @@ bool Sha256OfFile(const std::wstring& path, unsigned char digest[kSha256Bytes]) 
     unsigned char block[16384];
     DWORD got = 0;
     bool ok = true;
-    while (ok && (ok = ReadFile(file, block, sizeof block, &got, nullptr) != 0) && got > 0)
+    std::uint64_t total = 0;
+    while (ok && (ok = ReadFile(file, block, sizeof block, &got, nullptr) != 0) && got > 0) {
         ok = sha.Update(block, got);
+        total += got;
+    }
     CloseHandle(file);
+    if (length) *length = total;
     return ok && sha.Finish(digest);
 }

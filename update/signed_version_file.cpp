@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "update/ecdsa_p256_verify.h"
+#include "update/hex_bytes.h"
+#include "update/sha256.h"
 #include "update/utc_time.h"
 #include "settings/helpers.h"
 #include "settings/ini_text.h"
@@ -91,8 +93,8 @@ UpdateRefusal ReadVersionFileKeys(const std::string& bytes, VersionFileFacts& fa
     facts.currentVersion = *current;
     facts.upgradeRange = Value(text, L"upgraderange").value_or(L"");
     facts.expiresText = *expires;
-    if (const std::optional<std::wstring> sha = Value(text, L"sha256"))
-        if (!ParseSha256(*sha, facts.sha256)) return UpdateRefusal::VersionFileKeys;
+    const std::optional<std::wstring> sha = Value(text, L"sha256");
+    if (!sha || !ParseSha256(*sha, facts.sha256)) return UpdateRefusal::VersionFileKeys;
     if (const std::optional<std::wstring> size = Value(text, L"size")) {
         if (!ParseSerial(*size, facts.size) || facts.size == 0) return UpdateRefusal::VersionFileKeys;
         facts.hasSize = true;
@@ -101,7 +103,7 @@ UpdateRefusal ReadVersionFileKeys(const std::string& bytes, VersionFileFacts& fa
 }
 
 UpdateRefusal CheckVersionFile(const std::string& bytes, const std::string& signature,
-                               const std::string& publicKeyHex, std::uint64_t lastSerial,
+                               const std::string& publicKeyHex, const AcceptedSerial& last,
                                std::int64_t now, VersionFileFacts& facts) {
     facts = VersionFileFacts();
     if (bytes.size() > kVersionFileMaxBytes) return UpdateRefusal::VersionFileTooLarge;
@@ -111,7 +113,19 @@ UpdateRefusal CheckVersionFile(const std::string& bytes, const std::string& sign
         return UpdateRefusal::VersionFileSignature;
     const UpdateRefusal keys = ReadVersionFileKeys(bytes, facts);
     if (keys != UpdateRefusal::None) return keys;
-    if (facts.serial < lastSerial) return UpdateRefusal::SerialRollback;
+    unsigned char digest[kSha256Bytes];
+    if (!Sha256OfBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest))
+        return UpdateRefusal::VersionFileSignature;
+    facts.fileSha256 = EncodeHex(digest, sizeof digest);
+    if (facts.serial < last.serial) return UpdateRefusal::SerialRollback;
+    // The same serial again is the same publication: any other content under it is a
+    // second file signed by mistake or by a leaked key, and never believed.
+    const bool noneYet = last.serial == 0 && last.fileSha256.empty();
+    if (facts.serial == last.serial && !noneYet && facts.fileSha256 != last.fileSha256)
+        return UpdateRefusal::SerialReused;
+    // A clock set back (or one that failed) would make an expired file look current.
+    if (now < kBuildDayUtcSeconds) return UpdateRefusal::ClockBeforeBuild;
     if (facts.expires <= now) return UpdateRefusal::Expired;
+    if (facts.expires - now > kVersionFileMaxLifetimeSeconds) return UpdateRefusal::ExpiryTooFar;
     return UpdateRefusal::None;
 }

@@ -7,6 +7,7 @@
 #include "update/installer_process.h"
 #include "update/installer_signature.h"
 #include "update/launcher_tasks.h"
+#include "update/own_install.h"
 #include "update/task_kind.h"
 #include "update/update_checks.h"
 #include "update/update_records.h"
@@ -18,8 +19,8 @@
 namespace {
 
 // The version text goes in as a value, never as a format: it comes from the network.
-std::wstring UpgradePromptText(const std::wstring& version) {
-    std::wstring text = kUpgradePrompt;
+std::wstring UpgradePromptText(const std::wstring& version, const wchar_t* prompt = kUpgradePrompt) {
+    std::wstring text = prompt;
     const size_t at = text.find(L"%s");
     text.replace(at, 2, version);
     return text;
@@ -32,12 +33,15 @@ void ShowLoginAgain(ILauncherTaskHost& app) { app.PostUpgradeEnded(); }
 
 // The last percentage handed to the login window: one message per change, not per block.
 std::atomic<int> g_shownPercent{-1};
+// The notice of an install the launcher cannot replace is shown once a run.
+std::atomic<bool> g_managedNoticeShown{false};
 
 void OnVersionFile(ILauncherTaskHost& app, const DownloadTask& task) {
     // Nothing in the file is believed before its signature, serial and expiry pass.
     VersionFileFacts facts;
     if (!AcceptVersionFile(task, facts)) return;
-    const std::wstring last = GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+    // A version handed over before that did not take is offered again, a few times.
+    const std::wstring last = LastUpgradeForOffer();
     app.SetLatestVersion(facts.currentVersion);
     if (!OfferFromVersionFile(facts, last)) return;
     HWND login = app.NoticeOwner();
@@ -46,6 +50,15 @@ void OnVersionFile(ILauncherTaskHost& app, const DownloadTask& task) {
     // is stopped the application may be gone, so nothing of it is touched afterwards.
     CStopFlag* stop = CurrentWorkerStopFlag();
     if (stop && stop->IsSet()) return;
+    // A per-user installer cannot replace a system-wide or read-only install (it would install
+    // a second copy elsewhere, or fail once the launcher has quit): nothing is downloaded, and
+    // the player is told to update the way the launcher was installed.
+    if (!CanReplaceProgramAt(OwnProgramPath())) {
+        if (!g_managedNoticeShown.exchange(true))
+            MessageBoxW(login, UpgradePromptText(app.LatestVersion(), kManagedUpgradePrompt).c_str(),
+                        kUpgradeCaption, MB_OK);
+        return;
+    }
     MessageBoxW(login, UpgradePromptText(app.LatestVersion()).c_str(), kUpgradeCaption, MB_OK);
     if (stop && stop->IsSet()) return;
     // The page gives way to the download's progress, which the player can cancel.
@@ -73,12 +86,12 @@ void OnUpgrader(ILauncherTaskHost& app, const DownloadTask& task) {
         ShowLoginAgain(app);
         return;
     }
-    if (!StartInstaller(task.targetPath)) {
+    if (!StartInstaller(task.targetPath, OwnProgramPath())) {
         ShowLoginAgain(app);
         return;
     }
     // Recorded only once the installer runs, so a failed attempt is offered again next time.
-    WriteIniString(L"version", L"lastUpgradeVer", app.LatestVersion(), GetLastUpgradeIniPath());
+    RecordUpgradeHandedOver(app.LatestVersion());
     app.PostQuit();
 }
 

@@ -19,3 +19,6 @@ void OnTaskFinished(int result, ILauncherTaskHost& app, int kind, DownloadTask& 
 // The notice that a newer version is about to be installed ("%s" is the version text).
 inline constexpr const wchar_t* kUpgradePrompt = L"检测到最新版本[%s]，确认更新！";
 inline constexpr const wchar_t* kUpgradeCaption = L"升级提醒";
+// The notice of an install the launcher cannot replace itself (%s: the version offered).
+inline constexpr const wchar_t* kManagedUpgradePrompt =
+    L"检测到最新版本[%s]。此处的安装无法由启动器自动更新，请使用系统的软件包管理器（或原安装方式）更新。";

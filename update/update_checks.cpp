@@ -1,5 +1,7 @@
 #include "update/update_checks.h"
 
+#include <cstdint>
+
 #include "net/download_file.h"
 #include "update/ecdsa_p256_verify.h"
 #include "update/expected_installer.h"
@@ -29,10 +31,10 @@ bool AcceptVersionFile(const DownloadTask& task, VersionFileFacts& facts) {
     if (!FetchSmallFile(task.url + L".sig", task.targetPath + L".sig", kEcdsaP256MaxSignatureBytes, signature))
         return Refuse(UpdateRefusal::VersionFileSignature, task.targetPath);
     const UpdateRefusal refusal = CheckVersionFile(bytes, signature, kVersionFilePublicKeyHex,
-                                                   RecordedVersionFileSerial(), UtcNowSeconds(), facts);
+                                                   RecordedAcceptedSerial(), UtcNowSeconds(), facts);
     if (refusal == UpdateRefusal::Expired) RecordStaleChannel(facts.expiresText);
     if (refusal != UpdateRefusal::None) return Refuse(refusal, task.targetPath);
-    RecordVersionFileSerial(facts.serial);
+    RecordVersionFileSerial(facts.serial, facts.fileSha256);
     RecordStaleChannel(L"");
     return true;
 }
@@ -47,10 +49,14 @@ bool OfferFromVersionFile(const VersionFileFacts& facts, const std::wstring& las
 
 bool AcceptInstallerDownload(const DownloadTask& task) {
     const ExpectedInstaller expected = GetExpectedInstaller();
-    if (expected.sha256.empty()) return true;
+    // No installer is run without the digest the signed version file names for it.
+    if (expected.sha256.empty()) return Refuse(UpdateRefusal::InstallerDigest, task.targetPath);
     unsigned char digest[kSha256Bytes];
-    if (!Sha256OfFile(task.targetPath, digest) || EncodeHex(digest, sizeof digest) != expected.sha256)
+    std::uint64_t length = 0;
+    if (!Sha256OfFile(task.targetPath, digest, &length) || EncodeHex(digest, sizeof digest) != expected.sha256)
         return Refuse(UpdateRefusal::InstallerDigest, task.targetPath);
+    // The size is the installer's exact length, not only a cap on the download.
+    if (expected.hasSize && length != expected.size) return Refuse(UpdateRefusal::InstallerDigest, task.targetPath);
     return true;
 }
 

@@ -1,6 +1,11 @@
 #include "update/update_records.h"
 
+#include "update/signed_version_file.h"
+#include "update/version_compare.h"
+#include "update/version_file.h"
+
 #include "settings/data_dir.h"
+#include "settings/helpers.h"
 #include "settings/ini_store.h"
 
 namespace {
@@ -15,7 +20,10 @@ const wchar_t* UpdateRefusalName(UpdateRefusal refusal) {
         case UpdateRefusal::VersionFileSignature: return L"version-file-signature";
         case UpdateRefusal::VersionFileKeys: return L"version-file-keys";
         case UpdateRefusal::SerialRollback: return L"serial-rollback";
+        case UpdateRefusal::SerialReused: return L"serial-reused";
+        case UpdateRefusal::ClockBeforeBuild: return L"clock-before-build";
         case UpdateRefusal::Expired: return L"expired";
+        case UpdateRefusal::ExpiryTooFar: return L"expiry-too-far";
         case UpdateRefusal::VersionRollback: return L"version-rollback";
         case UpdateRefusal::InstallerTooLarge: return L"installer-too-large";
         case UpdateRefusal::InstallerDigest: return L"installer-digest";
@@ -50,7 +58,43 @@ std::uint64_t RecordedVersionFileSerial() {
     return ParseSerial(GetIniString(L"version", L"serial", L"", GetLastUpgradeIniPath()), serial) ? serial : 0;
 }
 
-void RecordVersionFileSerial(std::uint64_t serial) {
-    if (serial == RecordedVersionFileSerial()) return;
+AcceptedSerial RecordedAcceptedSerial() {
+    AcceptedSerial accepted;
+    accepted.serial = RecordedVersionFileSerial();
+    std::string digest;
+    ToNarrow(GetIniString(L"version", L"serialFile", L"", GetLastUpgradeIniPath()).c_str(), digest);
+    accepted.fileSha256 = digest;
+    return accepted;
+}
+
+void RecordVersionFileSerial(std::uint64_t serial, const std::string& fileSha256) {
+    const AcceptedSerial recorded = RecordedAcceptedSerial();
+    if (serial == recorded.serial && fileSha256 == recorded.fileSha256) return;
+    std::wstring digest;
+    ToWide(fileSha256.c_str(), digest);
+    WriteIniString(L"version", L"serialFile", digest, GetLastUpgradeIniPath());
     WriteIniString(L"version", L"serial", std::to_wstring(serial), GetLastUpgradeIniPath());
+}
+
+namespace {
+
+int RecordedUpgradeTries() {
+    std::uint64_t tries = 0;
+    const std::wstring text = GetIniString(L"version", L"lastUpgradeTries", L"", GetLastUpgradeIniPath());
+    if (!ParseSerial(text, tries)) return 1;
+    return tries > static_cast<std::uint64_t>(kMaxUpgradeTries) ? kMaxUpgradeTries : static_cast<int>(tries);
+}
+
+}  // namespace
+
+std::wstring LastUpgradeForOffer() {
+    const std::wstring recorded = GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+    return LastUpgradeHoldingBack(kClientDottedVersion, recorded, RecordedUpgradeTries());
+}
+
+void RecordUpgradeHandedOver(const std::wstring& version) {
+    const std::wstring recorded = GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+    const int tries = recorded == version ? RecordedUpgradeTries() + 1 : 1;
+    WriteIniString(L"version", L"lastUpgradeTries", std::to_wstring(tries), GetLastUpgradeIniPath());
+    WriteIniString(L"version", L"lastUpgradeVer", version, GetLastUpgradeIniPath());
 }

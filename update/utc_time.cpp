@@ -1,6 +1,6 @@
 #include "update/utc_time.h"
 
-#include <ctime>
+#include "settings/local_time.h"
 
 namespace {
 
@@ -47,4 +47,4 @@ bool ParseUtcTimestamp(const std::wstring& text, std::int64_t& seconds) {
     return true;
 }
 
-std::int64_t UtcNowSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t UtcNowSeconds() { return CurrentUtcSeconds(); }

@@ -45,3 +45,10 @@ bool ShouldOfferUpgrade(const std::wstring& current, const std::wstring& range,
                         const std::wstring& last) {
     return DecideUpgrade(current, range, last) == UpgradeVerdict::Offer;
 }
+
+std::wstring LastUpgradeHoldingBack(const std::wstring& running, const std::wstring& recorded, int tries) {
+    std::vector<std::uint32_t> now, last;
+    if (!ParseDottedVersion(running, now) || !ParseDottedVersion(recorded, last)) return recorded;
+    const bool didNotTake = CompareVersionParts(now, last) < 0;
+    return didNotTake && tries < kMaxUpgradeTries ? std::wstring() : recorded;
+}

@@ -26,3 +26,11 @@ UpgradeVerdict DecideUpgrade(const std::wstring& current, const std::wstring& ra
 // DecideUpgrade gives Offer.
 bool ShouldOfferUpgrade(const std::wstring& current, const std::wstring& range,
                         const std::wstring& last);
+
+// How many times one version is handed to the installer before it is no longer offered.
+inline constexpr int kMaxUpgradeTries = 3;
+// The recorded version as the offer is to see it. A running version below the one last
+// handed to the installer means that upgrade did not take (the installer failed after the
+// launcher quit): the record then holds nothing back ("" is returned) until the version was
+// handed over kMaxUpgradeTries times. tries: how often it was handed over.
+std::wstring LastUpgradeHoldingBack(const std::wstring& running, const std::wstring& recorded, int tries);

@@ -6,6 +6,9 @@
 # Arguments: /S installs silently (the launcher's self-update starts it so); after a silent
 # install over an earlier one the launcher is started again, so the player is back at the
 # login window. The player's data folder is never touched.
+# Exit status: 0 installed, 3 the running launcher did not end in time (nothing changed; the
+# self-update then leaves it running), anything else a failure after which the self-update
+# starts the earlier launcher again.
 set -eu
 
 silent=0
@@ -22,6 +25,14 @@ bin=$HOME/.local/bin
 
 say() { [ "$silent" = 1 ] || printf '%s\n' "$*"; }
 fail() { printf 'Zemrath setup: %s\n' "$*" >&2; exit 1; }
+still_running() { printf 'Zemrath setup: %s\n' "$*" >&2; exit 3; }
+
+# Runs the installed program in one of its report modes, waiting at most 30 s
+# (ZEM_SETUP_REPORT_SECONDS, for tests) for it: a report that cannot get through must not
+# hold the install.
+report() {
+    timeout -k 5 "${ZEM_SETUP_REPORT_SECONDS:-30}" "$lib/zemrath" "$1" </dev/null >/dev/null 2>&1 || true
+}
 
 # Processes running the installed program: an upgrade must not replace it under them.
 running_installed() {
@@ -39,7 +50,7 @@ running_installed() {
 tenths() { date +%s%1N; }
 deadline=$(( $(tenths) + ${ZEM_SETUP_WAIT_TENTHS:-300} ))
 while running_installed; do
-    [ "$(tenths)" -lt "$deadline" ] || fail "the launcher is still running; nothing was changed"
+    [ "$(tenths)" -lt "$deadline" ] || still_running "the launcher is still running; nothing was changed"
     sleep 0.1
 done
 
@@ -87,7 +98,7 @@ command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database -q
 say "Zemrath $(cat "$lib/VERSION") is installed in $lib"
 
 # The install report; the launcher sends it and quits without a window.
-"$lib/zemrath" /setupsucc </dev/null >/dev/null 2>&1 || true
+report /setupsucc
 
 # After a silent upgrade the player comes back to the login window.
 if [ "$silent" = 1 ] && [ "$upgrade" = 1 ]; then

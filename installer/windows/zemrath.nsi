@@ -76,6 +76,43 @@ Var Upgrade
     ${Loop}
 !macroend
 
+; Runs the command line and waits for it at most ZEM_SETUP_REPORT_TENTHS tenths of a second
+; (30 s unless a test sets it), then ends it and goes on: a report that cannot get through
+; must not hold the install or the uninstall, nor keep the program file in use.
+!macro RunReport COMMAND
+    ReadEnvStr $1 ZEM_SETUP_REPORT_TENTHS
+    ${If} $1 == ""
+        StrCpy $1 300
+    ${EndIf}
+    IntOp $1 $1 * 100
+    ; STARTUPINFOW (68 bytes, cb first) and PROCESS_INFORMATION.
+    System::Call '*(i 68, i 0, i 0, i 0, i 0, i 0, i 0, i 0, i 0, i 0, i 0, i 0, i 0, i 0, i 0, i 0, i 0) p .r2'
+    System::Call '*(p 0, p 0, i 0, i 0) p .r3'
+    System::Call 'kernel32::CreateProcessW(p 0, w `${COMMAND}`, p 0, p 0, i 0, i 0, p 0, p 0, p r2, p r3) i .r4'
+    ${If} $4 != 0
+        System::Call '*$3(p .r5, p .r6)'
+        System::Call 'kernel32::WaitForSingleObject(p r5, i r1) i .r4'
+        ${If} $4 != 0
+            System::Call 'kernel32::TerminateProcess(p r5, i 1) i'
+            System::Call 'kernel32::WaitForSingleObject(p r5, i 5000) i'
+        ${EndIf}
+        System::Call 'kernel32::CloseHandle(p r5)'
+        System::Call 'kernel32::CloseHandle(p r6)'
+    ${EndIf}
+    System::Free $2
+    System::Free $3
+!macroend
+
+; A silent upgrade that fails once the launcher has quit must not leave the player without
+; one: the earlier launcher is started again.
+Function .onInstFailed
+    ${If} ${Silent}
+    ${AndIf} $Upgrade == 1
+    ${AndIf} ${FileExists} "$INSTDIR\Zemrath.exe"
+        Exec '"$INSTDIR\Zemrath.exe"'
+    ${EndIf}
+FunctionEnd
+
 Section "Zemrath" SecMain
     SectionIn RO
     SetShellVarContext current
@@ -115,7 +152,7 @@ Section "Zemrath" SecMain
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$4"
 
     ; The install report, sent by the program itself (it shows no window in this mode).
-    ExecWait '"$INSTDIR\Zemrath.exe" /setupsucc'
+    !insertmacro RunReport '"$INSTDIR\Zemrath.exe" /setupsucc'
     ; After a silent upgrade the player comes back to the login window.
     ${If} $Upgrade == 1
     ${AndIf} ${Silent}
@@ -126,9 +163,26 @@ SectionEnd
 Section "un.Zemrath" UnSecMain
     SectionIn RO
     SetShellVarContext current
+    ; A running launcher keeps its program file in use: wait for it as the installer does, and
+    ; if it does not end, remove nothing.
+    !insertmacro WaitForLauncher
+    ${If} $0 != 1
+        SetErrorLevel 2
+        IfSilent +2
+        MessageBox MB_ICONSTOP "${PRODUCT} is still running; close it and run the uninstaller again."
+        Quit
+    ${EndIf}
     ; The uninstall report goes first, while the program is still there to send it.
-    ExecWait '"$INSTDIR\Zemrath.exe" /uninstallsucc'
+    !insertmacro RunReport '"$INSTDIR\Zemrath.exe" /uninstallsucc'
     Delete "$INSTDIR\Zemrath.exe"
+    ; The entry and shortcuts go only with the program: while it remains, the player can run
+    ; the uninstaller again.
+    ${If} ${FileExists} "$INSTDIR\Zemrath.exe"
+        SetErrorLevel 2
+        IfSilent +2
+        MessageBox MB_ICONSTOP "${PRODUCT} could not be removed; close it and run the uninstaller again."
+        Quit
+    ${EndIf}
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"

@@ -26,6 +26,21 @@ function(zem_demo_certificate_files common_name prefix)
   endif()
 endfunction()
 
+# zem_demo_tsa_certificate(PREFIX): PREFIX.pem and PREFIX.key, a self-signed certificate for
+# the demo platform's time-stamp authority (--tsa), made once at configure time.
+function(zem_demo_tsa_certificate prefix)
+  if(NOT EXISTS ${prefix}.pem OR NOT EXISTS ${prefix}.key)
+    execute_process(
+      COMMAND openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=Zemrath Demo Time Stamps"
+              -addext "extendedKeyUsage=critical,timeStamping" -addext "keyUsage=critical,digitalSignature"
+              -keyout ${prefix}.key -out ${prefix}.pem
+      RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "openssl could not make the demo time-stamp certificate ${prefix}.pem")
+    endif()
+  endif()
+endfunction()
+
 # zem_certificate_sha256(PEM OUT_VAR): the SHA-256 of the certificate's DER encoding, as 64
 # lower-case hex digits.
 function(zem_certificate_sha256 pem out_var)

@@ -5,7 +5,9 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 
 #include "crash_routes.h"
 #include "hostile_routes.h"
+#include "time_stamp_authority.h"
 #include "update_signing.h"
 
 namespace {
@@ -83,12 +86,13 @@ const unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x0
                                    0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
 
 // The version file: no upgrade unless one is asked for. It names the size and SHA-256 of
-// the download folder's installer when there is one.
-std::string VersionFile(const DemoPlatformOptions& options) {
+// the download folder's installer when there is one (the launcher requires a digest: without
+// an installer, that of an empty one, which no download matches).
+std::string VersionFile(const DemoPlatformOptions& options, const std::string& serial) {
     VersionFileText keys;
     keys.currentVersion = options.offerVersion.empty() ? "3.0.0.0" : options.offerVersion;
     keys.upgradeRange = options.upgradeRange;
-    keys.serial = options.versionSerial;
+    keys.serial = serial;
     keys.expires = UtcTimestampInDays(options.versionExpiresInDays);
     if (!options.downloadDir.empty()) {
         const std::string installer =
@@ -98,6 +102,7 @@ std::string VersionFile(const DemoPlatformOptions& options) {
             keys.size = std::to_string(installer.size());
         }
     }
+    if (keys.sha256.empty()) keys.sha256 = Sha256Hex("");
     return FormatVersionFile(keys);
 }
 
@@ -135,6 +140,12 @@ struct DemoPlatform::Impl {
     // With a request log, the public port is the tap's and the server listens behind it.
     std::unique_ptr<CRequestTap> tap;
     std::shared_ptr<CDemoCrashStore> crashes;
+    // While set (/test/hold-reports?on=1), statistics requests are taken and not answered,
+    // as a report server that hangs; released when cleared or when the platform stops.
+    std::mutex holdLock;
+    std::condition_variable holdChanged;
+    bool holdReports = false;
+    bool stopping = false;
 };
 
 DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique<Impl>()) {
@@ -218,14 +229,40 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
     s.Get("/action/redirect_kf.php", html(LinkPage("客服中心")));
     s.Get("/action/redirect_bbs.php", html(LinkPage("游戏论坛")));
     // Made once, so that the file and its signature always belong together.
-    auto versionFile = std::make_shared<std::string>(VersionFile(impl_->options));
+    // The version file names the installer's digest, so it is made again when the download
+    // folder's installer changes (a test may put one there after the start); otherwise the
+    // same text, so that the file and its signature always belong together.
+    struct VersionFileCache {
+        std::mutex lock;
+        bool made = false;
+        long long serial = 0;
+        std::string installerDigest, text;
+    };
+    auto cache = std::make_shared<VersionFileCache>();
+    auto versionFile = [this, cache] {
+        const DemoPlatformOptions& o = impl_->options;
+        const std::string digest =
+            o.downloadDir.empty()
+                ? std::string()
+                : Sha256Hex(ReadWholeFile((std::filesystem::path(o.downloadDir) / "quarnezem.exe").string()));
+        std::lock_guard<std::mutex> guard(cache->lock);
+        if (!cache->made || digest != cache->installerDigest) {
+            const long long now = std::chrono::duration_cast<std::chrono::seconds>(
+                                      std::chrono::system_clock::now().time_since_epoch()).count();
+            cache->serial = std::max(now, cache->serial + 1);
+            cache->text = VersionFile(o, o.versionSerial.empty() ? std::to_string(cache->serial) : o.versionSerial);
+            cache->installerDigest = digest;
+            cache->made = true;
+        }
+        return cache->text;
+    };
     s.Get("/quarne/zem/official/app.ini", [versionFile](const httplib::Request&, httplib::Response& res) {
-        res.set_content(*versionFile, "text/plain");
+        res.set_content(versionFile(), "text/plain");
     });
     s.Get("/quarne/zem/official/app.ini.sig", [this, versionFile](const httplib::Request&, httplib::Response& res) {
         const std::string signature = impl_->options.versionKeyPath.empty()
                                           ? std::string()
-                                          : SignP256Sha256(impl_->options.versionKeyPath, *versionFile);
+                                          : SignP256Sha256(impl_->options.versionKeyPath, versionFile());
         if (signature.empty()) {
             res.status = 404;
             res.set_content("no signature", "text/plain");
@@ -261,7 +298,20 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
         res.set_content(signature, "application/octet-stream");
     });
     AddCrashRoutes(s, impl_->crashes);
+    s.Get("/test/hold-reports", [this](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard<std::mutex> guard(impl_->holdLock);
+            impl_->holdReports = req.get_param_value("on") == "1";
+        }
+        impl_->holdChanged.notify_all();
+        res.set_content("ok", "text/plain");
+    });
     s.Get("/ps.gif", [this](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::unique_lock<std::mutex> guard(impl_->holdLock);
+            impl_->holdChanged.wait_for(guard, std::chrono::minutes(2),
+                                        [this] { return !impl_->holdReports || impl_->stopping; });
+        }
         if (!impl_->options.statsLogPath.empty()) {
             std::string target = req.target.empty() ? req.path : req.target;
             std::lock_guard<std::mutex> lock(impl_->logMutex);
@@ -271,6 +321,16 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
         // set_content adds the Content-Length the launcher's HTTP client relies on.
         res.set_content(std::string(reinterpret_cast<const char*>(kPixelGif), sizeof kPixelGif), "image/gif");
     });
+    if (!impl_->options.tsaCertPath.empty()) {
+        s.Post("/tsa", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string reply = TimeStampReply(impl_->options.tsaCertPath, impl_->options.tsaKeyPath, req.body);
+            if (reply.empty()) {
+                res.status = 500;
+                return;
+            }
+            res.set_content(reply, "application/timestamp-reply");
+        });
+    }
     // From https to plain http: a redirect the launcher must not follow.
     s.Get("/downgrade/app.ini", [this](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("http://127.0.0.1:" + std::to_string(impl_->port) + "/quarne/zem/official/app.ini");
@@ -335,6 +395,11 @@ bool DemoPlatform::Listen() {
 }
 
 void DemoPlatform::Stop() {
+    {
+        std::lock_guard<std::mutex> guard(impl_->holdLock);
+        impl_->stopping = true;
+    }
+    impl_->holdChanged.notify_all();
     if (impl_->tap) impl_->tap->Stop();
     impl_->server.stop();
     if (impl_->tls) impl_->tls->stop();

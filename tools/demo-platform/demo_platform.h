@@ -26,8 +26,11 @@ struct DemoPlatformOptions {
     // P-256 private key (PEM) that signs the version file: /quarne/zem/official/app.ini.sig
     // answers its detached signature (DER). Empty: the version file is served unsigned.
     std::string versionKeyPath;
-    // The version file's "serial" and how many days from the platform's start it expires.
-    std::string versionSerial = "1";
+    // The version file's "serial" (empty: the time the file is made, in seconds since 1970,
+    // and one more each time it is made again, so that a launcher that accepted an earlier
+    // platform's file takes the next one) and how many days from the platform's start it
+    // expires.
+    std::string versionSerial;
     int versionExpiresInDays = 30;
     // Also serve the hostile update answers under /hostile/<case>/ (tests only).
     bool hostile = false;
@@ -42,6 +45,9 @@ struct DemoPlatformOptions {
     // launcher is not made to trust (UntrustedTlsPort).
     std::string tlsCertPath, tlsKeyPath;
     std::string untrustedTlsCertPath, untrustedTlsKeyPath;
+    // When set, POST /tsa answers RFC 3161 time-stamp queries signed with this certificate
+    // and key (PEM): the authority a release's code signatures are time-stamped by.
+    std::string tsaCertPath, tsaKeyPath;
 };
 
 namespace httplib {

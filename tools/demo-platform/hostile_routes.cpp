@@ -19,6 +19,7 @@ struct HostileCase {
     const char* version = "3.0.0.1";
     const char* serial = "100";
     int expiresInDays = 30;
+    const char* expiresAt = nullptr; // a fixed expiry instead
     Signer signer = Signer::Trusted;
     Keys keys = Keys::All;
     Digest digest = Digest::Right;
@@ -61,6 +62,12 @@ std::vector<HostileCase> Cases() {
     add("installer-longer-than-size", [](HostileCase& c) { c.sizeDelta = -1; });
     add("wrong-sha256", [](HostileCase& c) { c.digest = Digest::Zeros; });
     add("huge-installer-signature", [](HostileCase& c) { c.hugeInstallerSignature = true; });
+    add("no-sha256", [](HostileCase& c) { c.digest = Digest::None; });
+    add("installer-shorter-than-size", [](HostileCase& c) { c.sizeDelta = 1; });
+    // The tests record serial 50 for a file other than these.
+    add("same-serial-other-file", [](HostileCase& c) { c.serial = "50"; });
+    add("expires-in-91-days", [](HostileCase& c) { c.expiresInDays = 91; });
+    add("expires-9999", [](HostileCase& c) { c.expiresAt = "9999-12-31T23:59:59Z"; });
     add("same-name-certificate", [](HostileCase& c) { c.installer = "samename.exe"; });
     return cases;
 }
@@ -80,7 +87,7 @@ std::string VersionFileOf(const HostileCase& c, const std::string& installer) {
     VersionFileText keys;
     keys.currentVersion = c.version;
     keys.serial = c.keys == Keys::NoSerial ? "" : c.serial;
-    keys.expires = UtcTimestampInDays(c.expiresInDays);
+    keys.expires = c.expiresAt ? c.expiresAt : UtcTimestampInDays(c.expiresInDays);
     if (c.digest == Digest::Right) keys.sha256 = Sha256Hex(installer);
     if (c.digest == Digest::Zeros) keys.sha256 = std::string(64, '0');
     if (c.digest == Digest::OtherInstaller) keys.sha256 = Sha256Hex(installer + "\n# another build\n");

@@ -1,6 +1,6 @@
 // demo-platform [--port N] [--stats-log FILE] [--crash-dir DIR] [--offer-upgrade VERSION] [--upgrade-range R]
 //               [--download-dir DIR] [--signing-key PEM] [--version-key PEM] [--serial N]
-//               [--expires-in-days N] [--hostile] [--tls CERT KEY] [--untrusted-tls CERT KEY]
+//               [--expires-in-days N] [--hostile] [--tls CERT KEY] [--untrusted-tls CERT KEY] [--tsa CERT KEY]
 // Serves the demo platform on 127.0.0.1. With port 0 (the default) a free port is chosen;
 // the port in use is printed on the first line of standard output either way, followed by
 // the https ports of --tls and --untrusted-tls, one a line, when they are given.
@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--tls" && i + 2 < argc) {
             options.tlsCertPath = argv[++i];
             options.tlsKeyPath = argv[++i];
+        } else if (arg == "--tsa" && i + 2 < argc) {
+            options.tsaCertPath = argv[++i];
+            options.tsaKeyPath = argv[++i];
         } else if (arg == "--untrusted-tls" && i + 2 < argc) {
             options.untrustedTlsCertPath = argv[++i];
             options.untrustedTlsKeyPath = argv[++i];
@@ -72,7 +75,7 @@ int main(int argc, char** argv) {
                          "usage: %s [--port N] [--stats-log FILE] [--crash-dir DIR] [--request-log FILE] [--offer-upgrade VERSION] [--upgrade-range R]"
                          " [--download-dir DIR] [--signing-key PEM] [--version-key PEM] [--serial N]"
                          " [--expires-in-days N] [--hostile] [--login-page print-loop|frame-marker] [--login-delay-ms N]"
-                         " [--tls CERT KEY] [--untrusted-tls CERT KEY]\n",
+                         " [--tls CERT KEY] [--untrusted-tls CERT KEY] [--tsa CERT KEY]\n",
                          argv[0]);
             return 2;
         }

@@ -2,17 +2,25 @@
 // program, its link, a valid desktop entry, icons and metainfo and sends the install report;
 // an upgrade waits for the running launcher and starts it again; the uninstaller removes what
 // was installed (and the autostart entry) but keeps the player's data. The .deb lists the
-// same files system-wide.
+// same files system-wide, with its changelog and the xdg-utils dependency, and lintian finds
+// no error in it.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "build_config.h"
 #include "child_process.h"
 #include "tests/e2e/common/e2e_process.h"
+#include "update/installer_process.h"
 #include "update/installer_signature.h"
 
 namespace fs = std::filesystem;
@@ -48,12 +56,33 @@ protected:
         fs::create_directories(home);
         fs::create_directories(dir / "tmp");
         log = dir / "requests.log";
+        if (!AnswerReports()) {
+            silent = ListenWithoutAnswering(std::atoi(StatsPort().c_str()));
+            ASSERT_GE(silent, 0) << "the demo platform's port is taken";
+            return;
+        }
         std::vector<std::string> argv = {ZEM_DEMO_PLATFORM_BINARY, "--port", StatsPort(), "--request-log", log.string()};
         for (const std::string& a : DemoArguments()) argv.push_back(a);
         demo = SpawnChild(argv, {}, dir / "demo.out");
         ASSERT_GT(demo, 0);
         ASSERT_TRUE(WaitFor([&] { return !ReadAll(dir / "demo.out").empty(); }, 10));
         ASSERT_EQ(StatsPort() + "\n", ReadAll(dir / "demo.out")) << "the demo platform's port is taken";
+    }
+    // False: the stats port takes each connection and never answers (a report that hangs).
+    virtual bool AnswerReports() { return true; }
+    static int ListenWithoutAnswering(int port) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        const int one = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0) {
+            if (fd >= 0) close(fd);
+            return -1;
+        }
+        return fd;
     }
     // The download folder is the installers' own unless a test serves another.
     virtual std::vector<std::string> DemoArguments() {
@@ -62,13 +91,15 @@ protected:
     void TearDown() override {
         StopAllRunning(Program());
         StopChild(demo);
+        if (silent >= 0) close(silent);
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
     // A player's environment: only a home, a display and the usual paths.
     std::vector<std::string> Environment() const {
         return {"HOME=" + home.string(), "PATH=/usr/local/bin:/usr/bin:/bin", "LANG=C.UTF-8", std::string("DISPLAY=") + std::getenv("DISPLAY"),
-                "TMPDIR=" + (dir / "tmp").string(), "ZEM_SETUP_WAIT_TENTHS=" + waitTenths};
+                "TMPDIR=" + (dir / "tmp").string(), "ZEM_SETUP_WAIT_TENTHS=" + waitTenths,
+                "ZEM_SETUP_REPORT_SECONDS=" + reportSeconds};
     }
     pid_t StartSetup(const std::vector<std::string>& arguments) {
         std::vector<std::string> argv = {ZEM_SETUP_RUN};
@@ -83,7 +114,30 @@ protected:
 
     fs::path dir, home, log;
     pid_t demo = -1;
-    std::string waitTenths = "300";
+    int silent = -1;
+    std::string waitTenths = "300", reportSeconds = "30";
+};
+
+// This process's environment set to a player's for a while (what the launcher's own
+// children inherit), then put back.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(const std::vector<std::string>& entries) {
+        for (const std::string& entry : entries) {
+            const std::string name = entry.substr(0, entry.find('='));
+            const char* before = std::getenv(name.c_str());
+            saved_.push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
+            setenv(name.c_str(), entry.substr(entry.find('=') + 1).c_str(), 1);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : saved_)
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(LinuxInstaller, SilentInstallPutsEverythingInPlaceAndReportsTheInstall) {
@@ -176,6 +230,67 @@ TEST_F(LinuxInstaller, UninstallRemovesWhatWasInstalledAndKeepsThePlayersData) {
     ASSERT_TRUE(WaitFor([&] { return Count(Requests(), "&at=6") == 1; }, 20)) << Requests();
 }
 
+// A signed installer that fails once the launcher has quit (here its archive fails its own
+// checksum, before any install script runs) must not leave the player without a launcher:
+// the earlier one is started again.
+TEST_F(LinuxInstaller, AFailedUpgradeStartsTheEarlierLauncherAgain) {
+    ASSERT_EQ(0, RunSetup({"/S"})) << ReadAll(dir / "setup.out");
+    const fs::path broken = dir / "broken.run";
+    fs::copy_file(ZEM_SETUP_RUN, broken);
+    std::fstream file(broken, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(-100, std::ios::end);
+    file.put('\x55');
+    file.close();
+    const auto before = fs::last_write_time(Program());
+    {
+        ScopedEnvironment player(Environment());
+        ASSERT_TRUE(StartInstaller(broken.wstring(), Program().wstring()));
+    }
+    EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(Program(), true).size() == 1; }, 20));
+    EXPECT_EQ(before, fs::last_write_time(Program()));
+}
+
+// The uninstaller waits for a running launcher as the installer does; one that does not end
+// keeps every file and entry (a program left behind without its entry cannot be removed).
+TEST_F(LinuxInstaller, UninstallWaitsForTheRunningLauncherAndRemovesNothingWhileItRuns) {
+    ASSERT_EQ(0, RunSetup({"/S"})) << ReadAll(dir / "setup.out");
+    const std::string uninstall = (home / ".local/lib/zemrath/uninstall.sh").string();
+    const pid_t running = SpawnChild({Program().string()}, Environment(), dir / "launcher.out");
+    ASSERT_TRUE(WaitFor([&] { return ProcessesRunning(Program()).size() == 1; }, 10));
+
+    waitTenths = "10";
+    EXPECT_EQ(kInstallerLauncherStillRunning, RunTool({uninstall, "/S"})) << ReadAll(dir / "tool.out");
+    EXPECT_TRUE(fs::exists(Program()));
+    EXPECT_TRUE(fs::exists(Share() / "applications/zemrath.desktop"));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(home / ".local/bin/zemrath")));
+
+    waitTenths = "300";
+    const pid_t waiting = SpawnChild({uninstall, "/S"}, Environment(), dir / "uninstall.out");
+    // Once the launcher ends, the waiting uninstall goes through.
+    StopChild(running);
+    ASSERT_EQ(0, WaitChild(waiting, 60)) << ReadAll(dir / "uninstall.out");
+    EXPECT_FALSE(fs::exists(Program()));
+    EXPECT_FALSE(fs::exists(Share() / "applications/zemrath.desktop"));
+}
+
+// The install and uninstall reports are sent by the program; when their server takes the
+// connection and never answers, the installers wait a bounded time and go on.
+class LinuxInstallerUnansweredReports : public LinuxInstaller {
+protected:
+    bool AnswerReports() override { return false; }
+};
+
+TEST_F(LinuxInstallerUnansweredReports, InstallAndUninstallGoOnWhenTheReportHangs) {
+    reportSeconds = "2";
+    ASSERT_EQ(0, WaitChild(StartSetup({"/S"}), 20)) << ReadAll(dir / "setup.out");
+    EXPECT_EQ(0, access(Program().c_str(), X_OK));
+    ASSERT_EQ(0, WaitChild(SpawnChild({(home / ".local/lib/zemrath/uninstall.sh").string(), "/S"}, Environment(),
+                                      dir / "tool.out"),
+                           20))
+        << ReadAll(dir / "tool.out");
+    EXPECT_FALSE(fs::exists(Program()));
+}
+
 TEST(LinuxPackage, TheDebHoldsTheLauncherItsDesktopFilesAndItsLibraryDependencies) {
     const fs::path out = fs::temp_directory_path() / ("zem-deb-" + std::to_string(getpid()));
     fs::remove_all(out);
@@ -194,12 +309,21 @@ TEST(LinuxPackage, TheDebHoldsTheLauncherItsDesktopFilesAndItsLibraryDependencie
     const std::string contents = ReadAll(out / "contents");
     for (const char* file : {"./usr/bin/zemrath", "./usr/share/applications/zemrath.desktop",
                              "./usr/share/metainfo/net.zemrath.Zemrath.metainfo.xml",
-                             "./usr/share/icons/hicolor/128x128/apps/zemrath.png", "./usr/share/doc/zemrath/copyright"})
+                             "./usr/share/icons/hicolor/128x128/apps/zemrath.png", "./usr/share/doc/zemrath/copyright",
+                             "./usr/share/doc/zemrath/changelog.gz"})
         EXPECT_NE(std::string::npos, contents.find(file)) << file << "\n" << contents;
     EXPECT_EQ(std::string::npos, contents.find("demo-platform")) << "only the launcher's files";
 
     ASSERT_EQ(0, WaitChild(SpawnChild({"/usr/bin/dpkg-deb", "--field", deb.string(), "Depends"}, env, out / "depends"), 30));
     EXPECT_NE(std::string::npos, ReadAll(out / "depends").find("libwebkit2gtk-4.1")) << ReadAll(out / "depends");
+    // The link buttons and external pages open the browser with xdg-open.
+    EXPECT_NE(std::string::npos, ReadAll(out / "depends").find("xdg-utils")) << ReadAll(out / "depends");
+    // Lintian finds no error in the package (its warnings are not asked about).
+    ASSERT_TRUE(fs::exists("/usr/bin/lintian")) << "scripts/setup installs lintian";
+    WaitChild(SpawnChild({"/usr/bin/lintian", "--no-tag-display-limit", deb.string()}, env, out / "lintian"), 180);
+    const std::string lintian = ReadAll(out / "lintian");
+    EXPECT_EQ(std::string::npos, lintian.find("\nE: ")) << lintian;
+    EXPECT_NE(0u, lintian.rfind("E: ", 0)) << lintian;
     std::error_code ignored;
     fs::remove_all(out, ignored);
 }

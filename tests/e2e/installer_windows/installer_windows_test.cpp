@@ -12,6 +12,8 @@
 #include "../windows_flow/flow_fixture.h"
 #include "installer_helpers.h"
 #include "update/installer_signature.h"
+#include "net/perform_request.h"
+#include "net/stop_flag.h"
 #include "settings/endpoints.h"
 
 namespace {
@@ -25,9 +27,18 @@ protected:
         SetEnvironmentVariableW(L"ZEM_SETUP_WAIT_TENTHS", nullptr);
     }
     void TearDown() override {
+        HoldReports(false);
+        SetEnvironmentVariableW(L"ZEM_SETUP_REPORT_TENTHS", nullptr);
         EndLaunchers();
         Uninstall();
         SetEnvironmentVariableW(L"ZEM_SETUP_WAIT_TENTHS", nullptr);
+    }
+    // The demo platform takes the statistics requests and does not answer them while held.
+    static bool HoldReports(bool hold) {
+        DownloadTask task;
+        task.url = std::wstring(L"http://") + kStatsHost + L"/test/hold-reports?on=" + (hold ? L"1" : L"0");
+        CStopFlag stop;
+        return PerformRequest(task, stop) == HttpResult::Ok;
     }
 };
 
@@ -167,6 +178,43 @@ TEST_F(WindowsInstaller, TheProgramsBrowserSettingsAreMadeAtStartAndRemovedByThe
         EXPECT_EQ(7000, FeatureValue(feature, L"zem-other.exe"));
         DeleteFeatureValue(feature, L"zem-other.exe");
     }
+}
+
+// The uninstaller waits for a running launcher as the installer does; one that does not end
+// keeps the program, the entry and the shortcuts (run in place, so that its exit status is
+// its own).
+TEST_F(WindowsInstaller, UninstallWhileTheLauncherRunsRemovesNothing) {
+    ASSERT_EQ(0, RunToEnd(ZEM_SETUP_EXE, L"/S"));
+    HANDLE launcher = Start(Program(), L"");
+    ASSERT_NE(nullptr, launcher);
+    ASSERT_TRUE(WaitFor([] { return LauncherWindow() != nullptr; }, 30000));
+
+    SetEnvironmentVariableW(L"ZEM_SETUP_WAIT_TENTHS", L"10");
+    EXPECT_EQ(2, RunToEnd(InstallDir() + L"\\uninstall.exe", L"/S _?=" + InstallDir()));
+    EXPECT_TRUE(Exists(Program()));
+    EXPECT_TRUE(KeyExists(kUninstallKey));
+    EXPECT_TRUE(Exists(KnownFolder(CSIDL_PROGRAMS) + L"\\Zemrath.lnk"));
+    TerminateProcess(launcher, 0);
+    WaitForSingleObject(launcher, 5000);
+    CloseHandle(launcher);
+}
+
+// A report the server takes and never answers holds neither the install nor the uninstall
+// beyond their bound (shortened here; 30 s for a player).
+TEST_F(WindowsInstaller, InstallAndUninstallGoOnWhenTheReportHangs) {
+    ASSERT_TRUE(HoldReports(true));
+    SetEnvironmentVariableW(L"ZEM_SETUP_REPORT_TENTHS", L"10");
+    HANDLE setup = Start(ZEM_SETUP_EXE, L"/S");
+    ASSERT_NE(nullptr, setup);
+    // The launcher itself would wait out its 30 s stall bound on the held report.
+    EXPECT_EQ(0, Finish(setup, 25000));
+    EXPECT_TRUE(Exists(Program()));
+    EndLaunchers();
+    HANDLE uninstall = Start(InstallDir() + L"\\uninstall.exe", L"/S _?=" + InstallDir());
+    ASSERT_NE(nullptr, uninstall);
+    EXPECT_EQ(0, Finish(uninstall, 25000));
+    EXPECT_FALSE(Exists(Program()));
+    EXPECT_FALSE(KeyExists(kUninstallKey));
 }
 
 }  // namespace

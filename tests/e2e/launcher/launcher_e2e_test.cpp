@@ -449,6 +449,8 @@ TEST_F(LauncherE2E, TheRenderingEnvironmentIsThereFromTheStartAndReachesThePageP
     EXPECT_NE(ReadAll(dir / "data" / "quarne" / "zem" / "Daskel.ini").find("RunCount=2"), std::string::npos)
         << ReadAll(dir / "data" / "quarne" / "zem" / "Daskel.ini");
     EXPECT_EQ(Count(ReadAll(log), "&runcount=2&"), 1u) << ReadAll(log);
+}
+
 // Whether the screen shows the status label's yellow text inside the rectangle.
 bool YellowTextAt(const fs::path& dir, int left, int top, int width, int height) {
     return YellowTextIn(dir, left, top, width, height);

@@ -246,6 +246,66 @@ TEST_F(PerformRequestTest, StopAbortsARequestTheServerNeverAnswers) {
     EXPECT_LT(elapsed, std::chrono::seconds(10));
 }
 
+// The player's cancel while the server holds the transfer (no headers yet, or a body that
+// stops coming) ends it at once, as the stop request does: the transport watches the cancel
+// too, instead of waiting for the 30 s stall bound.
+TEST_F(PerformRequestTest, CancelAbortsATransferTheServerHolds) {
+    struct Case {
+        const char* name;
+        std::string path;
+        bool afterFirstBlock; // cancelled once the body began, else once the request arrived
+    };
+    const Case cases[] = {
+        {"never answered", "/stall" + Tag(), false},
+        {"body stalls after its first block", "/slow/102400/60000" + Tag(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> sawBlock{false};
+        DownloadTask task = Task(TestUrl(c.path), dir_.File("held.bin"));
+        task.cancel = std::make_shared<std::atomic<bool>>(false);
+        task.callback = [](std::uintptr_t userData, int, int event, int, std::uintptr_t) {
+            if (event == static_cast<int>(TaskEvent::Progress))
+                reinterpret_cast<std::atomic<bool>*>(userData)->store(true);
+        };
+        task.userData = reinterpret_cast<std::uintptr_t>(&sawBlock);
+        std::shared_ptr<std::atomic<bool>> cancel = task.cancel;
+        std::atomic<bool> done{false};
+        std::thread player([&] {
+            while (!done && !(c.afterFirstBlock ? sawBlock.load() : !TestRequestsTo(c.path).empty()))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            cancel->store(true);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const HttpResult result = Run(task);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        done = true;
+        player.join();
+        EXPECT_EQ(result, HttpResult::Stopped);
+        EXPECT_FALSE(stop_.IsSet());
+        // Far below the 30 s stall bound: the cancel, not a time-out, ended it.
+        EXPECT_LT(elapsed, std::chrono::seconds(10));
+    }
+}
+
+// A body announced over the cap is refused before anything is written, and the connection is
+// dropped rather than drained for reuse: 1 GiB never has to cross it.
+TEST_F(PerformRequestTest, ABodyOverItsCapIsDroppedNotDrained) {
+    const std::string path = "/bytes/1073741824" + Tag();
+    DownloadTask task = Task(TestUrl(path), dir_.File("capped.bin"));
+    task.maxBytes = 64 * 1024;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(task), HttpResult::StatusFailed);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(task.overCap);
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "capped.bin"));
+    // Draining 1 GiB took more than a minute under Wine; dropping takes a moment.
+    EXPECT_LT(elapsed, std::chrono::seconds(20));
+    const std::vector<RecordedRequest> seen = TestRequestsTo(path);
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("close", seen[0].Header("Connection"));
+}
+
 TEST_F(PerformRequestTest, ServerThatNeverAnswersTimesOut) {
     SetHttpTimeouts(2000, 1500);
     DownloadTask task = Task(TestUrl("/stall" + Tag()), dir_.File("stall.bin"));

@@ -10,6 +10,7 @@
 
 #include "demo_server.h"
 #include "update/launcher_tasks.h"
+#include "update/own_install.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
 #include "tests/unit/platform/test_desktop.h"
@@ -46,6 +47,11 @@ const Attack kAttacks[] = {
     {"installer-longer-than-size", L"installer-too-large", true},
     // Only the Linux build fetches a detached signature beside the installer.
     {"huge-installer-signature", L"installer-signature", true, true, false},
+    {"no-sha256", L"version-file-keys", false},
+    {"installer-shorter-than-size", L"installer-digest", true},
+    {"same-serial-other-file", L"serial-reused", false},
+    {"expires-in-91-days", L"expiry-too-far", false},
+    {"expires-9999", L"expiry-too-far", false},
     // A self-signed certificate that carries the publisher's name (Authenticode: Windows).
     {"same-name-certificate", L"installer-signature", true, false, true},
 };
@@ -77,14 +83,15 @@ protected:
         if (!DemoServerReady(why)) GTEST_SKIP() << why;
         CUpdateTestModule::SetUp();
     }
-    // A fresh start against one hostile case: nothing recorded but an earlier serial of 50
-    // (the hostile files carry 100; "old-serial" carries 5).
+    // A fresh start against one hostile case: nothing recorded but an earlier serial of 50 on
+    // a file none of the cases serves (the hostile files carry 100; "old-serial" carries 5).
     void Prepare(const std::string& name) {
         ResetVersionCheckForTesting();
         WriteIniString(L"Error", L"UpdateRejected", L"", L"");
         WriteIniString(L"Error", L"UpdateChannelStale", L"", L"");
         WriteIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
         WriteIniString(L"version", L"serial", L"50", GetLastUpgradeIniPath());
+        WriteIniString(L"version", L"serialFile", std::wstring(64, L'e'), GetLastUpgradeIniPath());
         WriteTextFile(InstallerLogPath(), "");
         std::error_code ignored;
         std::filesystem::remove(GetUpgradeDir() + L"app.ini", ignored);
@@ -104,8 +111,9 @@ TEST_F(HostileUpdateTest, NoAttackRunsAnInstallerOrLeavesALargeFile) {
         Prepare(attack.name);
         if (attack.reachesInstaller) TestAnswerNextMessageBox(IDOK);
         StartVersionCheck(global);
-        ASSERT_TRUE(PumpUntil([&] { return Recorded(L"UpdateRejected") == attack.refusal; }, 60000))
-            << "recorded: " << std::string(Recorded(L"UpdateRejected").begin(), Recorded(L"UpdateRejected").end());
+        const bool refused = PumpUntil([&] { return Recorded(L"UpdateRejected") == attack.refusal; }, 60000);
+        const std::wstring recorded = Recorded(L"UpdateRejected");
+        ASSERT_TRUE(refused) << "recorded: " << std::string(recorded.begin(), recorded.end());
         TestPump(300);
         EXPECT_EQ("", ReadTextFile(InstallerLogPath()));
         EXPECT_EQ(L"", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
@@ -138,6 +146,27 @@ TEST_F(HostileUpdateTest, SignedFileWithMatchingInstallerInstallsAndMovesTheSeri
     EXPECT_EQ(L"", Recorded(L"UpdateRejected"));
     EXPECT_TRUE(PumpUntil([] { return !ReadTextFile(InstallerLogPath()).empty(); }, 15000));
     EXPECT_EQ("/S\n", ReadTextFile(InstallerLogPath()));
+}
+
+// A launcher the per-user installer cannot replace (a system-wide package, a folder the
+// player cannot write; here one that does not exist) downloads nothing: the notice tells the
+// player to update with the system's package manager instead.
+TEST_F(HostileUpdateTest, AnInstallThePlayerCannotWriteIsNeverReplacedByTheDownload) {
+    SetOwnProgramPathForTesting(GetTempDir() + L"zem-no-such-folder" + (kWindows ? L"\\Zemrath.exe" : L"/zemrath"));
+    Prepare("accepted");
+    TestAnswerNextMessageBox(IDOK);
+    StartVersionCheck(global);
+    const bool told = PumpUntil([] { return TestLastMessageBox().text.find(L"软件包管理器") != std::wstring::npos; }, 30000);
+    SetOwnProgramPathForTesting(L"");
+    ASSERT_TRUE(told);
+    EXPECT_NE(std::wstring::npos, TestLastMessageBox().text.find(L"3.0.0.1"));
+    TestPump(500);
+    EXPECT_EQ("", ReadTextFile(InstallerLogPath()));
+    EXPECT_FALSE(FileExists(GetUpgraderPath()));
+    EXPECT_EQ(L"", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
+    EXPECT_EQ(L"", Recorded(L"UpdateRejected"));
+    ASSERT_TRUE(IsWindow(LoginWindow()));
+    EXPECT_TRUE(IsWindowVisible(LoginWindow()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "demo_server.h"
 #include "net/download_task.h"
+#include "update/installer_signature.h"
 #include "update/launcher_tasks.h"
 #include "net/perform_request.h"
 #include "update/task_finished.h"
@@ -27,7 +28,8 @@ protected:
         if (!DemoServerReady(why)) GTEST_SKIP() << why;
         CUpdateTestModule::SetUp();
         WriteIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
-        // No serial seen yet: the demo platform's version file carries serial 1.
+        WriteIniString(L"version", L"lastUpgradeTries", L"", GetLastUpgradeIniPath());
+        // No serial seen yet: the demo platform's version file carries one above it.
         WriteIniString(L"version", L"serial", L"", GetLastUpgradeIniPath());
         WriteTextFile(InstallerLogPath(), "");
         global.SettingsForTesting().m_strVersionCheckUrl = DemoUrl("/quarne/zem/official/app.ini");
@@ -80,8 +82,10 @@ TEST_F(UpgradeFlowTest, AFailedUpgradeGivesTheLoginWindowBackAndKeepsTheOffer) {
 }
 
 TEST_F(UpgradeFlowTest, VersionCheckRunsOncePerRun) {
-    // Offered but out of this client's hands: the recorded version is the one on offer.
+    // Offered but out of this client's hands: the recorded version is the one on offer, and
+    // it was handed to the installer as often as it ever is.
     WriteIniString(L"version", L"lastUpgradeVer", L"3.0.0.1", GetLastUpgradeIniPath());
+    WriteIniString(L"version", L"lastUpgradeTries", L"3", GetLastUpgradeIniPath());
     // The application object belongs to the pool's workers while they run: the test reads it
     // only after StopAll has joined them. Until then it watches the downloaded file.
     const std::wstring versionFile = GetUpgradeDir() + L"app.ini";
@@ -123,5 +127,19 @@ TEST_F(UpgradeFlowTest, InstallersWithoutThePublishersSignatureAreDeletedAndNeve
         EXPECT_EQ("", ReadTextFile(InstallerLogPath()));
     }
 }
+
+#ifdef ZEM_TIMESTAMPED_INSTALLER
+// A release signs with an RFC 3161 time stamp (made here by the demo platform's authority), so
+// that its signature outlives the certificate; the check accepts such an installer as it
+// does the plain signature.
+TEST_F(UpgradeFlowTest, ATimeStampedSignatureIsAccepted) {
+    const std::wstring copy = GetUpgradeDir() + L"timestamped.exe";
+    ASSERT_TRUE(CopyFileW(ZEM_TIMESTAMPED_INSTALLER, copy.c_str(), FALSE));
+    // The time stamp carries its authority's certificate.
+    EXPECT_NE(std::string::npos, ReadTextFile(copy).find("Zemrath Demo Time Stamps"));
+    EXPECT_TRUE(VerifyInstallerSignature(L"http://127.0.0.1/quarne/zem/official/quarnezem.exe", copy));
+    DeleteFileW(copy.c_str());
+}
+#endif
 
 }  // namespace

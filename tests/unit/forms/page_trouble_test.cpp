@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "launcher_forms_fixture.h"
 #include "settings/endpoints.h"
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <chrono>
+#include <cstdlib>
 
 #include <cwctype>
 #include <set>
 
 #include "settings/helpers.h"
+#include "settings/local_time.h"
 
 namespace {
 
@@ -159,6 +162,19 @@ TEST(Helpers, FormatLocalTime) {
     // More than 127 characters does not fit.
     EXPECT_EQ(FormatLocalTime(std::wstring(130, L'x'), now), L"");
     EXPECT_EQ(FormatLocalTime(std::wstring(127, L'x'), now).size(), 127u);
+}
+
+// Times past January 2038, where the 32-bit Windows runtime's time_t ends: the clock's file
+// time converts, and the local calendar formats them (the year holds in every time zone).
+TEST(Helpers, TimesAfter2038) {
+    const std::int64_t july2040 = 2224756800;  // 2040-07-01T12:00:00Z
+    EXPECT_EQ(july2040, UnixSecondsFromFileTime((static_cast<std::uint64_t>(july2040) + 11644473600ULL) * 10000000ULL));
+    EXPECT_EQ(L"2040-07-01", FormatLocalTime(L"%Y-%m-%d", july2040));
+    EXPECT_EQ(L"2106", FormatLocalTime(L"%Y", 4294967296LL + 86400 * 180));
+    // The clock itself reads the same second as the C++ library's.
+    const std::int64_t library = std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_LE(std::llabs(CurrentUtcSeconds() - library), 5);
 }
 
 TEST(Helpers, UrlFileName) {

@@ -7,6 +7,7 @@
 #include "net/download_task.h"
 #include "update/task_finished.h"
 #include "update/task_kind.h"
+#include "update/update_records.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
 #include "tests/unit/platform/test_desktop.h"
@@ -222,6 +223,26 @@ TEST_F(TaskFinishedTest, OnlyTheFinishedEventReachesTheHandler) {
     EXPECT_TRUE(IsWindow(LoginWindow()));
     OnTaskEvent(app, task.kind, static_cast<int>(TaskEvent::Finished), kOk, extra);
     EXPECT_EQ(0, PumpUntilQuit());
+}
+
+// Each hand-over to the installer is counted per version: while the running launcher stays
+// below it, the version is offered again until it was handed over three times.
+TEST_F(TaskFinishedTest, HandOversAreCountedPerVersion) {
+    WriteIniString(L"version", L"lastUpgradeTries", L"", GetLastUpgradeIniPath());
+    const wchar_t* const expected[] = {L"", L"", L"3.0.0.1"};
+    for (const wchar_t* holding : expected) {
+        RecordUpgradeHandedOver(L"3.0.0.1");
+        EXPECT_EQ(L"3.0.0.1", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
+        EXPECT_EQ(std::wstring(holding), LastUpgradeForOffer());
+    }
+    // Another version starts its own count.
+    RecordUpgradeHandedOver(L"3.0.0.2");
+    EXPECT_EQ(L"1", GetIniString(L"version", L"lastUpgradeTries", L"", GetLastUpgradeIniPath()));
+    EXPECT_EQ(L"", LastUpgradeForOffer());
+    // A record from before the count: one hand-over.
+    WriteIniString(L"version", L"lastUpgradeTries", L"", GetLastUpgradeIniPath());
+    RecordUpgradeHandedOver(L"3.0.0.2");
+    EXPECT_EQ(L"2", GetIniString(L"version", L"lastUpgradeTries", L"", GetLastUpgradeIniPath()));
 }
 
 }  // namespace

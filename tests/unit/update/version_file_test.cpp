@@ -1,6 +1,9 @@
 // Whether a version file's offer applies to this client (version 3000).
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <string>
+
 #include "update/version_compare.h"
 #include "update/version_file.h"
 #include "settings/launcher_settings.h"
@@ -72,6 +75,33 @@ TEST(VersionFileTest, VersionNumberIsTheDigitsWithoutDots) {
     EXPECT_EQ(3001, VersionNumber(L"3..0.0.1"));
     EXPECT_EQ(0, VersionNumber(L""));
     EXPECT_EQ(0, VersionNumber(L".x"));
+}
+
+// An upgrade that did not take (the next start still runs a version below the one handed
+// to the installer) is offered again, but one version at most three times in all.
+TEST(VersionFileTest, AnUpgradeThatDidNotTakeIsOfferedAgainAFewTimes) {
+    struct Case {
+        const wchar_t* running;
+        const wchar_t* recorded;
+        int tries;
+        const wchar_t* holding;
+    };
+    const Case cases[] = {
+        {L"3.0.0.0", L"3.0.0.1", 1, L""},          // did not take: offered again
+        {L"3.0.0.0", L"3.0.0.1", 2, L""},
+        {L"3.0.0.0", L"3.0.0.1", 3, L"3.0.0.1"},   // the third hand-over was the last
+        {L"3.0.0.0", L"3.0.0.1", 7, L"3.0.0.1"},
+        {L"3.0.0.1", L"3.0.0.1", 1, L"3.0.0.1"},   // it took
+        {L"3.0.0.2", L"3.0.0.1", 1, L"3.0.0.1"},   // the player is past it
+        {L"3.0.0.0", L"", 1, L""},                 // nothing recorded
+        {L"3.0.0.0", L"garbage", 1, L"garbage"},   // unreadable: as before, never believed as a version
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.recorded, c.recorded + wcslen(c.recorded)) << " x" << c.tries);
+        EXPECT_EQ(std::wstring(c.holding), LastUpgradeHoldingBack(c.running, c.recorded, c.tries));
+    }
+    // Handed back to the decision, the first case offers 3.0.0.1 again.
+    EXPECT_EQ(UpgradeVerdict::Offer, DecideUpgrade(L"3.0.0.1", L"", LastUpgradeHoldingBack(L"3.0.0.0", L"3.0.0.1", 1)));
 }
 
 }  // namespace
