@@ -38,16 +38,21 @@ function(zem_add_library name)
   endif()
 endfunction()
 
-# zem_add_gtest(NAME LABEL unit|integration|e2e SOURCES ... [DEPS ...] [TIMEOUT s] [SERIAL])
+# zem_add_gtest(NAME LABEL unit|integration|e2e SOURCES ... [DEPS ...] [TIMEOUT s] [SERIAL]
+#               [PRIVATE_NETWORK])
 # SERIAL: the suite drives the real mouse or keyboard of the shared test display, so it runs
 # alone.
+# PRIVATE_NETWORK: the suite needs the build's fixed demo port and runs in a network of its
+# own (tests/e2e/common/in-private-network). A Windows suite's emulator does this instead
+# (tests/e2e/windows_flow/with-demo-platform), as a command put before the test program would
+# not be handed to it.
 # One GoogleTest executable = one ctest entry. Results are also written as XML so that the
 # test script can count individual test cases over every build.
 function(zem_add_gtest name)
   if(NOT ZEM_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "SERIAL" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL;PRIVATE_NETWORK" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
@@ -63,7 +68,12 @@ function(zem_add_gtest name)
   if(ZEM_WINDOWS)
     set(results Z:${results})
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${results})
+  if(A_PRIVATE_NETWORK AND NOT ZEM_WINDOWS)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/common/in-private-network
+             $<TARGET_FILE:${name}> --gtest_output=xml:${results})
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${results})
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
   if(A_SERIAL)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
