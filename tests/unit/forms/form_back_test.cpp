@@ -7,6 +7,7 @@
 #include "app/launcher_main.h"
 #include "app/messages.h"
 #include "forms/form_back.h"
+#include "tests/common/skin_geometry.h"
 #include "tests/unit/platform/test_desktop.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
         }
     }
     void InitPair() {
-        global.m_formBack.SetRect(RECT{0, 0, 1266, 814});
+        global.m_formBack.SetRect(RECT{0, 0, skin::kPairWidth, skin::kPairHeight});
         ASSERT_TRUE(global.m_formBack.Init());
         ASSERT_TRUE(global.m_formLogin.CreateHiddenWindow());
     }
@@ -51,8 +52,8 @@ TEST_F(FormBackTest, InitMakesALayeredCaptionlessWindowAtTheScreenOrigin) {
     const RECT r = WindowRect(back);
     EXPECT_EQ(0, r.left);
     EXPECT_EQ(0, r.top);
-    EXPECT_EQ(1266, r.right - r.left);
-    EXPECT_EQ(814, r.bottom - r.top);
+    EXPECT_EQ(skin::kPairWidth, r.right - r.left);
+    EXPECT_EQ(skin::kPairHeight, r.bottom - r.top);
 }
 
 TEST_F(FormBackTest, TopMostOneKeepsTheBackdropOnTopAndOtherValuesDoNot) {
@@ -63,7 +64,7 @@ TEST_F(FormBackTest, TopMostOneKeepsTheBackdropOnTopAndOtherValuesDoNot) {
         wcscpy(local.m_szTitle, global.m_szTitle);
         wcscpy(local.m_szWindowClass, global.m_szWindowClass);
         local.m_nTopMost = setting;
-        local.m_formBack.SetRect(RECT{0, 0, 1266, 814});
+        local.m_formBack.SetRect(RECT{0, 0, skin::kPairWidth, skin::kPairHeight});
         ASSERT_TRUE(local.m_formBack.Init());
         HWND back = local.m_formBack.GetHwnd();
         // The band is taken by the placement steps (a style bit alone does not move a window
@@ -87,8 +88,8 @@ TEST_F(FormBackTest, OffscreenThenCentredWithTheTaskbarButton) {
     EXPECT_EQ(0u, ExStyle(back) & WS_EX_APPWINDOW);
 
     CenterAndShow(global.m_formBack, false);
-    EXPECT_EQ((work.right - 1266) / 2, WindowRect(back).left);
-    EXPECT_EQ((work.bottom - 814) / 2, WindowRect(back).top);
+    EXPECT_EQ(skin::Centred(work.right, skin::kPairWidth), WindowRect(back).left);
+    EXPECT_EQ(skin::Centred(work.bottom, skin::kPairHeight), WindowRect(back).top);
     EXPECT_TRUE((ExStyle(back) & WS_EX_APPWINDOW) != 0);
     EXPECT_EQ(0u, ExStyle(back) & WS_EX_TOOLWINDOW);
 

@@ -11,6 +11,7 @@
 #include "browser/engine_scripted.h"
 #include "forms/form_back.h"
 #include "tests/unit/app/test_launcher_module.h"
+#include "tests/common/skin_geometry.h"
 #include "tests/unit/platform/test_desktop.h"
 
 class CLauncherFormsTest : public ::testing::Test {
@@ -20,10 +21,10 @@ protected:
         UseScriptedBrowserEngineForTesting(true);
         PrepareLauncherModule(global);
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        global.m_formLogin.SetRect(RECT{0, 0, 1266, 814});
+        global.m_formLogin.SetRect(RECT{0, 0, skin::kPairWidth, skin::kPairHeight});
         ASSERT_TRUE(global.m_formLogin.Init());
         ShowOffscreen(global.m_formLogin);
-        global.m_formBack.SetRect(RECT{0, 0, 1266, 814});
+        global.m_formBack.SetRect(RECT{0, 0, skin::kPairWidth, skin::kPairHeight});
         ASSERT_TRUE(global.m_formBack.Init());
         ShowOffscreen(global.m_formBack);
         page = ScriptedEngineOf(global.m_formLogin.m_view);
