@@ -62,7 +62,7 @@ function(zem_add_gtest name)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-results)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${ZEM_GENERATED_DIR})
-  target_link_libraries(${name} PRIVATE zem_warnings ${A_DEPS} zem_gtest_main)
+  target_link_libraries(${name} PRIVATE zem_warnings zem_text ${A_DEPS} zem_gtest_main)
   # Under Wine a Unix path is reached through drive Z:.
   set(results ${CMAKE_BINARY_DIR}/test-results/${name}.xml)
   if(ZEM_WINDOWS)

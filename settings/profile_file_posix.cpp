@@ -15,7 +15,7 @@
 
 #include "settings/ini_text.h"
 #include "settings/profile_file.h"
-#include "settings/utf8.h"
+#include "platform/text/utf8_codec.h"
 #include "settings/utf8_bytes.h"
 
 namespace {
@@ -34,7 +34,7 @@ struct FileText {
     std::string bytes;  // after the byte-order mark
 
     // For reading values: malformed sequences read as U+FFFD.
-    std::wstring Text() const { return DecodeUtf8(bytes.data(), bytes.size()); }
+    std::wstring Text() const { return Utf8ToWide(bytes); }
     // For a rewrite: malformed bytes are kept as they are.
     std::wstring LosslessText() const { return DecodeUtf8KeepingBytes(bytes.data(), bytes.size()); }
 };
@@ -144,7 +144,7 @@ bool WriteTarget(const std::string& path, std::string* target) {
 
 std::wstring StoreReadString(const std::wstring& section, const std::wstring& key,
                                const std::wstring& defaultValue, const std::wstring& file) {
-    const FileText file_text = ReadFileText(EncodeUtf8(file));
+    const FileText file_text = ReadFileText(WideToUtf8(file));
     if (const auto stored = FindIniValue(file_text.Text(), section, key))
         return CopyIniValue(*stored, kStringCapacity);
     // The default loses its trailing blanks and is cut like a stored value.
@@ -156,7 +156,7 @@ std::wstring StoreReadString(const std::wstring& section, const std::wstring& ke
 
 int StoreReadInt(const std::wstring& section, const std::wstring& key, int defaultValue,
                    const std::wstring& file) {
-    const FileText file_text = ReadFileText(EncodeUtf8(file));
+    const FileText file_text = ReadFileText(WideToUtf8(file));
     const auto stored = FindIniValue(file_text.Text(), section, key);
     if (!stored) return defaultValue;
     const std::wstring value = CopyIniValue(*stored, kIntCapacity);
@@ -166,7 +166,7 @@ int StoreReadInt(const std::wstring& section, const std::wstring& key, int defau
 bool StoreWriteString(const std::wstring& section, const std::wstring& key,
                         const std::wstring& value, const std::wstring& file) {
     std::string path;
-    if (!WriteTarget(EncodeUtf8(file), &path)) return false;
+    if (!WriteTarget(WideToUtf8(file), &path)) return false;
     CFileLock lock(path);
     if (!lock.Held()) return false;
     const FileText current = ReadFileText(path);

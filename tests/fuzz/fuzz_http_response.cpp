@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     server.SetResponse(std::string(reinterpret_cast<const char*>(data), size));
     DownloadTask task;
     task.url = L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/quarne/zem/official/app.ini";
-    task.targetPath = Wide(Folder() + "/");
+    task.targetPath = Utf8ToWide(Folder() + "/");
     task.nameFromUrl = true;
     CStopFlag stop;
     const HttpResult result = PerformRequest(task, stop);

@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << parts[0];
     }
-    const std::wstring file = Wide(path);
+    const std::wstring file = Utf8ToWide(path);
     StoreReadString(L"Common", L"RunCount", L"", file);
     StoreReadInt(L"Install", L"Version", 0, file);
-    std::wstring value = Wide(parts[1]);
+    std::wstring value = Utf8ToWide(parts[1]);
     for (wchar_t& c : value)
         if (c == L'\r' || c == L'\n') c = L' ';
     const auto blank = [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) || c == 0x1A; };

@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
     const auto parts = SplitInput(data, size, 3);
-    const std::wstring current = Wide(parts[0]), range = Wide(parts[1]), last = Wide(parts[2]);
+    const std::wstring current = Utf8ToWide(parts[0]), range = Utf8ToWide(parts[1]), last = Utf8ToWide(parts[2]);
     VersionNumber(current);
     VersionNumber(last);
     IsInUpgradeRange(range);
