@@ -9,7 +9,7 @@ if(ZEM_WINDOWS)
                              NOMINMAX)
 endif()
 
-# zem_add_library(NAME SOURCES ... [WIN32_SOURCES ...] [POSIX_SOURCES ...] [LINUX_SOURCES ...]
+# zem_add_library(NAME SOURCES ... [WIN32_SOURCES ...] [POSIX_SOURCES ...]
 #                 [DEPS ...] [WIN32_LIBS ...] [POSIX_LIBS ...])
 # A static library for one subsystem. Platform files are chosen here, never by #ifdef in
 # shared code.
@@ -21,14 +21,8 @@ function(zem_add_library name)
   else()
     list(APPEND srcs ${A_POSIX_SOURCES})
   endif()
-  # A subsystem whose sources have not arrived yet is a header-only target.
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    set(scope PUBLIC)
-  else()
-    add_library(${name} INTERFACE)
-    set(scope INTERFACE)
-  endif()
+  add_library(${name} STATIC ${srcs})
+  set(scope PUBLIC)
   target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR} ${ZEM_GENERATED_DIR})
   target_link_libraries(${name} ${scope} zem_warnings ${A_DEPS})
   if(ZEM_WINDOWS)
