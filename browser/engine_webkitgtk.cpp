@@ -8,7 +8,7 @@
 #include "browser/engine_window.h"
 #include "browser/form_post_page.h"
 #include "browser/webkit_context.h"
-#include "platform/posix/text_utf8.h"
+#include "platform/text/utf8_codec.h"
 #include "platform/posix/zem_widget_host.h"
 
 namespace {
@@ -73,7 +73,7 @@ HRESULT StatusOf(const GError* error) {
     return kDownloadFailure;
 }
 
-std::wstring Wide(const char* utf8) { return utf8 != nullptr ? ZemFromUtf8(utf8) : std::wstring(); }
+std::wstring Wide(const char* utf8) { return utf8 != nullptr ? Utf8ToWide(utf8) : std::wstring(); }
 
 // What the embedded views' context menu may offer: the clipboard, editing and spelling.
 // History, reload, stop, opening or downloading things would take the page somewhere the
@@ -198,7 +198,7 @@ public:
         g_signal_connect(m_content, "script-message-with-reply-received::zemFrame", G_CALLBACK(OnFrameReport), this);
         g_signal_connect(m_content, "script-message-with-reply-received::zemNavigate", G_CALLBACK(OnNavigateReport),
                          this);
-        webkit_web_view_load_uri(m_view, ZemToUtf8(url).c_str());
+        webkit_web_view_load_uri(m_view, WideToUtf8(url).c_str());
         return m_hwnd;
     }
 
@@ -207,10 +207,10 @@ public:
     bool Navigate(const std::wstring& url, const std::vector<uint8_t>& postData, const std::wstring&) override {
         if (m_view == nullptr) return false;
         if (postData.empty()) {
-            webkit_web_view_load_uri(m_view, ZemToUtf8(url).c_str());
+            webkit_web_view_load_uri(m_view, WideToUtf8(url).c_str());
         } else {
             // No request body can be given to a load: a blank page submits the form instead.
-            webkit_web_view_load_html(m_view, BuildFormPostPage(ZemToUtf8(url), postData).c_str(), "about:blank");
+            webkit_web_view_load_html(m_view, BuildFormPostPage(WideToUtf8(url), postData).c_str(), "about:blank");
         }
         return true;
     }

@@ -22,6 +22,7 @@
 #include "browser/scripted_page.h"
 #include "net/http_transport.h"
 #include "net/stop_flag.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
@@ -30,22 +31,6 @@ constexpr DWORD kTimeoutMs = 10000;
 constexpr size_t kMaxPage = 1 << 20;
 // What the system control reports for a server it cannot reach.
 constexpr HRESULT kResourceNotFound = static_cast<HRESULT>(0x800C0005L);
-
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(n, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &out[0], n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring Wide(const std::string& text) {
-    if (text.empty()) return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring out(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), &out[0], n);
-    return out;
-}
 
 bool IsAbout(const std::wstring& url) { return url.rfind(L"about:", 0) == 0; }
 bool IsScript(const std::wstring& url) { return url.rfind(L"javascript:", 0) == 0; }
@@ -130,7 +115,7 @@ LRESULT CALLBACK CWireScriptedEngine::PageProc(HWND hwnd, UINT msg, WPARAM wPara
         HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(40, 30, 20));
-        const std::wstring text = Wide(FindTitle(engine->m_page)) + L"\n\n" + engine->m_document +
+        const std::wstring text = Utf8ToWide(FindTitle(engine->m_page)) + L"\n\n" + engine->m_document +
                                   L"\n\n(test engine: pages are fetched, not rendered)";
         RECT inner = {client.left + 16, client.top + 16, client.right - 16, client.bottom - 16};
         DrawTextW(dc, text.c_str(), int(text.size()), &inner, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
@@ -240,7 +225,7 @@ void CWireScriptedEngine::OnTick() {
     char buffer[2048] = {};
     const size_t n = fread(buffer, 1, sizeof buffer - 1, in);
     fclose(in);
-    std::wstring line = Wide(std::string(buffer, n));
+    std::wstring line = Utf8ToWide(std::string(buffer, n));
     while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
     const size_t first = line.find(L' ');
     const size_t second = first == std::wstring::npos ? first : line.find(L' ', first + 1);
@@ -266,7 +251,7 @@ void CWireScriptedEngine::Complete(CFetch& fetch) {
         if (!*alive) return;
         Log(L"navigate-complete " + fetch.url);
     }
-    const std::wstring title = Wide(FindTitle(m_page));
+    const std::wstring title = Utf8ToWide(FindTitle(m_page));
     if (!title.empty()) {
         TitleChange(title);
         if (!*alive) return;
@@ -281,8 +266,8 @@ void CWireScriptedEngine::Complete(CFetch& fetch) {
 void CWireScriptedEngine::RunCommand(const std::wstring& verb, const std::wstring& argument) {
     Log(L"command " + verb + L" " + argument);
     if (verb == L"click") {
-        const std::string link = FindLinkById(m_page, Utf8(argument));
-        const std::wstring target = link.empty() ? std::wstring() : ResolveLink(m_document, Wide(link));
+        const std::string link = FindLinkById(m_page, WideToUtf8(argument));
+        const std::wstring target = link.empty() ? std::wstring() : ResolveLink(m_document, Utf8ToWide(link));
         if (target.empty()) {
             Log(L"no link " + argument);
             return;
@@ -310,7 +295,7 @@ void CWireScriptedEngine::Log(const std::wstring& line) const {
     if (m_controlDir.empty()) return;
     FILE* out = _wfopen((m_controlDir + L"events.log").c_str(), L"ab");
     if (!out) return;
-    const std::string text = Utf8(line) + "\n";
+    const std::string text = WideToUtf8(line) + "\n";
     fwrite(text.data(), 1, text.size(), out);
     fclose(out);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/text/utf8_codec.h"
+
 namespace {
 
 int HexValue(uint8_t c) {
@@ -27,48 +29,17 @@ std::string Decode(const std::vector<uint8_t>& body, size_t begin, size_t end) {
     return out;
 }
 
-// Next code point of UTF-8 text; an invalid sequence gives U+FFFD and moves one byte on.
-uint32_t NextCodePoint(const std::string& s, size_t& i) {
-    auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-    uint8_t b = byte(i);
-    if (b < 0x80) {
-        ++i;
-        return b;
-    }
-    int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    uint32_t cp = extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k <= extra; ++k) {
-        uint8_t c = byte(i + static_cast<size_t>(k));
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += static_cast<size_t>(extra) + 1;
-    return cp;
-}
-
 // A double-quoted script string holding only letters, digits and \u escapes: nothing in it
 // can end the string, the script or the page.
 std::string ScriptString(const std::string& utf8) {
     std::string out = "\"";
-    char unit[8];
+    char unit[16];
     auto escape = [&](uint32_t u) {
         std::snprintf(unit, sizeof unit, "\\u%04X", static_cast<unsigned>(u));
         out += unit;
     };
-    for (size_t i = 0; i < utf8.size();) {
-        uint32_t cp = NextCodePoint(utf8, i);
+    for (wchar_t w : Utf8ToWide(utf8)) {
+        const uint32_t cp = static_cast<uint32_t>(w);
         bool plain = (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
         if (plain) {
             out.push_back(static_cast<char>(cp));

@@ -4,7 +4,7 @@
 
 #include "browser/browser_storage.h"
 
-#include "platform/posix/text_utf8.h"
+#include "platform/text/utf8_codec.h"
 #include "settings/data_dir.h"
 
 namespace {
@@ -21,13 +21,13 @@ WebKitWebContext* SharedWebKitContext() {
     const std::wstring root = BrowserDataDir();
     EnsureDirectory(root + L"data/");
     EnsureDirectory(BrowserCacheDir());
-    std::string cache = ZemToUtf8(BrowserCacheDir());
+    std::string cache = WideToUtf8(BrowserCacheDir());
     cache.pop_back();  // without the trailing separator
-    const std::string data = ZemToUtf8(root + L"data");
+    const std::string data = WideToUtf8(root + L"data");
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
                                                                         "base-cache-directory", cache.c_str(), nullptr);
     webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
-                                                 ZemToUtf8(root + L"cookies.sqlite").c_str(),
+                                                 WideToUtf8(root + L"cookies.sqlite").c_str(),
                                                  WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);

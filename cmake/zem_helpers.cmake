@@ -9,7 +9,7 @@ if(ZEM_WINDOWS)
                              NOMINMAX)
 endif()
 
-# zem_add_library(NAME SOURCES ... [WIN32_SOURCES ...] [POSIX_SOURCES ...] [LINUX_SOURCES ...]
+# zem_add_library(NAME SOURCES ... [WIN32_SOURCES ...] [POSIX_SOURCES ...]
 #                 [DEPS ...] [WIN32_LIBS ...] [POSIX_LIBS ...])
 # A static library for one subsystem. Platform files are chosen here, never by #ifdef in
 # shared code.
@@ -21,14 +21,8 @@ function(zem_add_library name)
   else()
     list(APPEND srcs ${A_POSIX_SOURCES})
   endif()
-  # A subsystem whose sources have not arrived yet is a header-only target.
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    set(scope PUBLIC)
-  else()
-    add_library(${name} INTERFACE)
-    set(scope INTERFACE)
-  endif()
+  add_library(${name} STATIC ${srcs})
+  set(scope PUBLIC)
   target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR} ${ZEM_GENERATED_DIR})
   target_link_libraries(${name} ${scope} zem_warnings ${A_DEPS})
   if(ZEM_WINDOWS)
@@ -38,16 +32,21 @@ function(zem_add_library name)
   endif()
 endfunction()
 
-# zem_add_gtest(NAME LABEL unit|integration|e2e SOURCES ... [DEPS ...] [TIMEOUT s] [SERIAL])
+# zem_add_gtest(NAME LABEL unit|integration|e2e SOURCES ... [DEPS ...] [TIMEOUT s] [SERIAL]
+#               [PRIVATE_NETWORK])
 # SERIAL: the suite drives the real mouse or keyboard of the shared test display, so it runs
 # alone.
+# PRIVATE_NETWORK: the suite needs the build's fixed demo port and runs in a network of its
+# own (tests/e2e/common/in-private-network). A Windows suite's emulator does this instead
+# (tests/e2e/windows_flow/with-demo-platform), as a command put before the test program would
+# not be handed to it.
 # One GoogleTest executable = one ctest entry. Results are also written as XML so that the
 # test script can count individual test cases over every build.
 function(zem_add_gtest name)
   if(NOT ZEM_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "SERIAL" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL;PRIVATE_NETWORK" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
@@ -57,13 +56,18 @@ function(zem_add_gtest name)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-results)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${ZEM_GENERATED_DIR})
-  target_link_libraries(${name} PRIVATE zem_warnings ${A_DEPS} zem_gtest_main)
+  target_link_libraries(${name} PRIVATE zem_warnings zem_text ${A_DEPS} zem_gtest_main)
   # Under Wine a Unix path is reached through drive Z:.
   set(results ${CMAKE_BINARY_DIR}/test-results/${name}.xml)
   if(ZEM_WINDOWS)
     set(results Z:${results})
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${results})
+  if(A_PRIVATE_NETWORK AND NOT ZEM_WINDOWS)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/common/in-private-network
+             $<TARGET_FILE:${name}> --gtest_output=xml:${results})
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${results})
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
   if(A_SERIAL)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "forms/autorun.h"
-#include "settings/utf8.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ bool IsAutoRunEnabled() {
 bool EnableAutoRun(const std::wstring& executablePath) {
     std::string dir = AutostartDir();
     if (dir.empty() || executablePath.empty() || !MakeDirectories(dir)) return false;
-    std::string exec = QuoteExecArgument(EncodeUtf8(executablePath)) + " /autorun";
+    std::string exec = QuoteExecArgument(WideToUtf8(executablePath)) + " /autorun";
     std::string text = "[Desktop Entry]\nType=Application\nName=Zemrath\nExec=" + EscapeString(exec) +
                        "\nTerminal=false\n";
     // Written beside the entry and renamed over it: a reader sees the old entry or the new one.

@@ -13,7 +13,7 @@
 #include "browser/browser_storage.h"
 #include "settings/data_dir.h"
 #include "settings/helpers.h"
-#include "settings/utf8.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void ClearFolder(int folder, int depth) {
 }  // namespace
 
 void ClearInternetCache() {
-    std::string path = EncodeUtf8(BrowserCacheDir());
+    std::string path = WideToUtf8(BrowserCacheDir());
     if (!path.empty() && path.back() == '/') path.pop_back();
     // The cache folder itself must be a real folder, not a link to somewhere else.
     int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -15,18 +15,13 @@
 #include "net/http_timeouts.h"
 #include "net/https_test_trust.h"
 #include "settings/helpers.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
 constexpr long kReceiveChunk = 100 * 1024;
 constexpr std::size_t kBufferedLimit = 100 * 1024;
 constexpr int kPollMs = 100;
-
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    ToNarrow(text.c_str(), out);
-    return out;
-}
 
 bool StartsWithNoCase(const char* data, std::size_t size, const char* prefix) {
     std::size_t n = std::strlen(prefix);
@@ -153,32 +148,32 @@ bool CHttpTransport::Open(const std::wstring& agent) {
     if (!impl_->multi) return false;
     impl_->easy = curl_easy_init();
     if (!impl_->easy) return false;
-    return curl_easy_setopt(impl_->easy, CURLOPT_USERAGENT, Narrow(agent).c_str()) == CURLE_OK;
+    return curl_easy_setopt(impl_->easy, CURLOPT_USERAGENT, WideToUtf8(agent).c_str()) == CURLE_OK;
 }
 
 bool CHttpTransport::Connect(const CrackedUrl& url) {
     CURL* easy = impl_->easy;
     std::string address = url.scheme == UrlScheme::Https ? "https://" : "http://";
-    address += Narrow(url.host) + ":" + std::to_string(url.port);
-    std::string path = Narrow(url.path);
+    address += WideToUtf8(url.host) + ":" + std::to_string(url.port);
+    std::string path = WideToUtf8(url.path);
     if (path.empty() || path[0] != '/') path.insert(0, "/");
     address += path;
     bool ok = curl_easy_setopt(easy, CURLOPT_URL, address.c_str()) == CURLE_OK;
     if (!url.user.empty())
-        ok = ok && curl_easy_setopt(easy, CURLOPT_USERNAME, Narrow(url.user).c_str()) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_USERNAME, WideToUtf8(url.user).c_str()) == CURLE_OK;
     if (!url.password.empty())
-        ok = ok && curl_easy_setopt(easy, CURLOPT_PASSWORD, Narrow(url.password).c_str()) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_PASSWORD, WideToUtf8(url.password).c_str()) == CURLE_OK;
     return ok;
 }
 
 bool CHttpTransport::OpenRequest(const std::wstring& verb, const CrackedUrl&) {
     if (verb == L"GET") return curl_easy_setopt(impl_->easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     if (verb == L"POST") return curl_easy_setopt(impl_->easy, CURLOPT_POST, 1L) == CURLE_OK;
-    return curl_easy_setopt(impl_->easy, CURLOPT_CUSTOMREQUEST, Narrow(verb).c_str()) == CURLE_OK;
+    return curl_easy_setopt(impl_->easy, CURLOPT_CUSTOMREQUEST, WideToUtf8(verb).c_str()) == CURLE_OK;
 }
 
 bool CHttpTransport::AddHeader(const std::wstring& header) {
-    std::string line = Narrow(header);
+    std::string line = WideToUtf8(header);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     curl_slist* list = curl_slist_append(impl_->headers, line.c_str());
     if (!list) return false;

@@ -6,11 +6,9 @@
 #include <string>
 
 #include "settings/file_system.h"
-#include "settings/utf8.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
-
-std::wstring Wide(const std::string& text) { return DecodeUtf8(text.data(), text.size()); }
 
 // An environment variable that names an absolute path; empty otherwise.
 std::string AbsoluteFromEnvironment(const char* name) {
@@ -23,28 +21,28 @@ std::string AbsoluteFromEnvironment(const char* name) {
 
 std::wstring QueryAppDataFolder() {
     std::string dir = AbsoluteFromEnvironment("XDG_DATA_HOME");
-    if (!dir.empty()) return Wide(dir);
+    if (!dir.empty()) return Utf8ToWide(dir);
     std::string home = AbsoluteFromEnvironment("HOME");
     if (home.empty()) {
         if (const passwd* entry = getpwuid(getuid())) home = entry->pw_dir ? entry->pw_dir : "";
     }
     if (home.empty()) return std::wstring();
     if (home.back() != '/') home.push_back('/');
-    return Wide(home + ".local/share");
+    return Utf8ToWide(home + ".local/share");
 }
 
 std::wstring QueryTempFolder() {
     std::string dir = AbsoluteFromEnvironment("TMPDIR");
     if (dir.empty()) dir = "/tmp";
     if (dir.back() != '/') dir.push_back('/');
-    return Wide(dir);
+    return Utf8ToWide(dir);
 }
 
 bool PathExists(const std::wstring& path) {
     struct stat info;
-    return stat(EncodeUtf8(path).c_str(), &info) == 0;
+    return stat(WideToUtf8(path).c_str(), &info) == 0;
 }
 
 bool CreateOneDirectory(const std::wstring& path) {
-    return mkdir(EncodeUtf8(path).c_str(), 0700) == 0;
+    return mkdir(WideToUtf8(path).c_str(), 0700) == 0;
 }

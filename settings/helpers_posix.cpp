@@ -10,7 +10,7 @@
 
 #include "platform/posix/own_environment.h"
 #include "settings/helpers.h"
-#include "settings/utf8.h"
+#include "platform/text/utf8_codec.h"
 
 std::wstring NewGuidString() {
     static std::mutex mutex;
@@ -34,7 +34,7 @@ std::wstring NewGuidString() {
 void OpenUrl(const std::wstring& url) {
     if (!IsWebAddress(url)) return;
     // Everything the child needs is prepared before fork: after it, only exec and _exit.
-    std::string address = EncodeUtf8(url);
+    std::string address = WideToUtf8(url);
     char program[] = "xdg-open";
     char* argv[] = {program, address.data(), nullptr};
     std::vector<std::string> environment = ZemChildEnvironment();
@@ -57,12 +57,12 @@ void OpenUrl(const std::wstring& url) {
 
 bool ToNarrow(const wchar_t* text, std::string& out) {
     if (!text) return false;
-    out = EncodeUtf8(text);
+    out = WideToUtf8(text);
     return true;
 }
 
 bool ToWide(const char* text, std::wstring& out) {
     if (!text) return false;
-    out = DecodeUtf8(text, std::char_traits<char>::length(text));
+    out = Utf8ToWide(text);
     return true;
 }

@@ -17,7 +17,7 @@
 
 #include "settings/ini_text.h"
 #include "settings/profile_file.h"
-#include "settings/utf8.h"
+#include "platform/text/utf8_codec.h"
 #include "settings/utf8_bytes.h"
 
 namespace {
@@ -36,7 +36,7 @@ struct FileText {
     std::string bytes;  // after the byte-order mark
 
     // For reading values: malformed sequences read as U+FFFD.
-    std::wstring Text() const { return DecodeUtf8(bytes.data(), bytes.size()); }
+    std::wstring Text() const { return Utf8ToWide(bytes); }
     // For a rewrite: malformed bytes are kept as they are.
     std::wstring LosslessText() const { return DecodeUtf8KeepingBytes(bytes.data(), bytes.size()); }
 };
@@ -155,7 +155,7 @@ bool WriteTarget(const std::string& path, std::string* target) {
 
 std::wstring StoreReadString(const std::wstring& section, const std::wstring& key,
                                const std::wstring& defaultValue, const std::wstring& file) {
-    const FileText file_text = ReadFileText(EncodeUtf8(file));
+    const FileText file_text = ReadFileText(WideToUtf8(file));
     if (const auto stored = FindIniValue(file_text.Text(), section, key))
         return CopyIniValue(*stored, kStringCapacity);
     // The default loses its trailing blanks and is cut like a stored value.
@@ -167,7 +167,7 @@ std::wstring StoreReadString(const std::wstring& section, const std::wstring& ke
 
 int StoreReadInt(const std::wstring& section, const std::wstring& key, int defaultValue,
                    const std::wstring& file) {
-    const FileText file_text = ReadFileText(EncodeUtf8(file));
+    const FileText file_text = ReadFileText(WideToUtf8(file));
     const auto stored = FindIniValue(file_text.Text(), section, key);
     if (!stored) return defaultValue;
     const std::wstring value = CopyIniValue(*stored, kIntCapacity);
@@ -193,7 +193,7 @@ bool WriteLocked(const std::string& path, const std::wstring& section, const std
 bool StoreWriteString(const std::wstring& section, const std::wstring& key,
                         const std::wstring& value, const std::wstring& file) {
     std::string path;
-    if (!WriteTarget(EncodeUtf8(file), &path)) return false;
+    if (!WriteTarget(WideToUtf8(file), &path)) return false;
     CFileLock lock(path);
     if (!lock.Held()) return false;
     return WriteLocked(path, section, key, value);
@@ -202,8 +202,8 @@ bool StoreWriteString(const std::wstring& section, const std::wstring& key,
 int StoreIncrementInt(const std::wstring& section, const std::wstring& key,
                       const std::wstring& file) {
     std::string path;
-    const bool target = WriteTarget(EncodeUtf8(file), &path);
-    if (!target) path = EncodeUtf8(file);
+    const bool target = WriteTarget(WideToUtf8(file), &path);
+    if (!target) path = WideToUtf8(file);
     // The read and the write happen under one hold of the lock: two processes counting at
     // once each get a number of their own.
     CFileLock lock(path);
@@ -214,7 +214,7 @@ int StoreIncrementInt(const std::wstring& section, const std::wstring& key,
 
 void StoreRemoveStaleTemporaries(const std::wstring& file) {
     std::string path;
-    if (!WriteTarget(EncodeUtf8(file), &path)) return;
+    if (!WriteTarget(WideToUtf8(file), &path)) return;
     // Every write holds the lock from making its temporary file until it has the target's
     // name; whoever holds the lock sees only files that a killed writer left. When another
     // launcher holds it now, its file is left alone: the next start removes what is stale.

@@ -9,9 +9,9 @@
 // Valid UTF-8 decodes as usual; each byte of a malformed or truncated sequence becomes
 // U+DC00 + the byte.
 std::wstring DecodeUtf8KeepingBytes(const char* bytes, std::size_t size);
-// The inverse: U+DC80..U+DCFF become their bytes, everything else is encoded as EncodeUtf8
+// The inverse: U+DC80..U+DCFF become their bytes, everything else is encoded as WideToUtf8
 // does.
 std::string EncodeUtf8KeepingBytes(const std::wstring& text);
 // Text from a caller, made safe to pass through EncodeUtf8KeepingBytes: surrogate code points
-// (which EncodeUtf8 writes as "?") become "?" here, so that a caller cannot write raw bytes.
+// become "?" here (as the store always wrote them), so that a caller cannot write raw bytes.
 std::wstring WithoutSurrogates(std::wstring text);

@@ -1,36 +1,12 @@
 #include "settings/utf8_bytes.h"
 
-#include "settings/utf8.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
 constexpr unsigned long kByteBase = 0xDC00;
 
 bool IsSurrogate(unsigned long c) { return c >= 0xD800 && c <= 0xDFFF; }
-
-// The length of the well-formed UTF-8 sequence at p[0..size), or 0 when there is none.
-std::size_t SequenceLength(const unsigned char* p, std::size_t size) {
-    const unsigned char lead = p[0];
-    if (lead < 0x80) return 1;
-    std::size_t length;
-    unsigned long c, minimum;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, c = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, c = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, c = lead & 0x07, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (length > size) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (p[i] & 0x3F);
-    }
-    if (c < minimum || c > 0x10FFFF || IsSurrogate(c)) return 0;
-    return length;
-}
 
 }  // namespace
 
@@ -39,13 +15,13 @@ std::wstring DecodeUtf8KeepingBytes(const char* bytes, std::size_t size) {
     out.reserve(size);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     for (std::size_t i = 0; i < size;) {
-        const std::size_t length = SequenceLength(p + i, size - i);
+        const std::size_t length = Utf8SequenceLength(p + i, size - i);
         if (length == 0) {
             out.push_back(static_cast<wchar_t>(kByteBase + p[i]));
             ++i;
             continue;
         }
-        out += DecodeUtf8(bytes + i, length);
+        out += Utf8ToWide(std::string_view(bytes + i, length));
         i += length;
     }
     return out;
@@ -59,7 +35,7 @@ std::string EncodeUtf8KeepingBytes(const std::wstring& text) {
         const bool end = i == text.size();
         const unsigned long c = end ? 0 : static_cast<unsigned long>(text[i]);
         if (!end && !(c >= kByteBase + 0x80 && c <= kByteBase + 0xFF)) continue;
-        out += EncodeUtf8(text.substr(run, i - run));
+        out += WideToUtf8(std::wstring_view(text).substr(run, i - run));
         if (!end) out.push_back(static_cast<char>(c - kByteBase));
         run = i + 1;
     }

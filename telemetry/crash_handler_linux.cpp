@@ -18,7 +18,7 @@
 
 #include "settings/data_dir.h"
 #include "settings/file_system.h"
-#include "settings/utf8.h"
+#include "platform/text/utf8_codec.h"
 #include "telemetry/crash_handler.h"
 #include "telemetry/crash_record.h"
 
@@ -200,7 +200,7 @@ void OnCrashSignal(int sig, siginfo_t* info, void* context) {
 
 void InstallCrashHandler() {
     if (g_installed.exchange(true)) return;
-    std::string folder = EncodeUtf8(GetDataDir() + L"Crash");
+    std::string folder = WideToUtf8(GetDataDir() + L"Crash");
     CreateOneDirectory(GetDataDir() + L"Crash");
     folder += '/';
     if (folder.size() >= sizeof g_folder) return;
@@ -220,7 +220,7 @@ void InstallCrashHandler() {
 }
 
 void SetCrashMachineId(const std::wstring& machineId) {
-    const std::string id = EncodeUtf8(machineId);
+    const std::string id = WideToUtf8(machineId);
     const std::size_t n = id.size() < sizeof g_machine - 1 ? id.size() : sizeof g_machine - 1;
     // Read only by a crashing thread; a crash while this is copied gives a cut id at worst.
     std::memcpy(g_machine, id.data(), n);

@@ -37,6 +37,4 @@ protected:
     HWND m_hParent = nullptr;
     HCURSOR m_hCursor = nullptr;
     std::wstring m_strClassName = L"CVelBaseControl";
-    std::string m_strReserved;
-    std::wstring m_wstrReserved;
 };

@@ -96,7 +96,5 @@ void CVelButton::Paint(HDC dc) {
     if (m_hCurrent == nullptr) return;
     PaintBitmap(dc);
     if (GetText().empty()) return;
-    RECT area = {m_rect.left + m_nMarginLeft, m_rect.top + m_nMarginTop, m_rect.right - m_nMarginRight,
-                 m_rect.bottom - m_nMarginBottom};
-    DrawTextIn(dc, area, DT_CENTER, false);
+    DrawTextIn(dc, m_rect, DT_CENTER, false);
 }

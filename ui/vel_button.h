@@ -31,7 +31,6 @@ public:
     int m_nSliceWidth = 0;
     bool m_bTransparent = true;
     bool m_bChecked = false;
-    int m_nMarginLeft = 0, m_nMarginTop = 0, m_nMarginRight = 0, m_nMarginBottom = 0;
     HBITMAP m_hAltNormal = nullptr, m_hAltHover = nullptr, m_hAltPressed = nullptr;
 
 private:

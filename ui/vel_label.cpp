@@ -35,20 +35,12 @@ void CVelLabel::SetText(const std::wstring& text, bool redraw) {
     WidenForNewText();
     m_strText = text;
     m_bFontDirty = true;
-    m_nCachedTextWidth = -1;
     if (redraw) Redraw();
 }
 
 void CVelLabel::SetFontSize(int height, bool redraw) {
     WidenForNewText();
     m_nFontHeight = height;
-    m_bFontDirty = true;
-    if (redraw) Redraw();
-}
-
-void CVelLabel::SetFontName(const std::wstring& name, bool redraw) {
-    WidenForNewText();
-    m_strFontName = name;
     m_bFontDirty = true;
     if (redraw) Redraw();
 }
@@ -66,11 +58,6 @@ void CVelLabel::SetTextColor(COLORREF colour, bool redraw) {
     m_crText = colour;
     m_bFontDirty = true;
     if (redraw) Redraw();
-}
-
-void CVelLabel::SetFont(HFONT font) {
-    if (m_hFont != nullptr) DeleteObject(m_hFont);
-    m_hFont = font;
 }
 
 void CVelLabel::SetCenterAlign() {
@@ -146,14 +133,3 @@ void CVelLabel::DrawTextIn(HDC dc, RECT area, UINT format, bool applyAutoWidth) 
 
 void CVelLabel::Paint(HDC dc) { DrawTextIn(dc, m_rect, m_uFormat, true); }
 
-int CVelLabel::GetTextWidth() {
-    if (m_nCachedTextWidth >= 0) return m_nCachedTextWidth;
-    HDC dc = GetDC(m_hParent);
-    CDcState state;
-    BeginText(dc, state);
-    RECT measured = Measure(dc, m_strText, m_rect);
-    EndText(dc, state);
-    ReleaseDC(m_hParent, dc);
-    m_nCachedTextWidth = measured.right - measured.left;
-    return m_nCachedTextWidth;
-}

@@ -15,20 +15,15 @@ public:
 
     virtual void SetText(const std::wstring& text, bool redraw);
     virtual void SetFontSize(int height, bool redraw);
-    virtual void SetFontName(const std::wstring& name, bool redraw);
     virtual void SetUnderline(int on, bool redraw);
     virtual std::wstring GetText();
     virtual void SetTextColor(COLORREF colour, bool redraw);
-    virtual void SetFont(HFONT font);
     virtual void SetCenterAlign();
     virtual void SetAutoWidth(bool on, int maxWidth);
-    virtual int GetTextWidth();
     virtual void SetBold(bool bold, bool redraw);
 
-    int FontHeight() const { return m_nFontHeight; }
     int FontWeight() const { return m_nFontWeight; }
     bool IsFontDirty() const { return m_bFontDirty; }
-    COLORREF TextColor() const { return m_crText; }
     UINT Format() const { return m_uFormat; }
 
 protected:
@@ -53,6 +48,5 @@ private:
     UINT m_uFormat = 0;
     bool m_bAutoWidth = true;
     int m_nMaxWidth = 0;
-    int m_nCachedTextWidth = -1;
     int m_nFontWeight = 0;
 };

@@ -107,13 +107,6 @@ BOOL SetForegroundWindow(HWND hwnd) {
     return TRUE;
 }
 
-HWND SetActiveWindow(HWND hwnd) {
-    HWND old = GetActiveWindow();
-    if (hwnd != nullptr && !IsWindow(hwnd)) return nullptr;
-    ZemActivate(hwnd, WA_ACTIVE, hwnd != nullptr);
-    return old;
-}
-
 HWND GetFocus(void) { return Wm().focus; }
 
 HWND SetFocus(HWND hwnd) {

@@ -5,32 +5,9 @@
 #include <string>
 
 #include "platform/posix/win32_process.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
-
-std::wstring WideFromUtf8(const std::string& bytes) {
-    // Enough UTF-8 for a command line; a malformed byte is kept as U+FFFD.
-    std::wstring out;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-        if (length == 0 || i + length > bytes.size()) {
-            out.push_back(L'\uFFFD');
-            ++i;
-            continue;
-        }
-        unsigned long c = length == 1 ? lead : lead & (0xFF >> (length + 1));
-        bool ok = true;
-        for (int k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-            ok = ok && (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        out.push_back(ok ? static_cast<wchar_t>(c) : L'\uFFFD');
-        i += ok ? length : 1;
-    }
-    return out;
-}
 
 // One argument as the Windows command-line rules read it back: quotes around an argument
 // with a blank, a backslash before an inner quote, backslashes before a quote doubled.
@@ -62,7 +39,7 @@ std::wstring ReadCommandLine() {
         std::size_t end = raw.find('\0', start);
         if (end == std::string::npos) end = raw.size();
         if (!line.empty()) line.push_back(L' ');
-        line += QuoteArgument(WideFromUtf8(raw.substr(start, end - start)));
+        line += QuoteArgument(Utf8ToWide(raw.substr(start, end - start)));
         start = end + 1;
     }
     return line;
@@ -83,7 +60,7 @@ DWORD GetModuleFileNameW(HMODULE, LPWSTR buffer, DWORD size) {
     char path[4096];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
     if (length <= 0) return 0;
-    const std::wstring wide = WideFromUtf8(std::string(path, static_cast<std::size_t>(length)));
+    const std::wstring wide = Utf8ToWide(std::string(path, static_cast<std::size_t>(length)));
     const DWORD copied = wide.size() < size ? static_cast<DWORD>(wide.size()) : size - 1;
     wide.copy(buffer, copied);
     buffer[copied] = L'\0';

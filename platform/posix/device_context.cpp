@@ -171,14 +171,6 @@ COLORREF GetTextColor(HDC hdc) {
     return dc == nullptr ? CLR_INVALID : dc->state.textColor;
 }
 
-COLORREF SetBkColor(HDC hdc, COLORREF color) {
-    CDeviceContext* dc = CDeviceContext::From(hdc);
-    if (dc == nullptr) return CLR_INVALID;
-    COLORREF old = dc->state.bkColor;
-    dc->state.bkColor = color & 0xFFFFFF;
-    return old;
-}
-
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     CDeviceContext* dc = CDeviceContext::From(hdc);
     CGdiObject* o = CGdiObject::From(object);
@@ -208,14 +200,5 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     case CGdiKind::kPen:
         return o;
     }
-    return nullptr;
-}
-
-HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
-    CDeviceContext* dc = CDeviceContext::From(hdc);
-    if (dc == nullptr) return nullptr;
-    if (type == OBJ_BITMAP) return dc->state.bitmap;
-    if (type == OBJ_FONT) return dc->state.font;
-    if (type == OBJ_BRUSH) return dc->state.brush;
     return nullptr;
 }

@@ -101,16 +101,6 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     return ColorFromPixel(t.surface->At(px, py) & 0xFFFFFF);
 }
 
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    CDeviceContext* dc = CDeviceContext::From(hdc);
-    CDrawTarget t;
-    if (dc == nullptr || !dc->Target(&t)) return CLR_INVALID;
-    int px = t.origin.x + x, py = t.origin.y + y;
-    if (px < t.clip.left || px >= t.clip.right || py < t.clip.top || py >= t.clip.bottom) return CLR_INVALID;
-    t.surface->Row(py)[px] = PixelFromColor(color);
-    return color & 0xFFFFFF;
-}
-
 BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
     if (rop == BLACKNESS || rop == WHITENESS) {
         RECT r{x, y, x + cx, y + cy};

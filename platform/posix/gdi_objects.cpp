@@ -95,16 +95,6 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
     return NewBitmap(width, height, false, false);
 }
 
-HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void* bits) {
-    if (width <= 0 || height <= 0) return nullptr;
-    HBITMAP h = NewBitmap(width, height, false, false);
-    if (bits != nullptr && bitsPerPixel == 32) {
-        auto* b = static_cast<CBitmapObject*>(CGdiObject::From(h));
-        std::memcpy(b->surface.bits, bits, static_cast<size_t>(width) * height * 4);
-    }
-    return h;
-}
-
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE, DWORD) {
     if (bits != nullptr) *bits = nullptr;
     if (info == nullptr) return nullptr;

@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "platform/posix/device_context.h"
-#include "platform/posix/text_utf8.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ PangoLayout* MakeLayout(const LOGFONTW& lf, const std::wstring& text, UINT forma
     PangoLayout* layout = pango_cairo_create_layout(MeasureContext());
     ApplyFontOptions(pango_layout_get_context(layout));
     pango_layout_context_changed(layout);
-    std::string family = ZemToUtf8(lf.lfFaceName);
+    std::string family = WideToUtf8(lf.lfFaceName);
     if (family.empty()) family = "Sans";
     int weight = lf.lfWeight == 0 ? 400 : static_cast<int>(lf.lfWeight);
     PangoFontDescription* desc = pango_font_description_new();
@@ -85,7 +85,7 @@ PangoLayout* MakeLayout(const LOGFONTW& lf, const std::wstring& text, UINT forma
         if ((format & DT_SINGLELINE) && (c == L'\r' || c == L'\n')) c = L' ';
         shown += c;
     }
-    pango_layout_set_text(layout, ZemToUtf8(shown).c_str(), -1);
+    pango_layout_set_text(layout, WideToUtf8(shown).c_str(), -1);
     if ((format & DT_WORDBREAK) && wrapWidth > 0) {
         pango_layout_set_width(layout, wrapWidth * PANGO_SCALE);
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);

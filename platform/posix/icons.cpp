@@ -9,5 +9,3 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
     if (group == nullptr) return nullptr;
     return reinterpret_cast<HICON>(LockResource(LoadResource(instance, group)));
 }
-
-BOOL DestroyIcon(HICON) { return TRUE; }

@@ -339,14 +339,6 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
 
 BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT track) { return TrackMouseEvent(track); }
 
-HWND SetCapture(HWND hwnd) {
-    HWND old = Wm().capture;
-    Wm().capture = IsWindow(hwnd) ? hwnd : nullptr;
-    return old;
-}
-
-HWND GetCapture(void) { return Wm().capture; }
-
 BOOL ReleaseCapture(void) {
     HWND old = Wm().capture;
     Wm().capture = nullptr;
@@ -376,22 +368,9 @@ BOOL GetCursorPos(LPPOINT point) {
     return TRUE;
 }
 
-BOOL SetCursorPos(int x, int y) {
-    ZemInputMouseMove(POINT{x, y});
-    return TRUE;
-}
-
 SHORT GetKeyState(int vk) {
     CInputState& s = State();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     BYTE k = static_cast<BYTE>(vk);
     return static_cast<SHORT>(((s.syncKeys[k] & 0x80) ? 0xFF80 : 0) | s.toggles[k]);
 }
-
-SHORT GetAsyncKeyState(int vk) {
-    CInputState& s = State();
-    std::lock_guard<std::recursive_mutex> guard(s.lock);
-    return static_cast<SHORT>((s.asyncKeys[static_cast<BYTE>(vk)] & 0x80) ? 0x8000 : 0);
-}
-
-UINT GetDoubleClickTime(void) { return kDoubleClickMs; }

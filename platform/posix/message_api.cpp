@@ -88,17 +88,6 @@ BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     return Retrieve(msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0, false);
 }
 
-BOOL WaitMessage(void) {
-    CMessageQueue& queue = CMessageQueue::Current();
-    Backend().PumpEvents();
-    if (!queue.HasWork()) Backend().WaitForEvents(queue, ZemInputNextDeadlineMs());
-    return TRUE;
-}
-
-DWORD GetMessageTime(void) { return g_messageTime; }
-
-BOOL InSendMessage(void) { return CMessageQueue::Current().inSentCall; }
-
 BOOL TranslateMessage(const MSG* msg) {
     if (msg == nullptr || msg->message != WM_KEYDOWN) return FALSE;
     UINT vk = static_cast<UINT>(msg->wParam);

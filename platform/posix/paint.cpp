@@ -127,13 +127,6 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     return TRUE;
 }
 
-BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-    CWindow* w = Wm().Find(hwnd);
-    if (w == nullptr) return FALSE;
-    ZemValidate(w, rect);
-    return TRUE;
-}
-
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
     CWindow* w = Wm().Find(hwnd);
     if (w == nullptr) return FALSE;

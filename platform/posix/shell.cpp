@@ -48,7 +48,6 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR, LPCWSTR file, LPCWSTR parameters, LPCWSTR
 }
 
 HRESULT CoInitialize(LPVOID) { return S_OK; }
-HRESULT CoInitializeEx(LPVOID, DWORD) { return S_OK; }
 void CoUninitialize(void) {}
 HRESULT OleInitialize(LPVOID) { return S_OK; }
 void OleUninitialize(void) {}

@@ -166,7 +166,6 @@ typedef struct tagLOGFONTW {
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
-BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
@@ -182,9 +181,7 @@ int SetBkMode(HDC hdc, int mode);
 int GetBkMode(HDC hdc);
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF GetTextColor(HDC hdc);
-COLORREF SetBkColor(HDC hdc, COLORREF color);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
-HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 #define OBJ_BITMAP 7
 #define OBJ_FONT 6
 #define OBJ_BRUSH 2
@@ -193,7 +190,6 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset);
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
 HBRUSH CreateSolidBrush(COLORREF color);
 HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
@@ -207,7 +203,6 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 // Drawing.
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 COLORREF GetPixel(HDC hdc, int x, int y);
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);
 BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1,
                 DWORD rop);
@@ -226,5 +221,4 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC dst, POINT* dstPoint, SIZE* size, HDC sr
 
 // Icons.
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
-BOOL DestroyIcon(HICON icon);
 #define IDI_APPLICATION MAKEINTRESOURCEW(32512)

@@ -34,7 +34,6 @@ HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR operation, LPCWSTR file, LPCWSTR para
 
 #define COINIT_APARTMENTTHREADED 0x2
 HRESULT CoInitialize(LPVOID reserved);
-HRESULT CoInitializeEx(LPVOID reserved, DWORD flags);
 void CoUninitialize(void);
 HRESULT OleInitialize(LPVOID reserved);
 void OleUninitialize(void);

@@ -154,7 +154,6 @@ typedef struct tagWINDOWPOS {
 
 ATOM RegisterClassExW(const WNDCLASSEXW* wc);
 BOOL GetClassInfoExW(HINSTANCE instance, LPCWSTR className, WNDCLASSEXW* out);
-BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND hwnd);
@@ -179,7 +178,6 @@ BOOL IsChild(HWND parent, HWND hwnd);
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 HWND GetParent(HWND hwnd);
-HWND SetParent(HWND hwnd, HWND parent);
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
@@ -191,7 +189,6 @@ HWND WindowFromPoint(POINT point);
 HWND GetForegroundWindow(void);
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetActiveWindow(void);
-HWND SetActiveWindow(HWND hwnd);
 HWND GetFocus(void);
 HWND SetFocus(HWND hwnd);
 
@@ -203,22 +200,18 @@ HWND SetFocus(HWND hwnd);
 #define GW_OWNER 4
 #define GW_CHILD 5
 HWND GetWindow(HWND hwnd, UINT relation);
-HWND GetTopWindow(HWND hwnd);
 
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 int GetSystemMetrics(int index);
 DWORD GetSysColor(int index);
 
-BOOL PtInRect(const RECT* rect, POINT point);
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
 BOOL SetRectEmpty(LPRECT rect);
 BOOL OffsetRect(LPRECT rect, int dx, int dy);
-BOOL InflateRect(LPRECT rect, int dx, int dy);
 BOOL IsRectEmpty(const RECT* rect);
 BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b);
 BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b);
 BOOL EqualRect(const RECT* a, const RECT* b);
-BOOL CopyRect(LPRECT dst, const RECT* src);
 
 DWORD GetLastError(void);
 void SetLastError(DWORD error);

@@ -85,18 +85,6 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     return static_cast<ATOM>(0xC000 + Wm().classes.size());
 }
 
-BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
-    auto cls = Wm().FindClass(className);
-    if (!cls) {
-        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-        return FALSE;
-    }
-    std::lock_guard<std::recursive_mutex> guard(Wm().lock);
-    auto& list = Wm().classes;
-    list.erase(std::remove(list.begin(), list.end(), cls), list.end());
-    return TRUE;
-}
-
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     auto cls = Wm().FindClass(className);
@@ -365,19 +353,6 @@ HWND GetParent(HWND hwnd) {
     return (w->style & WS_POPUP) ? w->owner : nullptr;
 }
 
-HWND SetParent(HWND hwnd, HWND parent) {
-    CWindow* w = Wm().Find(hwnd);
-    CWindow* p = Wm().Find(parent);
-    if (w == nullptr || !w->IsChild() || p == nullptr) return nullptr;
-    HWND old = w->parent;
-    std::lock_guard<std::recursive_mutex> guard(Wm().lock);
-    if (CWindow* o = Wm().Find(old)) o->children.erase(std::remove(o->children.begin(), o->children.end(), hwnd), o->children.end());
-    w->parent = parent;
-    p->children.insert(p->children.begin(), hwnd);
-    Backend().WindowPlaced(*w);
-    return old;
-}
-
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
     CWindow* w = Wm().Find(hwnd);
     if (processId != nullptr) *processId = w != nullptr ? static_cast<DWORD>(getpid()) : 0;
@@ -447,12 +422,6 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     return nullptr;
 }
 
-HWND GetTopWindow(HWND hwnd) {
-    std::lock_guard<std::recursive_mutex> guard(Wm().lock);
-    if (hwnd == nullptr) return Wm().zOrder.empty() ? nullptr : Wm().zOrder.front();
-    return GetWindow(hwnd, GW_CHILD);
-}
-
 BOOL SystemParametersInfoW(UINT action, UINT, LPVOID pvParam, UINT) {
     if (action == SPI_GETWORKAREA && pvParam != nullptr) {
         *static_cast<RECT*>(pvParam) = Backend().workArea;
@@ -480,9 +449,6 @@ DWORD GetSysColor(int index) {
     return RGB(192, 192, 192);
 }
 
-BOOL PtInRect(const RECT* r, POINT p) {
-    return r != nullptr && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
-}
 BOOL SetRect(LPRECT r, int left, int top, int right, int bottom) {
     if (r == nullptr) return FALSE;
     *r = RECT{left, top, right, bottom};
@@ -494,14 +460,6 @@ BOOL OffsetRect(LPRECT r, int dx, int dy) {
     r->left += dx;
     r->right += dx;
     r->top += dy;
-    r->bottom += dy;
-    return TRUE;
-}
-BOOL InflateRect(LPRECT r, int dx, int dy) {
-    if (r == nullptr) return FALSE;
-    r->left -= dx;
-    r->right += dx;
-    r->top -= dy;
     r->bottom += dy;
     return TRUE;
 }
@@ -532,9 +490,4 @@ BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b) {
 }
 BOOL EqualRect(const RECT* a, const RECT* b) {
     return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
-}
-BOOL CopyRect(LPRECT dst, const RECT* src) {
-    if (dst == nullptr || src == nullptr) return FALSE;
-    *dst = *src;
-    return TRUE;
 }

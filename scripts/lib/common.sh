@@ -5,7 +5,8 @@ export WINEPREFIX=${ZEM_WINEPREFIX:-$ZEM_BUILD/wine-prefix}
 export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Gecko and no Mono: the launcher brings its own policy and Wine must not try to download.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree=;mshtml="}
+# No menu builder: the installer's shortcuts stay in the prefix instead of the home folder.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree=;mshtml=;winemenubuilder.exe="}
 
 zem_log() { printf '[%s] %s\n' "$(basename "$0")" "$*" >&2; }
 

@@ -5,8 +5,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +35,10 @@ public:
         std::thread([this] { Serve(); }).detach();
     }
     unsigned Port() const { return m_port; }
+    std::string Response() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_response;
+    }
     void SetResponse(std::string response) {
         std::lock_guard<std::mutex> guard(m_lock);
         m_response = std::move(response);
@@ -78,6 +85,44 @@ CLoopbackServer& Server() {
 
 const std::string& Folder() { return FuzzTempFolder(); }
 
+// The body length a plain "200" response announces: its one Content-Length value (every
+// header of that name the same digits), with no Transfer-Encoding; -1 when the response is
+// anything else, or when its header block is not plain "Name: value" lines ended by CR LF.
+long long AnnouncedLength(const std::string& response, std::string& body) {
+    const std::size_t end = response.find("\r\n\r\n");
+    if (end == std::string::npos || response.compare(0, 13, "HTTP/1.1 200 ") != 0) return -1;
+    body = response.substr(end + 4);
+    // Only lines ended by CR LF: a bare CR or LF is read differently by different clients.
+    for (std::size_t i = 0; i < end + 2; ++i) {
+        if (response[i] == '\r' && response[i + 1] != '\n') return -1;
+        if (response[i] == '\n' && (i == 0 || response[i - 1] != '\r')) return -1;
+    }
+    long long length = -1;
+    std::size_t at = response.find("\r\n") + 2;
+    while (at < end + 2) {
+        const std::size_t lineEnd = response.find("\r\n", at);
+        const std::string line = response.substr(at, lineEnd - at);
+        at = lineEnd + 2;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos || colon == 0) return -1;
+        std::string name = line.substr(0, colon);
+        for (char& c : name) {
+            if (c <= ' ' || static_cast<unsigned char>(c) >= 0x7F) return -1;
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        std::string value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(0, 1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+        if (name == "transfer-encoding") return -1;
+        if (name != "content-length") continue;
+        if (value.empty() || value.size() > 12 || value.find_first_not_of("0123456789") != std::string::npos) return -1;
+        const long long n = std::stoll(value);
+        if (length >= 0 && n != length) return -1;
+        length = n;
+    }
+    return length;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -86,12 +131,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     server.SetResponse(std::string(reinterpret_cast<const char*>(data), size));
     DownloadTask task;
     task.url = L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/quarne/zem/official/app.ini";
-    task.targetPath = Wide(Folder() + "/");
+    task.targetPath = Utf8ToWide(Folder() + "/");
     task.nameFromUrl = true;
     CStopFlag stop;
     const HttpResult result = PerformRequest(task, stop);
-    // A transfer reported as done has its file.
-    if (result == HttpResult::Ok) FUZZ_CHECK(access((Folder() + "/app.ini").c_str(), F_OK) == 0);
+    // A transfer reported as done has its file, and when the response announced its length,
+    // the file is exactly that many bytes of the body.
+    if (result == HttpResult::Ok) {
+        FUZZ_CHECK(access((Folder() + "/app.ini").c_str(), F_OK) == 0);
+        std::string body;
+        const long long announced = AnnouncedLength(server.Response(), body);
+        if (announced >= 0) {
+            std::ifstream in(Folder() + "/app.ini", std::ios::binary);
+            const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            FUZZ_CHECK(static_cast<long long>(written.size()) == announced);
+            FUZZ_CHECK(body.compare(0, written.size(), written) == 0);
+        }
+    }
     unlink((Folder() + "/app.ini").c_str());
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/utf8.h"
+#include "platform/text/utf8_codec.h"
 
 inline std::vector<std::string> SplitInput(const uint8_t* data, std::size_t size, std::size_t parts) {
     std::vector<std::string> out(parts);
@@ -38,8 +38,6 @@ inline const std::string& FuzzTempFolder() {
     }();
     return *folder;
 }
-
-inline std::wstring Wide(const std::string& bytes) { return DecodeUtf8(bytes.data(), bytes.size()); }
 
 // A property the harness checks; a violation is a finding, reported as a crash.
 #define FUZZ_CHECK(condition) \

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size > 8192) return 0;
-    const std::wstring url = Wide(std::string(reinterpret_cast<const char*>(data), size));
+    const std::wstring url = Utf8ToWide(std::string(reinterpret_cast<const char*>(data), size));
     CrackedUrl parts;
     if (CrackUrl(url, parts)) {
         FUZZ_CHECK(parts.host.size() <= 1023 && parts.path.size() <= 1023);

@@ -23,7 +23,7 @@
 #include "platform/posix/message_queue.h"
 #include "platform/posix/own_environment.h"
 #include "platform/posix/pending_moves.h"
-#include "platform/posix/text_utf8.h"
+#include "platform/text/utf8_codec.h"
 #include "platform/posix/win32_shell.h"
 #include "platform/posix/window_manager.h"
 #include "platform/posix/window_ops.h"
@@ -190,7 +190,7 @@ public:
         g_signal_connect(g->window, "key-release-event", G_CALLBACK(OnKey), g);
         g_signal_connect(g->window, "configure-event", G_CALLBACK(OnConfigure), g);
         ZemGtkConnectWindowEvents(g);
-        gtk_window_set_title(win, ZemToUtf8(w.text).c_str());
+        gtk_window_set_title(win, WideToUtf8(w.text).c_str());
         SetIcon(win, w);
         w.backendData = g;
         Place(w);
@@ -282,8 +282,8 @@ public:
         GtkWindow* parent = (o != nullptr && Of(*o) != nullptr) ? GTK_WINDOW(Of(*o)->window) : nullptr;
         UINT kind = type & 0xF;
         GtkButtonsType buttons = kind == MB_YESNO ? GTK_BUTTONS_YES_NO : kind == MB_OKCANCEL ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK;
-        GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, buttons, "%s", ZemToUtf8(text).c_str());
-        gtk_window_set_title(GTK_WINDOW(dialog), ZemToUtf8(caption).c_str());
+        GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, buttons, "%s", WideToUtf8(text).c_str());
+        gtk_window_set_title(GTK_WINDOW(dialog), WideToUtf8(caption).c_str());
         bool second = (type & MB_DEFBUTTON2) != 0;
         gtk_dialog_set_default_response(GTK_DIALOG(dialog), kind == MB_YESNO ? (second ? GTK_RESPONSE_NO : GTK_RESPONSE_YES)
                                                                             : (second ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK));
@@ -315,13 +315,13 @@ public:
     }
 
     bool ShellOpen(const std::wstring& file, const std::wstring& parameters) override {
-        std::string f = ZemToUtf8(file);
+        std::string f = WideToUtf8(file);
         bool address = f.find("://") != std::string::npos;
         bool program = !address && g_file_test(f.c_str(), G_FILE_TEST_IS_EXECUTABLE) && !g_file_test(f.c_str(), G_FILE_TEST_IS_DIR);
         if (!address && !program && !g_file_test(f.c_str(), G_FILE_TEST_EXISTS)) return false;
         gchar** args = nullptr;
         gint count = 0;
-        std::string p = ZemToUtf8(parameters);
+        std::string p = WideToUtf8(parameters);
         if (program && !p.empty() && !g_shell_parse_argv(p.c_str(), &count, &args, nullptr)) args = nullptr;
         GPtrArray* argv = g_ptr_array_new();
         if (!program) g_ptr_array_add(argv, const_cast<char*>("xdg-open"));

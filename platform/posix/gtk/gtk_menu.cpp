@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/posix/gtk/gtk_shell.h"
-#include "platform/posix/text_utf8.h"
+#include "platform/text/utf8_codec.h"
 #include "platform/posix/win32_message.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::string Mnemonic(const std::wstring& text) {
             out += c;
         }
     }
-    return ZemToUtf8(out);
+    return WideToUtf8(out);
 }
 
 void OnActivate(GtkMenuItem* item, gpointer data) {

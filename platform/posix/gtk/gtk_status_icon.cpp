@@ -10,7 +10,7 @@
 #include "platform/posix/embedded_resources.h"
 #include "platform/posix/gtk/gtk_shell.h"
 #include "platform/posix/input_router.h"
-#include "platform/posix/text_utf8.h"
+#include "platform/text/utf8_codec.h"
 #include "platform/posix/win32_message.h"
 #include "platform/posix/win32_resources.h"
 
@@ -85,8 +85,8 @@ void ZemGtkStatusIconChanged(const CTrayIcon& icon) {
     } else {
         gtk_status_icon_set_from_icon_name(s, "application-x-executable");
     }
-    gtk_status_icon_set_tooltip_text(s, ZemToUtf8(icon.tip).c_str());
-    gtk_status_icon_set_title(s, ZemToUtf8(icon.tip).c_str());
+    gtk_status_icon_set_tooltip_text(s, WideToUtf8(icon.tip).c_str());
+    gtk_status_icon_set_title(s, WideToUtf8(icon.tip).c_str());
     gtk_status_icon_set_visible(s, TRUE);
 }
 

@@ -15,7 +15,7 @@
 
 #include "platform/posix/gtk/gtk_shell.h"
 #include "platform/posix/input_router.h"
-#include "platform/posix/text_utf8.h"
+#include "platform/text/utf8_codec.h"
 #include "platform/posix/win32_message.h"
 
 namespace {
@@ -80,7 +80,7 @@ bool WriteIcon(CIndicator& i, HICON icon) {
 
 void ZemGtkIndicatorChanged(const CTrayIcon& icon) {
     CIndicator*& i = Indicators()[{icon.hwnd, icon.id}];
-    std::string tip = ZemToUtf8(icon.tip);
+    std::string tip = WideToUtf8(icon.tip);
     if (i == nullptr) {
         i = new CIndicator;
         i->hwnd = icon.hwnd;

@@ -6,7 +6,6 @@
 
 #include "platform/posix/backend.h"
 #include "platform/posix/headless/headless_driver.h"
-#include "platform/posix/text_utf8.h"
 #include "platform/posix/win32_shell.h"
 
 namespace {

@@ -5,9 +5,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -100,6 +102,61 @@ bool WindowGeometry(const std::string& name, int& x, int& y, int& width, int& he
 
 bool WindowGeometryOf(const std::string& id, int& x, int& y, int& width, int& height) {
     return ReadGeometry("xdotool getwindowgeometry --shell " + id, x, y, width, height);
+}
+
+bool ScreenColour(int x, int y, unsigned& rgb) {
+    const std::string command =
+        "import -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+    FILE* out = popen(command.c_str(), "r");
+    if (out == nullptr) return false;
+    char line[256];
+    bool found = false;
+    while (fgets(line, sizeof line, out) != nullptr) {
+        // "0,0: (21,16,12)  #15100C  srgb(21,16,12)": the hex colour after the position.
+        const char* hash = std::strchr(line, '#');
+        if (line[0] != '#' && hash != nullptr && std::sscanf(hash + 1, "%6x", &rgb) == 1) found = true;
+    }
+    pclose(out);
+    return found;
+}
+
+bool ScreenDrawnAround(int x, int y) {
+    const std::string command = "import -window root -crop 60x20+" + std::to_string(x - 30) + "+" + std::to_string(y - 10) +
+                                " -depth 8 txt:- 2>/dev/null";
+    FILE* out = popen(command.c_str(), "r");
+    if (out == nullptr) return false;
+    char line[256];
+    std::vector<unsigned> colours;
+    while (fgets(line, sizeof line, out) != nullptr) {
+        const char* hash = std::strchr(line, '#');
+        unsigned rgb = 0;
+        if (line[0] == '#' || hash == nullptr || std::sscanf(hash + 1, "%6x", &rgb) != 1) continue;
+        if (std::find(colours.begin(), colours.end(), rgb) == colours.end()) colours.push_back(rgb);
+    }
+    pclose(out);
+    return colours.size() > 2;
+}
+
+namespace {
+
+// The demo pages' button gradient (#d9a441 to #9c6b1e): strong red, little blue.
+bool ButtonColour(unsigned rgb) {
+    const unsigned r = rgb >> 16, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+    return r >= 0x90 && g >= 0x60 && g < r && b < 0x60;
+}
+
+}  // namespace
+
+bool DemoLoginPageShown(int left, int top) {
+    unsigned background = 0, button = 0;
+    // The page's own background beside the panel, and its start button.
+    return ScreenColour(left + 20, top + 20, background) && background == 0x15100c &&
+           ScreenColour(left + 258, top + 279, button) && ButtonColour(button);
+}
+
+bool DemoButtonShownAt(int x, int y) {
+    unsigned colour = 0;
+    return ScreenColour(x, y, colour) && ButtonColour(colour);
 }
 
 pid_t StartDemoPlatform(const std::vector<std::string>& arguments, const fs::path& output, int port, std::string& why) {

@@ -31,6 +31,19 @@ bool WindowGeometry(const std::string& name, int& x, int& y, int& width, int& he
 // The screen rectangle of the window with that X id.
 bool WindowGeometryOf(const std::string& id, int& x, int& y, int& width, int& height);
 
+// The colour the screen shows at (x, y) as 0xRRGGBB, read back from the X display; false when
+// it cannot be read.
+bool ScreenColour(int x, int y, unsigned& rgb);
+// Whether something is drawn around (x, y): a 60 x 20 area there shows more than two colours
+// (a window that is mapped but not painted yet shows its one background colour).
+bool ScreenDrawnAround(int x, int y);
+// Whether the demo login page is drawn in a page whose top left corner is at (left, top): its
+// background and its start button show (a page that has not painted yet shows the view's
+// blank colour there).
+bool DemoLoginPageShown(int left, int top);
+// Whether the demo game page's return link is drawn at (x, y) (its button colour).
+bool DemoButtonShownAt(int x, int y);
+
 // The demo platform (ZEM_DEMO_PLATFORM_BINARY) on the port, with the further arguments, its
 // output in output; -1 with the reason in why when it does not listen there.
 pid_t StartDemoPlatform(const std::vector<std::string>& arguments, const std::filesystem::path& output, int port,

@@ -24,13 +24,14 @@
 #include <vector>
 
 #include "build_config.h"
+#include "tests/common/skin_geometry.h"
 #include "tests/e2e/common/e2e_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The QQ link of the demo login page, in the page (the login window's view at 147, 147).
+// The QQ link of the demo login page, in the page (the login window's view: skin_geometry.h).
 constexpr long kQQLinkX = 230, kQQLinkY = 318;
 
 std::string Output(const std::string& command) {
@@ -83,6 +84,12 @@ Corner Origin(const std::string& xid) {
     return p;
 }
 
+// Whether the manager has made the window the active one (keys go to it).
+bool Active(const std::string& xid) {
+    const std::vector<std::string> lines = Lines(Output("xdotool getactivewindow"));
+    return !lines.empty() && lines[0] == xid;
+}
+
 bool ShowingDesktop() { return Has(Output("xprop -root _NET_SHOWING_DESKTOP"), "= 1"); }
 
 class LauncherWindowManagerE2E : public ::testing::Test {
@@ -133,18 +140,23 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     EXPECT_FALSE(Has(WmState(back), "_NET_WM_STATE_SKIP_PAGER"));
     EXPECT_TRUE(HasOwnIcon(back)) << Output("xprop -id " + back + " _NET_WM_ICON | head -3");
     EXPECT_TRUE(HasOwnIcon(login));
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // the page paints
-    EXPECT_GT(StackIndex(login), StackIndex(back));
+    // The login window is exactly its Win32 rectangle, centred in the work area (no panel).
+    std::string geometry = Output("xdotool getwindowgeometry --shell " + login);
+    EXPECT_TRUE(Has(geometry, "WIDTH=" + std::to_string(skin::kPairWidth) + "\n") &&
+                Has(geometry, "HEIGHT=" + std::to_string(skin::kPairHeight) + "\n"))
+        << geometry;
+    Corner at = Origin(login);
+    EXPECT_EQ(at.x, skin::Centred(1600, skin::kPairWidth));
+    EXPECT_EQ(at.y, skin::Centred(900, skin::kPairHeight));
+    const long pageX = at.x + skin::kPageLeft, pageY = at.y + skin::kPageTop;
+    EXPECT_TRUE(WaitFor([&] { return DemoLoginPageShown(pageX, pageY); }, 20)) << "the login page is not drawn";
+    EXPECT_TRUE(WaitFor([&] { return StackIndex(login) > StackIndex(back); }, 5))
+        << Output("xprop -root _NET_CLIENT_LIST_STACKING");
 
     // The login window's minimise button iconifies both; the manager's restore of the backdrop
     // (its taskbar button) brings both back where they were, the login window above.
-    // The login window is exactly its Win32 rectangle, centred in the work area (no panel).
-    std::string geometry = Output("xdotool getwindowgeometry --shell " + login);
-    EXPECT_TRUE(Has(geometry, "WIDTH=1266\n") && Has(geometry, "HEIGHT=814\n")) << geometry;
-    Corner at = Origin(login);
-    EXPECT_EQ(at.x, (1600 - 1266) / 2);
-    EXPECT_EQ(at.y, (900 - 814) / 2);
-    ASSERT_TRUE(Tool("xdotool mousemove " + std::to_string(at.x + 1101) + " " + std::to_string(at.y + 93) + " click 1"));
+    ASSERT_TRUE(Tool("xdotool mousemove " + std::to_string(at.x + skin::kMinimiseButtonX) + " " +
+                     std::to_string(at.y + skin::kMinimiseButtonY) + " click 1"));
     ASSERT_TRUE(WaitFor([&] { return Iconic(back) && Iconic(login); }, 10)) << WmState(back) << WmState(login);
     ASSERT_TRUE(Tool("xdotool windowactivate " + back));
     ASSERT_TRUE(WaitFor([&] { return Shown(back) && Shown(login); }, 10)) << WmState(back) << WmState(login);
@@ -153,12 +165,11 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     Corner again = Origin(login);
     EXPECT_EQ(again.x, at.x);
     EXPECT_EQ(again.y, at.y);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(WaitFor([&] { return DemoLoginPageShown(pageX, pageY); }, 10)) << "the login page is not drawn again";
 
     // A click in the page, then on its QQ link: the QQ window opens above the pair.
-    const long pageX = at.x + 147, pageY = at.y + 147;
     ASSERT_TRUE(Tool("xdotool mousemove " + std::to_string(pageX + 700) + " " + std::to_string(pageY + 450) + " click 1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitFor([&] { return Active(login); }, 10)) << "the click did not make the login window active";
     ASSERT_TRUE(Tool("xdotool mousemove " + std::to_string(pageX + kQQLinkX) + " " + std::to_string(pageY + kQQLinkY) +
                      " click 1"));
     std::string qq;
@@ -169,8 +180,8 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     }, 15)) << "no QQ window";
     EXPECT_TRUE(HasOwnIcon(qq));
     EXPECT_TRUE(WaitFor([&] { return Has(ReadAll(log), "GET /qqconn/oauth/redirect_to_login.php"); }, 15)) << ReadAll(log);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_GT(StackIndex(qq), StackIndex(login)) << Output("xprop -root _NET_CLIENT_LIST_STACKING");
+    EXPECT_TRUE(WaitFor([&] { return StackIndex(qq) > StackIndex(login); }, 10))
+        << Output("xprop -root _NET_CLIENT_LIST_STACKING");
     EXPECT_GT(StackIndex(qq), StackIndex(back));
     // The manager's close of the QQ window closes it.
     ASSERT_TRUE(Tool("wmctrl -i -c " + qq));
@@ -188,11 +199,16 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
 
     // Alt+F4 on the backdrop asks the exit question (Escape answers no: the launcher stays).
     ASSERT_TRUE(Tool("xdotool windowactivate --sync " + back));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitFor([&] { return Active(back); }, 10));
     ASSERT_TRUE(Tool("xdotool key alt+F4"));
-    auto question = [] { return !Lines(Output("xdotool search --onlyvisible --name '^提示$'")).empty(); };
+    auto questions = [] { return Lines(Output("xdotool search --onlyvisible --name '^提示$'")); };
+    auto question = [&] { return !questions().empty(); };
     ASSERT_TRUE(WaitFor(question, 10)) << "no exit question";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Escape goes to the question once the manager has made it the active window.
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<std::string> shown = questions();
+        return !shown.empty() && Active(shown.back());
+    }, 10)) << "the exit question is not the active window";
     ASSERT_TRUE(Tool("xdotool key Escape"));
     ASSERT_TRUE(WaitFor([&] { return !question(); }, 10));
     int status = 0;
@@ -200,7 +216,7 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
 
     // Alt+F4 on the login window closes it without asking, which ends the launcher.
     ASSERT_TRUE(Tool("xdotool windowactivate --sync " + login));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitFor([&] { return Active(login); }, 10));
     ASSERT_TRUE(Tool("xdotool key alt+F4"));
     ASSERT_TRUE(WaitFor([&] { return waitpid(launcher, &status, WNOHANG) == launcher; }, 10)) << "it did not quit";
     launcher = -1;

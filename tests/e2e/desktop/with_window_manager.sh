@@ -8,7 +8,12 @@ set -uo pipefail
 work=$(mktemp -d)
 fifo="$work/display"
 mkfifo "$fifo"
-Xvfb -displayfd 7 -screen 0 1600x900x24 -nolisten tcp 7>"$fifo" >/dev/null 2>&1 </dev/null &
+# In a private network (../common/in-private-network) the display listens on the abstract
+# socket only, which is the namespace's own: a socket file would be in the machine's shared
+# /tmp/.X11-unix, where it could take or remove another display's.
+listen=(-nolisten tcp)
+[ "${ZEM_PRIVATE_NETWORK:-}" = 1 ] && listen+=(-nolisten unix)
+Xvfb -displayfd 7 -screen 0 1600x900x24 "${listen[@]}" 7>"$fifo" >/dev/null 2>&1 </dev/null &
 xvfb=$!
 read -r disp <"$fifo"
 export DISPLAY=":$disp"

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "build_config.h"
 #include "child_process.h"
 #include "tests/e2e/common/e2e_process.h"
+#include "platform/text/utf8_codec.h"
 #include "update/installer_process.h"
 #include "update/installer_signature.h"
 
@@ -27,11 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 // The demo platform must answer on the host the launcher was built to report to.
 std::string StatsPort() {
-    const std::string host = Narrow(ZEM_STATS_HOST);
+    const std::string host = WideToUtf8(ZEM_STATS_HOST);
     return host.substr(host.rfind(':') + 1);
 }
 
@@ -44,6 +44,29 @@ std::pair<int, int> PngSize(const fs::path& path) {
                (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
     };
     return {static_cast<int>(word(16)), static_cast<int>(word(20))};
+}
+
+// Whether a sleep process runs below the process (its child, grandchild, ...).
+bool HasSleepingDescendant(pid_t ancestor) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (ReadAll(entry.path() / "comm") != "sleep\n") continue;
+        // Up the parents (the fourth field of stat, after the name in parentheses).
+        for (pid_t pid = std::stoi(name); pid > 1;) {
+            const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+            const size_t close = stat.rfind(')');
+            if (close == std::string::npos) break;
+            std::istringstream rest(stat.substr(close + 2));
+            std::string state;
+            pid_t parent = 0;
+            rest >> state >> parent;
+            if (parent == ancestor) return true;
+            pid = parent;
+        }
+    }
+    return false;
 }
 
 class LinuxInstaller : public ::testing::Test {
@@ -191,7 +214,9 @@ TEST_F(LinuxInstaller, AnUpgradeWaitsForTheRunningLauncherAndStartsItAgain) {
     const auto before = fs::last_write_time(Program());
 
     const pid_t setup = StartSetup({"/S"});
-    sleep(2);
+    // The setup has come to its wait for the running launcher: its one pause, a short sleep
+    // between looks at the running processes.
+    ASSERT_TRUE(WaitFor([&] { return HasSleepingDescendant(setup); }, 30)) << ReadAll(dir / "setup.out");
     EXPECT_TRUE(ChildRunning(setup)) << "the upgrade must wait while the launcher runs";
     EXPECT_EQ(before, fs::last_write_time(Program())) << "the running program was replaced";
 

@@ -14,12 +14,11 @@
 #include "build_config.h"
 #include "child_process.h"
 #include "tests/e2e/common/e2e_process.h"
+#include "platform/text/utf8_codec.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 class LinuxUpgrade : public ::testing::Test {
 protected:
@@ -29,7 +28,7 @@ protected:
         fs::remove_all(dir);
         home = dir / "home";
         for (const fs::path& p : {home, dir / "tmp"}) fs::create_directories(p);
-        const std::string host = Narrow(ZEM_DOWNLOAD_HOST);
+        const std::string host = WideToUtf8(ZEM_DOWNLOAD_HOST);
         log = dir / "requests.log";
         demo = SpawnChild({ZEM_DEMO_PLATFORM_BINARY, "--port", host.substr(host.rfind(':') + 1), "--request-log",
                            // The build's upgrade folder: the next version's installer and its

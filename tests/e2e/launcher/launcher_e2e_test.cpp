@@ -22,11 +22,44 @@
 #include <vector>
 
 #include "build_config.h"
+#include "tests/common/skin_geometry.h"
 #include "tests/e2e/common/e2e_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The bare 1600 x 900 display has no panel: the work area is the whole screen.
+constexpr int kScreenWidth = 1600, kScreenHeight = 900;
+constexpr int kPairX = skin::Centred(kScreenWidth, skin::kPairWidth), kPairY = skin::Centred(kScreenHeight, skin::kPairHeight);
+constexpr int kPageX = kPairX + skin::kPageLeft, kPageY = kPairY + skin::kPageTop;
+// The exit button of the login window, on the screen.
+constexpr int kExitX = kPairX + skin::kExitButtonX, kExitY = kPairY + skin::kExitButtonY;
+// The demo game page's return link, on the game window over the work area.
+constexpr int kReturnLinkX = (kScreenWidth - 632) / 2 + 94, kReturnLinkY = 27 + 225;
+
+// The visible windows whose name matches, by X id.
+std::vector<std::string> VisibleWindows(const std::string& name) {
+    std::vector<std::string> ids;
+    if (FILE* out = popen(("xdotool search --onlyvisible --name '" + name + "' 2>/dev/null").c_str(), "r")) {
+        char line[64];
+        while (fgets(line, sizeof line, out) != nullptr) ids.push_back(std::to_string(std::strtoul(line, nullptr, 10)));
+        pclose(out);
+    }
+    return ids;
+}
+
+// Whether a visible window of the launcher has that size.
+bool WindowOfSizeShown(int width, int height) {
+    for (const std::string& id : VisibleWindows("^Zemrath$")) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (WindowGeometryOf(id, x, y, w, h) && w == width && h == height) return true;
+    }
+    return false;
+}
+
+// The game window covers the work area.
+bool GameWindowShown() { return WindowOfSizeShown(kScreenWidth, kScreenHeight); }
 
 class LauncherE2E : public ::testing::Test {
 protected:
@@ -180,8 +213,7 @@ TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
     EXPECT_TRUE(Requested("&version=3000&"));
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /quarne/zem/official/app.ini"); }, 15)) << ReadAll(log);
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /ps.gif?"); }, 15)) << ReadAll(log);
-    ASSERT_TRUE(WaitFor([] { return Xdotool("search --onlyvisible --name '^Zemrath$'"); }, 15));
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // the page paints
+    ASSERT_TRUE(WaitFor([] { return DemoLoginPageShown(kPageX, kPageY); }, 20)) << "the login page is not drawn";
     // Pages are drawn without the GPU: the GL driver is the page's process's own, none is
     // loaded in the launcher's (some 50 MiB for the software one).
     if (fs::exists("/usr/share/glvnd/egl_vendor.d/50_mesa.json")) {
@@ -191,13 +223,12 @@ TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
 
     // The page's start button: the login window keeps its page and the game window loads the
     // address that carried the start signal.
-    // Without a panel the work area of the 1600 x 900 display is the whole screen.
-    const int pageX = (1600 - 1266) / 2 + 147, pageY = (900 - 814) / 2 + 147;
-    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(pageX + 258) + " " + std::to_string(pageY + 279) + " click 1"));
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(kPageX + 258) + " " + std::to_string(kPageY + 279) + " click 1"));
     ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1"); },
                         15))
         << ReadAll(log);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(WaitFor([] { return GameWindowShown() && DemoButtonShownAt(kReturnLinkX, kReturnLinkY); }, 20))
+        << "the game page is not drawn";
     // Once per start: the game window's; the login view's navigation is refused before its
     // request leaves (a real platform's start ticket is spent only once).
     EXPECT_EQ(1u, Count(ReadAll(log), "GET /zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1 "))
@@ -205,7 +236,7 @@ TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
 
     // The game page's return link closes the game window (before the page it names is even
     // asked for) and the login page loads again.
-    ASSERT_TRUE(Xdotool("mousemove " + std::to_string((1600 - 632) / 2 + 94) + " " + std::to_string(27 + 225) + " click 1"));
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(kReturnLinkX) + " " + std::to_string(kReturnLinkY) + " click 1"));
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer=", 2); }, 15)) << ReadAll(log);
     // The version check runs once per run, not once per page (its signature beside it is
     // fetched once too).
@@ -213,11 +244,12 @@ TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
     EXPECT_EQ(1u, Count(ReadAll(log), "GET /quarne/zem/official/app.ini.sig "));
     int status = 0;
     ASSERT_EQ(0, waitpid(launcher, &status, WNOHANG)) << "the launcher is still running";
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The game window has gone from over the exit button, and the login page is drawn again.
+    ASSERT_TRUE(WaitFor([] { return !GameWindowShown() && DemoLoginPageShown(kPageX, kPageY); }, 15))
+        << "the game window is still shown";
 
     // The exit button asks first; "Yes" ends the launcher with exit code 0.
-    ASSERT_TRUE(Xdotool("mousemove " + std::to_string((1600 - 1266) / 2 + 1131) + " " +
-                        std::to_string((900 - 814) / 2 + 73) + " click 1"));
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(kExitX) + " " + std::to_string(kExitY) + " click 1"));
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(WaitFor([&] { return WindowGeometry("^提示$", x, y, width, height); }, 10)) << "no exit question";
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + width * 3 / 4) + " " + std::to_string(y + height - 16) +
@@ -267,19 +299,21 @@ TEST_F(LauncherE2E, PlatformDownAtStartShowsTheErrorTextAndAClickRetriesOnceItIs
     demo = -1;
     StartLauncher();
     // The pair is shown centred with the error text in the status label.
-    const int pairX = (1600 - 1266) / 2, pairY = (900 - 814) / 2;
+    const int pairX = kPairX, pairY = kPairY;
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(WaitFor([&] { return WindowGeometry("^Zemrath$", x, y, width, height) && x == pairX; }, 20))
         << "no window shown centred: " << x << "," << y;
     EXPECT_EQ(pairY, y);
-    ASSERT_TRUE(WaitFor([&] { return YellowTextIn(dir, pairX + 474, pairY + 423, 320, 26); }, 10))
+    ASSERT_TRUE(WaitFor([&] {
+        return YellowTextIn(dir, pairX + skin::kStatusLeft, pairY + skin::kStatusTop, skin::kStatusWidth, skin::kStatusHeight);
+    }, 10))
         << "no error text in the status label";
 
     // The platform comes back; a click on the text's area (its top left corner, off the
     // strokes) loads the login page.
     RestartDemo({});
-    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(pairX + 474 + 2) + " " + std::to_string(pairY + 423 + 2) +
-                        " click 1"));
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(pairX + skin::kStatusLeft + 2) + " " +
+                        std::to_string(pairY + skin::kStatusTop + 2) + " click 1"));
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer="); }, 20)) << ReadAll(log);
     // Shown once it loaded: the version check starts.
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /quarne/zem/official/app.ini"); }, 15)) << ReadAll(log);
@@ -290,18 +324,15 @@ TEST_F(LauncherE2E, PlatformDownAtStartShowsTheErrorTextAndAClickRetriesOnceItIs
 TEST_F(LauncherE2E, QuittingWithTheQQWindowOpenExitsWithZero) {
     StartLauncher();
     ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer="); }, 30)) << ReadAll(log);
-    ASSERT_TRUE(WaitFor([] { return Xdotool("search --onlyvisible --name '^Zemrath$'"); }, 15));
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // the page paints
-    const int pageX = (1600 - 1266) / 2 + 147, pageY = (900 - 814) / 2 + 147;
-    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(pageX + 228) + " " + std::to_string(pageY + 318) + " click 1"));
+    ASSERT_TRUE(WaitFor([] { return DemoLoginPageShown(kPageX, kPageY); }, 20)) << "the login page is not drawn";
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(kPageX + 228) + " " + std::to_string(kPageY + 318) + " click 1"));
     ASSERT_TRUE(WaitFor([&] { return Requested("GET /qqconn/oauth/redirect_to_login.php"); }, 15)) << ReadAll(log);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(WaitFor([] { return WindowOfSizeShown(skin::kQQWidth, skin::kQQHeight); }, 15)) << "no QQ window";
 
     // The exit button (outside the QQ window) asks first; "Yes" ends the launcher, QQ window
     // and all, with code 0.
     int x = 0, y = 0, width = 0, height = 0;
-    ASSERT_TRUE(Xdotool("mousemove " + std::to_string((1600 - 1266) / 2 + 1131) + " " +
-                        std::to_string((900 - 814) / 2 + 73) + " click 1"));
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(kExitX) + " " + std::to_string(kExitY) + " click 1"));
     ASSERT_TRUE(WaitFor([&] { return WindowGeometry("^提示$", x, y, width, height); }, 10)) << "no exit question";
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + width * 3 / 4) + " " + std::to_string(y + height - 16) +
                         " click 1"));
@@ -317,17 +348,16 @@ TEST_F(LauncherE2E, QuittingWithTheQQWindowOpenExitsWithZero) {
 TEST_F(LauncherE2E, TheQQWindowFromAFreshStartIsOnTop) {
     StartLauncher();
     ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer="); }, 30)) << ReadAll(log);
-    ASSERT_TRUE(WaitFor([] { return Xdotool("search --onlyvisible --name '^Zemrath$'"); }, 15));
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // the page paints
-    const int pageX = (1600 - 1266) / 2 + 147, pageY = (900 - 814) / 2 + 147;
-    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(pageX + 228) + " " + std::to_string(pageY + 318) + " click 1"));
+    ASSERT_TRUE(WaitFor([] { return DemoLoginPageShown(kPageX, kPageY); }, 20)) << "the login page is not drawn";
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(kPageX + 228) + " " + std::to_string(kPageY + 318) + " click 1"));
     ASSERT_TRUE(WaitFor([&] { return Requested("GET /qqconn/oauth/redirect_to_login.php"); }, 15)) << ReadAll(log);
     std::string top;
     int x = 0, y = 0, width = 0, height = 0;
     const bool onTop = WaitFor(
         [&] {
             top = TopmostVisibleWindow();
-            return !top.empty() && WindowGeometryOf(top, x, y, width, height) && width == 800 && height == 500;
+            return !top.empty() && WindowGeometryOf(top, x, y, width, height) && width == skin::kQQWidth &&
+                   height == skin::kQQHeight;
         },
         10);
     EXPECT_TRUE(onTop) << "the topmost window is " << top << " (" << width << "x" << height << ")";
@@ -345,7 +375,8 @@ TEST_F(LauncherE2E, AnAcceptedUpgradeStartsTheInstallerAndTheLauncherExitsWithZe
     // The notice comes once the login page has been shown; its one button accepts.
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(WaitFor([&] { return WindowGeometry("^升级提醒$", x, y, width, height); }, 40)) << ReadAll(log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Its button is drawn where the click goes.
+    ASSERT_TRUE(WaitFor([&] { return ScreenDrawnAround(x + width - 40, y + height - 16); }, 10)) << "the notice is not drawn";
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + width - 40) + " " + std::to_string(y + height - 16) +
                         " click 1"));
     int status = 0;

@@ -1,4 +1,6 @@
 #include "flow_fixture.h"
+#include "platform/text/utf8_codec.h"
+#include "tests/common/skin_geometry.h"
 
 #include <shlobj.h>
 
@@ -9,17 +11,9 @@
 
 namespace {
 
-std::wstring Wide(const std::string& text) {
-    if (text.empty()) return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring out(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), &out[0], n);
-    return out;
-}
-
 std::wstring FlowDir() {
     const char* dir = std::getenv("ZEM_FLOW_DIR");
-    return dir && *dir ? L"Z:" + Wide(dir) + L"\\" : std::wstring();
+    return dir && *dir ? L"Z:" + Utf8ToWide(dir) + L"\\" : std::wstring();
 }
 
 bool HasPage(HWND hwnd) { return FindWindowExW(hwnd, nullptr, L"ZemBrowserHost", nullptr) != nullptr; }
@@ -184,9 +178,9 @@ RECT WorkArea() {
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
-bool IsLogin(const CShownWindow& w) { return w.hasPage && Width(w.rect) == 1266 && Height(w.rect) == 814; }
-bool IsBackdrop(const CShownWindow& w) { return !w.hasPage && Width(w.rect) == 1266 && Height(w.rect) == 814; }
-bool IsQQ(const CShownWindow& w) { return w.hasPage && Width(w.rect) == 800 && Height(w.rect) == 500; }
+bool IsLogin(const CShownWindow& w) { return w.hasPage && Width(w.rect) == skin::kPairWidth && Height(w.rect) == skin::kPairHeight; }
+bool IsBackdrop(const CShownWindow& w) { return !w.hasPage && Width(w.rect) == skin::kPairWidth && Height(w.rect) == skin::kPairHeight; }
+bool IsQQ(const CShownWindow& w) { return w.hasPage && Width(w.rect) == skin::kQQWidth && Height(w.rect) == skin::kQQHeight; }
 bool IsGame(const CShownWindow& w) {
     const RECT work = WorkArea();
     return w.hasPage && EqualRect(&w.rect, &work);

@@ -63,9 +63,9 @@ private:
 RECT WorkArea();
 int Width(const RECT& r);
 int Height(const RECT& r);
-bool IsLogin(const CShownWindow& w);     // the login window: 1266 x 814 with the page
-bool IsBackdrop(const CShownWindow& w);  // the backdrop: 1266 x 814 without a page
-bool IsQQ(const CShownWindow& w);        // the QQ login window: 800 x 500
+bool IsLogin(const CShownWindow& w);     // the login window: the pair size (skin_geometry.h) with the page
+bool IsBackdrop(const CShownWindow& w);  // the backdrop: the pair size without a page
+bool IsQQ(const CShownWindow& w);        // the QQ login window (skin_geometry.h)
 bool IsGame(const CShownWindow& w);      // a window with a page covering the work area
 
 // Saves the launcher's settings files and puts them back when it goes.

@@ -8,6 +8,8 @@
 #include <map>
 
 #include "flow_fixture.h"
+#include "tests/common/skin_geometry.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
@@ -37,8 +39,6 @@ std::vector<std::pair<std::string, std::string>> StatsQuery(const std::string& a
     }
     return {};
 }
-
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 std::string Keys(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string keys;
@@ -129,7 +129,7 @@ TEST_F(WindowsFlow, SignsInPlaysReturnsSignsInThroughQQAndQuits) {
     std::vector<CShownWindow> windows;
     const CShownWindow* login = WaitForLogin(windows);
     ASSERT_NE(nullptr, login) << "the login window was never shown";
-    const POINT centre = Centred(1266, 814);
+    const POINT centre = Centred(skin::kPairWidth, skin::kPairHeight);
     EXPECT_EQ(centre.x, login->rect.left);
     EXPECT_EQ(centre.y, login->rect.top);
     const CShownWindow* backdrop = run.Find(windows, IsBackdrop);
@@ -151,14 +151,14 @@ TEST_F(WindowsFlow, SignsInPlaysReturnsSignsInThroughQQAndQuits) {
     EXPECT_EQ("wd", report["e1"]);
     EXPECT_EQ("e2etag", report["e2"]);
     EXPECT_EQ("u7", report["e3"]);
-    EXPECT_EQ(Narrow(ReadSetting(L"Install", L"GUID")), report["e4"]);
+    EXPECT_EQ(WideToUtf8(ReadSetting(L"Install", L"GUID")), report["e4"]);
     EXPECT_EQ(32u, report["e4"].size());
     EXPECT_EQ(32u, report["e5"].size());
     EXPECT_EQ(std::string::npos, report["e5"].find_first_not_of("0123456789abcdef"));
     EXPECT_EQ("2", report["e6"]);
     EXPECT_EQ("3000", report["e8"]);
     // The install time travels with its space, which the HTTP layer sends escaped.
-    std::string installTime = Narrow(ReadSetting(L"Install", L"InstallTime"));
+    std::string installTime = WideToUtf8(ReadSetting(L"Install", L"InstallTime"));
     installTime.replace(installTime.find(' '), 1, "%20");
     EXPECT_EQ(installTime, report["e9"]);
     EXPECT_EQ(L"1", ReadSetting(L"Common", L"ActiveCount"));
@@ -196,7 +196,7 @@ TEST_F(WindowsFlow, SignsInPlaysReturnsSignsInThroughQQAndQuits) {
         },
         kWait))
         << "no QQ window";
-    const POINT qqCentre = Centred(800, 500);
+    const POINT qqCentre = Centred(skin::kQQWidth, skin::kQQHeight);
     EXPECT_EQ(qqCentre.x, qq->rect.left);
     EXPECT_EQ(qqCentre.y, qq->rect.top);
     EXPECT_LT(ZOrder(windows, IsQQ), ZOrder(windows, IsLogin));
@@ -238,7 +238,7 @@ TEST_F(WindowsFlow, SignsInPlaysReturnsSignsInThroughQQAndQuits) {
 
 TEST_F(WindowsFlow, TheQQWindowOpensAboveTheFreshLoginPairInEitherBand) {
     for (const wchar_t* topMost : {L"0", L"1"}) {
-        SCOPED_TRACE(Narrow(topMost));
+        SCOPED_TRACE(WideToUtf8(topMost));
         const LONG band = topMost[0] == L'1' ? WS_EX_TOPMOST : 0;
         WriteSetting(L"Common", L"TopMost", topMost);
         CLauncherRun fresh;
@@ -259,7 +259,8 @@ TEST_F(WindowsFlow, TheQQWindowOpensAboveTheFreshLoginPairInEitherBand) {
         EXPECT_LT(ZOrder(windows, IsLogin), ZOrder(windows, IsBackdrop));
         // On screen too: the middle of the page is the test engine's paper, not the backdrop
         // the login window stands on.
-        const int pageX = login->rect.left + 147 + 975 / 2, pageY = login->rect.top + 147 + 579 / 2;
+        const int pageX = login->rect.left + skin::kPageLeft + skin::kPageWidth / 2,
+                  pageY = login->rect.top + skin::kPageTop + skin::kPageHeight / 2;
         EXPECT_TRUE(WaitFor([&] { return ScreenPixel(pageX, pageY) == RGB(240, 232, 210); }, kWait))
             << std::hex << ScreenPixel(pageX, pageY);
         ASSERT_TRUE(CLauncherRun::Command("index.html open /qqconn/oauth/redirect_to_login.php"));
@@ -354,7 +355,7 @@ TEST_F(WindowsFlow, InstallerAndUninstallerCallbacksReportAndQuitWithoutAWindow)
         {L"/uninstallsucc", "6", "id,gid,e1,e2,e3,e4,e5,e6,e7,e8,e9,at,"},
     };
     for (const CallbackCase& c : cases) {
-        SCOPED_TRACE(Narrow(c.switches));
+        SCOPED_TRACE(WideToUtf8(c.switches));
         DeleteFileW(FlowPath(L"request.log").c_str());
         CLauncherRun callback;
         ASSERT_TRUE(callback.Start(c.switches));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/endpoints.h"
+#include "tests/common/skin_geometry.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST(WindowsLauncher, ANormalStartLoadsTheLoginPageRecordsItsFailureAndShowsTheP
     // The failed page shows the pair centred in the work area instead of leaving it off-screen.
     RECT work = {};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const LONG x = (work.right - 1266) / 2, y = (work.bottom - 814) / 2;
+    const LONG x = skin::Centred(work.right, skin::kPairWidth), y = skin::Centred(work.bottom, skin::kPairHeight);
     size_t centred = 0;
     for (int i = 0; i < 100 && centred < 2; ++i) {
         centred = 0;

@@ -16,6 +16,7 @@
 #include "settings/helpers.h"
 #include "temp_dir.h"
 #include "test_server.h"
+#include "tests/common/wait_for.h"
 
 namespace {
 
@@ -232,9 +233,11 @@ TEST_F(PerformRequestTest, CancelDuringSlowDownloadEndsAtTheNextBlock) {
 }
 
 TEST_F(PerformRequestTest, StopAbortsARequestTheServerNeverAnswers) {
-    DownloadTask task = Task(TestUrl("/stall" + Tag()), dir_.File("stall.bin"));
-    std::thread stopper([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string target = "/stall" + Tag();
+    DownloadTask task = Task(TestUrl(target), dir_.File("stall.bin"));
+    // The stop comes once the server holds the request it will never answer.
+    std::thread stopper([this, target] {
+        zemtest::WaitUntil([&] { return !TestRequestsTo(target).empty(); }, 10);
         stop_.Set();
     });
     auto start = std::chrono::steady_clock::now();

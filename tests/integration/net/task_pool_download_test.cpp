@@ -11,6 +11,7 @@
 #include "net/task_pool.h"
 #include "temp_dir.h"
 #include "test_server.h"
+#include "tests/common/wait_for.h"
 
 namespace {
 
@@ -80,7 +81,11 @@ TEST(TaskPoolDownload, StopAllAbortsTransfersTheServerNeverFinishes) {
         task.userData = reinterpret_cast<std::uintptr_t>(&finish);
         ASSERT_EQ(pool.AddTask(task), 1);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Both requests have reached the server: one worker waits for its answer, the other reads
+    // the first piece of its body.
+    ASSERT_TRUE(zemtest::WaitUntil([] {
+        return !TestRequestsTo("/stall?stopall").empty() && !TestRequestsTo("/slow/1024000/3000?stopall").empty();
+    }, 10));
     auto stopping = std::chrono::steady_clock::now();
     pool.StopAll();
     // Well inside the 5 s a stop may take, and far below the 30 s stall time-out.

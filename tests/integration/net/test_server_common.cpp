@@ -1,21 +1,21 @@
 #include "test_server.h"
 
 #include "test_server_ports.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 } // namespace
 
 std::wstring TestUrl(const std::string& path) {
-    return L"http://127.0.0.1:" + std::to_wstring(TestServerPort()) + Wide(path);
+    return L"http://127.0.0.1:" + std::to_wstring(TestServerPort()) + Utf8ToWide(path);
 }
 
 std::wstring TestResetUrl(const std::string& path) {
-    return L"http://127.0.0.1:" + std::to_wstring(TestServerResetPort()) + Wide(path);
+    return L"http://127.0.0.1:" + std::to_wstring(TestServerResetPort()) + Utf8ToWide(path);
 }
 
 std::wstring TestRawUrl(const std::string& path) {
-    return L"http://127.0.0.1:" + std::to_wstring(TestServerRawPort()) + Wide(path);
+    return L"http://127.0.0.1:" + std::to_wstring(TestServerRawPort()) + Utf8ToWide(path);
 }
 
 std::vector<RecordedRequest> TestRequestsTo(const std::string& target) {

@@ -8,6 +8,7 @@
 
 #include "demo_server.h"
 #include "platform/win32.h"
+#include "platform/text/utf8_codec.h"
 
 #include <wincrypt.h>
 
@@ -40,8 +41,6 @@ const CDemoInfo& Info() {
     return info;
 }
 
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
 }  // namespace
 
 bool DemoServerReady(std::string& why) {
@@ -50,15 +49,15 @@ bool DemoServerReady(std::string& why) {
 }
 
 std::wstring DemoUrl(const std::string& path) {
-    return L"http://127.0.0.1:" + std::to_wstring(Info().port) + Wide(path);
+    return L"http://127.0.0.1:" + std::to_wstring(Info().port) + Utf8ToWide(path);
 }
 
 std::wstring DemoHttpsUrl(const std::string& path) {
-    return L"https://127.0.0.1:" + std::to_wstring(Info().tlsPort) + Wide(path);
+    return L"https://127.0.0.1:" + std::to_wstring(Info().tlsPort) + Utf8ToWide(path);
 }
 
 std::wstring DemoUntrustedHttpsUrl(const std::string& path) {
-    return L"https://127.0.0.1:" + std::to_wstring(Info().untrustedTlsPort) + Wide(path);
+    return L"https://127.0.0.1:" + std::to_wstring(Info().untrustedTlsPort) + Utf8ToWide(path);
 }
 
 bool TrustDemoHttps(bool trust) {

@@ -15,6 +15,7 @@
 #include "demo_platform.h"
 #include "demo_server.h"
 #include "net/https_test_trust.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
@@ -120,10 +121,8 @@ CDemoServers& Servers() {
     return servers;
 }
 
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
 std::wstring UrlOn(const DemoPlatform& platform, const std::string& path) {
-    return L"http://127.0.0.1:" + std::to_wstring(platform.Port()) + Wide(path);
+    return L"http://127.0.0.1:" + std::to_wstring(platform.Port()) + Utf8ToWide(path);
 }
 
 }  // namespace
@@ -136,11 +135,11 @@ bool DemoServerReady(std::string& why) {
 std::wstring DemoUrl(const std::string& path) { return UrlOn(*Servers().trusted, path); }
 
 std::wstring DemoHttpsUrl(const std::string& path) {
-    return L"https://127.0.0.1:" + std::to_wstring(Servers().trusted->TlsPort()) + Wide(path);
+    return L"https://127.0.0.1:" + std::to_wstring(Servers().trusted->TlsPort()) + Utf8ToWide(path);
 }
 
 std::wstring DemoUntrustedHttpsUrl(const std::string& path) {
-    return L"https://127.0.0.1:" + std::to_wstring(Servers().trusted->UntrustedTlsPort()) + Wide(path);
+    return L"https://127.0.0.1:" + std::to_wstring(Servers().trusted->UntrustedTlsPort()) + Utf8ToWide(path);
 }
 
 bool TrustDemoHttps(bool trust) {

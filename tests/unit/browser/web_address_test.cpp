@@ -5,10 +5,9 @@
 #include <string>
 
 #include "browser/web_address.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
-
-std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
 
 TEST(WebAddress, SplitsQueryAndFragmentApart) {
     struct Case {
@@ -27,7 +26,7 @@ TEST(WebAddress, SplitsQueryAndFragmentApart) {
         {L"/relative?q", L"", L"", L"/relative?q", L"q", L""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.address));
+        SCOPED_TRACE(WideToUtf8(c.address));
         const CWebAddress parts = SplitWebAddress(c.address);
         EXPECT_EQ(parts.scheme, c.scheme);
         EXPECT_EQ(parts.authority, c.authority);
@@ -58,7 +57,7 @@ TEST(WebAddress, PrefixMatchesSchemeHostAndPathNotTextAnywhere) {
         {L"", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MatchesWebPrefix(c.address, prefix), c.matches) << Narrow(c.address);
+        EXPECT_EQ(MatchesWebPrefix(c.address, prefix), c.matches) << WideToUtf8(c.address);
     }
 }
 
@@ -71,7 +70,7 @@ TEST(WebAddress, ScriptBlankAndEmptyAddressesStayInTheirDocument) {
         {L"ABOUT:BLANK#x", true},      {L"", true},                    {L"http://h/javascript:x", false},
         {L"about:config", false},      {L"http://h/p.html", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsInDocumentAddress(c.address), c.inDocument) << Narrow(c.address);
+    for (const Case& c : cases) EXPECT_EQ(IsInDocumentAddress(c.address), c.inDocument) << WideToUtf8(c.address);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/launcher_main.h"
 #include "forms/messages.h"
 #include "forms/form_back.h"
+#include "tests/common/skin_geometry.h"
 #include "tests/unit/platform/test_desktop.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
         }
     }
     void InitPair() {
-        global.FormBack().SetRect(RECT{0, 0, 1266, 814});
+        global.FormBack().SetRect(RECT{0, 0, skin::kPairWidth, skin::kPairHeight});
         ASSERT_TRUE(global.FormBack().Init());
         ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
     }
@@ -51,8 +52,8 @@ TEST_F(FormBackTest, InitMakesALayeredCaptionlessWindowAtTheScreenOrigin) {
     const RECT r = WindowRect(back);
     EXPECT_EQ(0, r.left);
     EXPECT_EQ(0, r.top);
-    EXPECT_EQ(1266, r.right - r.left);
-    EXPECT_EQ(814, r.bottom - r.top);
+    EXPECT_EQ(skin::kPairWidth, r.right - r.left);
+    EXPECT_EQ(skin::kPairHeight, r.bottom - r.top);
 }
 
 TEST_F(FormBackTest, TopMostOneKeepsTheBackdropOnTopAndOtherValuesDoNot) {
@@ -61,7 +62,7 @@ TEST_F(FormBackTest, TopMostOneKeepsTheBackdropOnTopAndOtherValuesDoNot) {
         CGlobalModule local;  // the current module while it lives
         local.SetWindowIdentity(global.Instance(), global.Title(), global.WindowClass());
         local.SettingsForTesting().m_nTopMost = setting;
-        local.FormBack().SetRect(RECT{0, 0, 1266, 814});
+        local.FormBack().SetRect(RECT{0, 0, skin::kPairWidth, skin::kPairHeight});
         ASSERT_TRUE(local.FormBack().Init());
         HWND back = local.FormBack().GetHwnd();
         // The band is taken by the placement steps (a style bit alone does not move a window
@@ -85,8 +86,8 @@ TEST_F(FormBackTest, OffscreenThenCentredWithTheTaskbarButton) {
     EXPECT_EQ(0u, ExStyle(back) & WS_EX_APPWINDOW);
 
     CenterAndShow(global.FormBack(), global, false);
-    EXPECT_EQ((work.right - 1266) / 2, WindowRect(back).left);
-    EXPECT_EQ((work.bottom - 814) / 2, WindowRect(back).top);
+    EXPECT_EQ(skin::Centred(work.right, skin::kPairWidth), WindowRect(back).left);
+    EXPECT_EQ(skin::Centred(work.bottom, skin::kPairHeight), WindowRect(back).top);
     EXPECT_TRUE((ExStyle(back) & WS_EX_APPWINDOW) != 0);
     EXPECT_EQ(0u, ExStyle(back) & WS_EX_TOOLWINDOW);
 

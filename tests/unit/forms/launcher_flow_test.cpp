@@ -18,18 +18,18 @@
 #include "settings/endpoints.h"
 #include "settings/ini_store.h"
 #include "launcher_forms_fixture.h"
+#include "tests/common/skin_geometry.h"
 #include "tests/unit/platform/test_desktop.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
 std::wstring Web(const std::wstring& host, const std::wstring& path) { return L"http://" + host + path; }
 
-std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
-
 // The stored failing address as the settings file holds it (reading it through the store
 // would cut it to the store's read buffer).
 std::string StoredErrorUrl() {
-    std::ifstream in(Narrow(GetSettingsIniPath()), std::ios::binary);
+    std::ifstream in(WideToUtf8(GetSettingsIniPath()), std::ios::binary);
     std::string line;
     while (std::getline(in, line))
         if (line.rfind("ErrorUrl=", 0) == 0) return line.substr(9, line.find_last_not_of("\r") - 8);
@@ -78,7 +78,7 @@ TEST_F(LauncherFlowTest, TheFirstPagePlacesThePairCentredAndShowsTheBrowser) {
     EXPECT_TRUE(page->navigations[0].body.empty());
 
     ShowLoginPage();
-    const int x = (work.right - 1266) / 2, y = (work.bottom - 814) / 2;
+    const int x = skin::Centred(work.right, skin::kPairWidth), y = skin::Centred(work.bottom, skin::kPairHeight);
     EXPECT_EQ(x, WindowRect(login).left);
     EXPECT_EQ(y, WindowRect(login).top);
     EXPECT_EQ(x, WindowRect(back).left);
@@ -89,8 +89,8 @@ TEST_F(LauncherFlowTest, TheFirstPagePlacesThePairCentredAndShowsTheBrowser) {
     EXPECT_TRUE((GetWindowLongW(back, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0);
     EXPECT_TRUE((GetWindowLongW(login, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0);
     RECT view = WindowRect(global.FormLogin().m_view.GetHwnd());
-    EXPECT_EQ(x + 147, view.left);
-    EXPECT_EQ(y + 147, view.top);
+    EXPECT_EQ(x + skin::kPageLeft, view.left);
+    EXPECT_EQ(y + skin::kPageTop, view.top);
     EXPECT_EQ(975, view.right - view.left);
     EXPECT_EQ(579, view.bottom - view.top);
 }
@@ -165,7 +165,7 @@ TEST_F(LauncherFlowTest, AFailingFirstPageShowsTheErrorTextAndAClickOnItRetries)
     EXPECT_EQ(url, GetIniString(L"Error", L"ErrorUrl", L"", L""));
     // The pair is shown centred with its buttons and the error text; the page area stays
     // hidden so that the text can be seen.
-    const int x = (work.right - 1266) / 2, y = (work.bottom - 814) / 2;
+    const int x = skin::Centred(work.right, skin::kPairWidth), y = skin::Centred(work.bottom, skin::kPairHeight);
     for (HWND hwnd : {login, back}) {
         EXPECT_TRUE(IsWindowVisible(hwnd));
         EXPECT_EQ(x, WindowRect(hwnd).left);
@@ -173,15 +173,15 @@ TEST_F(LauncherFlowTest, AFailingFirstPageShowsTheErrorTextAndAClickOnItRetries)
     }
     EXPECT_TRUE((GetWindowLongW(back, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0);
     EXPECT_NE(std::wstring::npos, status.GetText().find(L"异常"));
-    EXPECT_NE(x + 147, WindowRect(global.FormLogin().m_view.GetHwnd()).left);
+    EXPECT_NE(x + skin::kPageLeft, WindowRect(global.FormLogin().m_view.GetHwnd()).left);
     {
         // Between and around its strokes the text shows the panel's colour, not the key
         // colour that would pass the click through to the backdrop.
         HDC screen = GetDC(nullptr);
         HDC memory = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, 1266, 814);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, skin::kPairWidth, skin::kPairHeight);
         HGDIOBJ old = SelectObject(memory, bitmap);
-        RECT all = {0, 0, 1266, 814};
+        RECT all = {0, 0, skin::kPairWidth, skin::kPairHeight};
         HBRUSH key = CreateSolidBrush(kKeyColour);
         FillRect(memory, &all, key);
         DeleteObject(key);
@@ -227,7 +227,7 @@ TEST_F(LauncherFlowTest, AFailingFirstPageShowsTheErrorTextAndAClickOnItRetries)
     EXPECT_EQ(40, WindowRect(login).top);
     EXPECT_TRUE(IsWindowVisible(login));
     EXPECT_TRUE(IsWindowVisible(back));
-    EXPECT_EQ(30 + 147, WindowRect(global.FormLogin().m_view.GetHwnd()).left);
+    EXPECT_EQ(30 + skin::kPageLeft, WindowRect(global.FormLogin().m_view.GetHwnd()).left);
 }
 
 // The installer's download in the login window: the page gives way to the progress text, a
@@ -271,7 +271,7 @@ TEST_F(LauncherFlowTest, AFailingAddressIsStoredCutToABoundedLength) {
         std::wstring url = base;
         url.resize(length, L'a');
         EXPECT_TRUE(page->FailPage(url, static_cast<HRESULT>(0x800C0005)));
-        EXPECT_EQ(Narrow(url.substr(0, kMaxStoredErrorUrl)), StoredErrorUrl());
+        EXPECT_EQ(WideToUtf8(url.substr(0, kMaxStoredErrorUrl)), StoredErrorUrl());
     }
     // The settings file still takes later writes.
     WriteIniString(L"Common", L"Probe", L"1", L"");
@@ -287,9 +287,9 @@ TEST_F(LauncherFlowTest, TheQQPageOpensItsWindowAndHandsTheCompletionToTheLoginP
     ASSERT_NE(nullptr, global.CurrentQQLogin());
     HWND qqWindow = global.CurrentQQLogin()->GetHwnd();
     RECT r = WindowRect(qqWindow);
-    EXPECT_EQ((work.right - 800) / 2, r.left);
-    EXPECT_EQ((work.bottom - 500) / 2, r.top);
-    EXPECT_EQ(800, r.right - r.left);
+    EXPECT_EQ(skin::Centred(work.right, skin::kQQWidth), r.left);
+    EXPECT_EQ(skin::Centred(work.bottom, skin::kQQHeight), r.top);
+    EXPECT_EQ(skin::kQQWidth, r.right - r.left);
     CScriptedEngine* qqPage = ScriptedEngineOf(global.CurrentQQLogin()->m_view);
     ASSERT_NE(nullptr, qqPage);
     EXPECT_EQ(qq, qqPage->navigations.back().url);

@@ -11,6 +11,7 @@
 #include "browser/engine_scripted.h"
 #include "forms/form_back.h"
 #include "tests/unit/app/test_launcher_module.h"
+#include "tests/common/skin_geometry.h"
 #include "tests/unit/platform/test_desktop.h"
 
 class CLauncherFormsTest : public ::testing::Test {
@@ -20,10 +21,10 @@ protected:
         UseScriptedBrowserEngineForTesting(true);
         PrepareLauncherModule(global);
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        global.FormLogin().SetRect(RECT{0, 0, 1266, 814});
+        global.FormLogin().SetRect(RECT{0, 0, skin::kPairWidth, skin::kPairHeight});
         ASSERT_TRUE(global.FormLogin().Init());
         ShowOffscreen(global.FormLogin(), global);
-        global.FormBack().SetRect(RECT{0, 0, 1266, 814});
+        global.FormBack().SetRect(RECT{0, 0, skin::kPairWidth, skin::kPairHeight});
         ASSERT_TRUE(global.FormBack().Init());
         ShowOffscreen(global.FormBack(), global);
         page = ScriptedEngineOf(global.FormLogin().m_view);

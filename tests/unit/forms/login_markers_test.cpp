@@ -14,11 +14,11 @@
 #include "settings/endpoints.h"
 #include "tests/unit/app/test_launcher_module.h"
 #include "tests/unit/platform/test_desktop.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
 std::wstring Web(const std::wstring& host, const std::wstring& rest) { return L"http://" + host + rest; }
-std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
 
 class LoginMarkersTest : public CLauncherFormsTest {
 protected:
@@ -57,7 +57,7 @@ TEST_F(LoginMarkersTest, OnlyThePagesOwnQueryCarriesUserServerAndTheStartSignal)
         {false, L"file:///tmp/x.html?wd_server=s9&wd_entergame=1", L"before", L"", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.address) + (c.frame ? " in a frame" : ""));
+        SCOPED_TRACE(WideToUtf8(c.address) + (c.frame ? " in a frame" : ""));
         global.NotePlayer(L"before", L"kept");
         global.OpenGame(L"");  // no start address yet
         const bool cancelled = page->BeforeNavigate(c.frame ? CScriptedEngine::Frame(1) : CScriptedEngine::Top(), c.address);
@@ -83,7 +83,7 @@ TEST_F(LoginMarkersTest, OnlyTheCompletionPageItselfHandsTheLoginBack) {
     for (const std::wstring& quoting : {Web(L"evil.example", L"/x?next=" + completion),
                                         Web(L"evil.example", L"/x#" + completion),
                                         L"https://" + std::wstring(kAccountHost) + L"/login?go"}) {
-        SCOPED_TRACE(Narrow(quoting));
+        SCOPED_TRACE(WideToUtf8(quoting));
         qqPage->BeforeNavigate(CScriptedEngine::Top(), quoting);
         Pump();
         EXPECT_TRUE(IsWindow(qqWindow));

@@ -16,6 +16,7 @@
 #include "net/task_pool.h"
 #include "net/worker_stop.h"
 #include "temp_dir.h"
+#include "tests/common/wait_for.h"
 
 namespace {
 
@@ -184,6 +185,7 @@ TEST(TaskPool, StopAllReturnsWithinFiveSecondsWhileACallbackDoesNotReturn) {
 // Work a callback does on its worker (the installer's signature fetch) takes that worker's
 // stop flag, so stopping the pool ends it too.
 struct StopWatch {
+    std::atomic<bool> entered{false};
     std::atomic<bool> sawFlag{false};
     std::atomic<bool> sawStop{false};
 };
@@ -193,6 +195,7 @@ void WaitForTheWorkersStop(std::uintptr_t userData, int, int event, int, std::ui
     auto* watch = reinterpret_cast<StopWatch*>(userData);
     CStopFlag* stop = CurrentWorkerStopFlag();
     watch->sawFlag = stop != nullptr;
+    watch->entered = true;
     for (int i = 0; stop && i < 100 && !stop->IsSet(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     watch->sawStop = stop && stop->IsSet();
 }
@@ -207,7 +210,7 @@ TEST(TaskPool, CallbacksRunWithTheirWorkersStopFlag) {
     task.callback = &WaitForTheWorkersStop;
     task.userData = reinterpret_cast<std::uintptr_t>(&watch);
     ASSERT_EQ(pool.AddTask(task), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(zemtest::WaitUntil([&] { return watch.entered.load(); }, 10)); // the callback runs
     auto stopping = Clock::now();
     pool.StopAll();
     // Far below the 5 s after which a worker is left running: the callback saw the stop.

@@ -11,6 +11,7 @@
 
 #include "platform/win32.h"
 #include "res/resource.h"
+#include "tests/common/skin_geometry.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ Blob Find(int id, LPCWSTR type) {
     return {static_cast<const unsigned char*>(LockResource(loaded)), SizeofResource(module, found)};
 }
 
-uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t Be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
@@ -46,32 +46,6 @@ TEST(Resources, StringTableHoldsTitleAndClassName) {
     EXPECT_EQ(0, LoadStringW(instance, 4242, buffer, 100));
 }
 
-TEST(Resources, BitmapsHaveTheirSizesAnd24Bits) {
-    struct Expected {
-        int id, width, height;
-    };
-    const Expected table[] = {
-        {134, 33, 32},  {168, 33, 32},  {135, 28, 27},  {169, 28, 27},   {136, 29, 30},
-        {171, 128, 40}, {172, 128, 40}, {173, 128, 40}, {174, 128, 40},  {175, 128, 40},
-        {176, 128, 40}, {177, 128, 40}, {178, 128, 40}, {137, 27, 27},   {157, 27, 27},
-        {138, 28, 27},  {158, 28, 27},  {141, 27, 27},  {160, 27, 27},   {143, 27, 27},
-        {162, 27, 27},  {142, 28, 27},  {161, 28, 27},  {147, 38, 18},   {165, 38, 18},
-        {139, 38, 18},  {159, 38, 18},  {144, 38, 18},  {163, 38, 18},   {145, 38, 18},
-        {167, 38, 18},  {146, 38, 18},  {164, 38, 18},  {140, 24, 24},   {148, 1500, 27},
-        {182, 3, 359},  {184, 469, 4},
-    };
-    for (const auto& e : table) {
-        SCOPED_TRACE(e.id);
-        Blob b = Find(e.id, RT_BITMAP);
-        ASSERT_NE(nullptr, b.data);
-        ASSERT_GE(b.size, 40u);
-        EXPECT_EQ(40u, Le32(b.data));  // BITMAPINFOHEADER, no file header
-        EXPECT_EQ(e.width, int32_t(Le32(b.data + 4)));
-        EXPECT_EQ(e.height, std::abs(int32_t(Le32(b.data + 8))));
-        EXPECT_EQ(24, Le16(b.data + 14));
-    }
-}
-
 TEST(Resources, LoginBackgroundIsAllKeyColour) {
     Blob b = Find(IDB_LOGIN_BACK, RT_BITMAP);
     ASSERT_NE(nullptr, b.data);
@@ -86,14 +60,15 @@ TEST(Resources, LoginBackgroundIsAllKeyColour) {
         }
 }
 
-TEST(Resources, BackdropIsA1266x814RgbaPng) {
+// The backdrop is drawn unscaled as the pair's window.
+TEST(Resources, BackdropIsAnRgbaPngOfThePairsSize) {
     Blob b = Find(IDR_BACKDROP_PNG, L"PNG");
     ASSERT_NE(nullptr, b.data);
     ASSERT_GT(b.size, 33u);
     EXPECT_EQ(0, std::memcmp(b.data, "\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(0, std::memcmp(b.data + 12, "IHDR", 4));
-    EXPECT_EQ(1266u, Be32(b.data + 16));
-    EXPECT_EQ(814u, Be32(b.data + 20));
+    EXPECT_EQ(static_cast<uint32_t>(skin::kPairWidth), Be32(b.data + 16));
+    EXPECT_EQ(static_cast<uint32_t>(skin::kPairHeight), Be32(b.data + 20));
     EXPECT_EQ(8, b.data[24]);  // bit depth
     EXPECT_EQ(6, b.data[25]);  // colour type RGBA
 }

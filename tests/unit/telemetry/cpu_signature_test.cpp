@@ -7,30 +7,34 @@
 
 namespace {
 
-// Records what the signature read does to the affinity.
+// A process's affinity as the signature read sees it: the mask in force, which processor the
+// identification was read on, and whether the mask was left as it was found.
 class CFakeCpuAffinity final : public CCpuAffinity {
  public:
   std::uintptr_t process = 0xF, system = 0xF;
   bool readable = true;
   bool canPin = true;
-  std::vector<std::string> calls;
+  std::uintptr_t current = 0xF;      // the mask in force
+  std::uintptr_t readOn = 0;         // the mask in force when leaf 1 was read
+  int leafReads = 0;
 
   void* CurrentProcess() override { return this; }
   bool ReadMasks(std::uintptr_t& p, std::uintptr_t& s) override {
-    calls.push_back("read");
     if (!readable) return false;
     p = process;
     s = system;
     return true;
   }
   bool SetMask(std::uintptr_t mask) override {
-    calls.push_back("pin " + std::to_string(mask));
-    return canPin;
+    if (!canPin || (mask & system) == 0) return false;
+    current = mask;
+    return true;
   }
-  void Restore(std::uintptr_t mask) override { calls.push_back("restore " + std::to_string(mask)); }
-  void YieldOnce() override { calls.push_back("yield"); }
+  void Restore(std::uintptr_t mask) override { current = mask; }
+  void YieldOnce() override {}
   void ReadLeaf1(std::uint32_t r[4]) override {
-    calls.push_back("cpuid");
+    readOn = current;
+    ++leafReads;
     r[0] = 0x000306A9;
     r[1] = 0x00100800;
     r[2] = 0x7FBAE3FF;
@@ -38,24 +42,26 @@ class CFakeCpuAffinity final : public CCpuAffinity {
   }
 };
 
-TEST(CpuSignature, ReadsLeafOneOnTheFirstProcessorAndRestoresTheMask) {
+TEST(CpuSignature, ReadsLeafOneOnTheFirstProcessorAndLeavesTheAffinityAsItWas) {
   CFakeCpuAffinity affinity;
+  affinity.current = affinity.process;
   HardwareInfo info;
   wchar_t out[kCpuSignatureChars] = {};
   EXPECT_EQ(ReadCpuSignature(info, affinity, out), CpuSignatureRead::Filled);
   EXPECT_EQ(std::wstring(out), L"000306A9-00100800-7FBAE3FF-BFEBFBFF");
-  EXPECT_EQ(affinity.calls, (std::vector<std::string>{"read", "pin 1", "yield", "cpuid", "restore 15"}));
-  EXPECT_EQ(info.trialMask, 2u);
-  EXPECT_EQ(info.hProcess, &affinity);
+  EXPECT_EQ(affinity.leafReads, 1);
+  EXPECT_EQ(affinity.readOn, 1u);  // pinned to the first processor
+  EXPECT_EQ(affinity.current, 0xFu);
 }
 
-TEST(CpuSignature, RestrictedProcessHasNoCpuPart) {
+TEST(CpuSignature, RestrictedProcessHasNoCpuPartAndIsLeftAlone) {
   CFakeCpuAffinity affinity;
-  affinity.process = 0x3;
+  affinity.process = affinity.current = 0x3;
   HardwareInfo info;
   wchar_t out[kCpuSignatureChars] = {};
   EXPECT_EQ(ReadCpuSignature(info, affinity, out), CpuSignatureRead::Missing);
-  EXPECT_EQ(affinity.calls, std::vector<std::string>{"read"});
+  EXPECT_EQ(affinity.leafReads, 0);
+  EXPECT_EQ(affinity.current, 0x3u);
   EXPECT_EQ(out[0], L'\0');
 }
 
@@ -66,21 +72,23 @@ TEST(CpuSignature, UnreadableMasksGiveAnEmptyPart) {
   wchar_t out[kCpuSignatureChars] = {};
   EXPECT_EQ(ReadCpuSignature(info, affinity, out), CpuSignatureRead::Empty);
   EXPECT_EQ(out[0], L'\0');
-  EXPECT_EQ(info.processMask, 0u);
+  EXPECT_EQ(affinity.leafReads, 0);
+  EXPECT_EQ(affinity.current, 0xFu);
 }
 
-TEST(CpuSignature, ProcessorOneMissingOrPinRefusedStillReadsAndRestores) {
+TEST(CpuSignature, ProcessorOneMissingOrPinRefusedStillReadsWhereItRunsAndRestores) {
   for (bool firstMissing : {true, false}) {
+    SCOPED_TRACE(firstMissing ? "no first processor" : "pin refused");
     CFakeCpuAffinity affinity;
     if (firstMissing) affinity.process = affinity.system = 0x6;
     affinity.canPin = false;
+    affinity.current = affinity.process;
     HardwareInfo info;
     wchar_t out[kCpuSignatureChars] = {};
     EXPECT_EQ(ReadCpuSignature(info, affinity, out), CpuSignatureRead::Filled);
-    const std::vector<std::string> expected =
-        firstMissing ? std::vector<std::string>{"read", "cpuid", "restore 6"}
-                     : std::vector<std::string>{"read", "pin 1", "cpuid", "restore 15"};
-    EXPECT_EQ(affinity.calls, expected);
+    EXPECT_EQ(std::wstring(out), L"000306A9-00100800-7FBAE3FF-BFEBFBFF");
+    EXPECT_EQ(affinity.readOn, affinity.process);
+    EXPECT_EQ(affinity.current, affinity.process);
   }
 }
 

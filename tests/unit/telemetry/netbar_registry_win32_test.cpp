@@ -7,6 +7,7 @@
 
 #include "platform/win32.h"
 #include "telemetry/netbar_detect.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ private:
     bool ok_ = false;
 };
 
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
-
 TEST(NetbarRegistry, EveryRowFindsItsKeyWhenPresent) {
     PrivateMachineHive hive;
     ASSERT_TRUE(hive.ok());
@@ -45,15 +40,15 @@ TEST(NetbarRegistry, EveryRowFindsItsKeyWhenPresent) {
     for (const std::wstring& row : rows) {
         std::wstring key = row;
         while (!key.empty() && key[0] == L'\\') key.erase(0, 1);
-        EXPECT_FALSE(HklmKeyExists(row.c_str())) << Narrow(row);
+        EXPECT_FALSE(HklmKeyExists(row.c_str())) << WideToUtf8(row);
         HKEY made = nullptr;
         ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                   &made, nullptr),
                   ERROR_SUCCESS)
-            << Narrow(row);
+            << WideToUtf8(row);
         RegCloseKey(made);
-        EXPECT_TRUE(HklmKeyExists(row.c_str())) << Narrow(row);
-        EXPECT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str()), ERROR_SUCCESS) << Narrow(row);
+        EXPECT_TRUE(HklmKeyExists(row.c_str())) << WideToUtf8(row);
+        EXPECT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str()), ERROR_SUCCESS) << WideToUtf8(row);
         RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
     }
 }

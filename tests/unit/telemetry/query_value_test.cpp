@@ -5,14 +5,9 @@
 #include <string>
 
 #include "telemetry/query_value.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
 
 TEST(EncodeQueryValue, KeepsWhatReadsBackAndEscapesTheRest) {
     const struct {
@@ -33,7 +28,7 @@ TEST(EncodeQueryValue, KeepsWhatReadsBackAndEscapesTheRest) {
         // Half of a pair alone is no character.
         {std::wstring(1, static_cast<wchar_t>(0xD800)), "%EF%BF%BD"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Narrow(EncodeQueryValue(c.value)), c.sent) << c.sent;
+    for (const auto& c : cases) EXPECT_EQ(WideToUtf8(EncodeQueryValue(c.value)), c.sent) << c.sent;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/utf8.h"
+#include "platform/text/utf8_codec.h"
 #include "tests/unit/tray/autorun_fixture.h"
 #include "tests/unit/tray/xdg_entry_reader.h"
 
@@ -41,5 +41,5 @@ std::wstring AutoRunStoredCommand() {
     if (!ReadXdgExec(std::string(config) + "/autostart/zemrath.desktop", argv) || argv.empty()) return L"";
     std::string command = "\"" + argv[0] + "\"";
     for (size_t i = 1; i < argv.size(); ++i) command += " " + argv[i];
-    return DecodeUtf8(command.data(), command.size());
+    return Utf8ToWide(command);
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "forms/autorun.h"
-#include "settings/utf8.h"
+#include "platform/text/utf8_codec.h"
 #include "tests/unit/tray/autorun_fixture.h"
 #include "tests/unit/tray/xdg_entry_reader.h"
 
@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 std::string EntryFile() { return std::string(std::getenv("XDG_CONFIG_HOME")) + "/autostart/zemrath.desktop"; }
 
-std::wstring Wide(const std::string& s) { return DecodeUtf8(s.data(), s.size()); }
 
 TEST(AutoRunXdg, ExecutablePathSurvivesTheSessionsReading) {
     CAutoRunIsolation isolation;
@@ -39,7 +38,7 @@ TEST(AutoRunXdg, ExecutablePathSurvivesTheSessionsReading) {
     };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        ASSERT_TRUE(EnableAutoRun(Wide(path)));
+        ASSERT_TRUE(EnableAutoRun(Utf8ToWide(path)));
         const std::vector<std::string> expected{path, "/autorun"};
         std::vector<std::string> argv;
         ASSERT_TRUE(ReadXdgExec(EntryFile(), argv));

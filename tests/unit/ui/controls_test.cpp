@@ -13,6 +13,7 @@
 #include "ui/vel_form.h"
 #include "ui/vel_image.h"
 #include "ui/vel_label.h"
+#include "tests/common/skin_geometry.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST(LayeredPng, PremultipliesWithRounding) {
 TEST(LayeredPng, TheBackdropDrawsPremultipliedWithTransparentCorners) {
     HRSRC png = FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kBackdropPngId), L"PNG");
     ASSERT_NE(nullptr, png);
-    CSurface surface(1266, 814, RGB(0, 0, 0));
+    CSurface surface(skin::kPairWidth, skin::kPairHeight, RGB(0, 0, 0));
     ASSERT_TRUE(DrawPngResource(png, surface.dc()));
     EXPECT_EQ(0u, surface.Raw(0, 0));               // fully transparent corner
     EXPECT_EQ(0xFFu, surface.Raw(600, 400) >> 24);  // the opaque panel behind the browser
@@ -231,7 +232,7 @@ TEST(LayeredPng, ADecodeStartedAheadDrawsTheSamePixelsAndIsTakenOnce) {
     ASSERT_NE(nullptr, png);
     const void* bytes = LockResource(LoadResource(module, png));
     const DWORD size = SizeofResource(module, png);
-    CSurface inline_(1266, 814, RGB(0, 0, 0)), ahead(1266, 814, RGB(0, 0, 0));
+    CSurface inline_(skin::kPairWidth, skin::kPairHeight, RGB(0, 0, 0)), ahead(skin::kPairWidth, skin::kPairHeight, RGB(0, 0, 0));
     ASSERT_TRUE(DrawPngResource(png, inline_.dc()));
 
     // Nothing was started for these bytes yet.
@@ -244,8 +245,8 @@ TEST(LayeredPng, ADecodeStartedAheadDrawsTheSamePixelsAndIsTakenOnce) {
     ASSERT_TRUE(DrawPngResource(png, ahead.dc()));
     // The drawer took the decode: there is no second one to take.
     EXPECT_FALSE(TakePrefetchedPng(bytes, size, result, image));
-    for (int y = 0; y < 814; y += 3) {
-        for (int x = 0; x < 1266; ++x) ASSERT_EQ(inline_.Raw(x, y), ahead.Raw(x, y)) << x << "," << y;
+    for (int y = 0; y < skin::kPairHeight; y += 3) {
+        for (int x = 0; x < skin::kPairWidth; ++x) ASSERT_EQ(inline_.Raw(x, y), ahead.Raw(x, y)) << x << "," << y;
     }
 
     // Taken directly, the pixels are the decoder's own.
@@ -264,7 +265,7 @@ TEST(LayeredPng, ADecodeStartedAheadDrawsTheSamePixelsAndIsTakenOnce) {
 TEST(LayeredPng, NoMemoryStreamMeansNotDrawn) {
     HRSRC png = FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kBackdropPngId), L"PNG");
     ASSERT_NE(nullptr, png);
-    CSurface surface(1266, 814, RGB(0, 0, 0));
+    CSurface surface(skin::kPairWidth, skin::kPairHeight, RGB(0, 0, 0));
     FailPngStreamsForTesting(true);
     const bool drawn = DrawPngResource(png, surface.dc());
     FailPngStreamsForTesting(false);
