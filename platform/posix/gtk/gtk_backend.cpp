@@ -83,6 +83,8 @@ gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer) {
 }
 
 gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer) {
+    // A move loop has the motion from the display already; the toolkit's event may be older.
+    if (ZemInputMoveLoopRuns() && ZemGtkMoveMotionWatched()) return TRUE;
     ZemInputMouseMove(POINT{static_cast<LONG>(e->x_root), static_cast<LONG>(e->y_root)});
     return TRUE;
 }
@@ -131,6 +133,7 @@ public:
             screen = RECT{r.x, r.y, r.x + r.width, r.y + r.height};
             workArea = RECT{work.x, work.y, work.x + work.width, work.y + work.height};
         }
+        ZemGtkWatchMoveMotion();
     }
     ZemBackendKind Kind() const override { return ZEM_BACKEND_GTK; }
 
@@ -254,9 +257,11 @@ public:
         CGtkWindow* g = Of(w);
         if (g == nullptr) return false;
 #ifdef GDK_WINDOWING_X11
-        GdkScreen* s = gtk_widget_get_screen(g->window);
-        if (!GDK_IS_X11_SCREEN(s) || !gdk_x11_screen_supports_net_wm_hint(s, gdk_atom_intern_static_string("_NET_WM_MOVERESIZE")))
-            return false;  // no window manager: the window manager's own loop follows the mouse
+        // On X the program places its windows itself, with or without a window manager: its
+        // own loop moves the window on every motion and, through WM_MOVE, the windows that
+        // follow it in the same step. The manager's loop would move the window alone and
+        // tell the program late (some managers only once the button is up).
+        if (GDK_IS_X11_DISPLAY(gtk_widget_get_display(g->window))) return false;
 #endif
         gint gdkButton = button == CMouseButton::kRight ? 3 : button == CMouseButton::kMiddle ? 2 : 1;
         g->managerMove = true;
@@ -425,7 +430,11 @@ private:
             g->moves.Asked(POINT{w.rect.left, w.rect.top});
         }
         ZemGtkApplyTaskbarHints(*g, w);
-        gtk_window_set_keep_above(win, (w.exStyle & WS_EX_TOPMOST) != 0);
+        const int above = (w.exStyle & WS_EX_TOPMOST) != 0 ? 1 : 0;
+        if (above != g->keptAbove) {
+            gtk_window_set_keep_above(win, above != 0);
+            g->keptAbove = above;
+        }
         bool show = (w.style & WS_VISIBLE) && !((w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kNone);
         if (show && !gtk_widget_get_visible(g->window)) {
             gtk_widget_show(g->window);
