@@ -74,23 +74,27 @@ protected:
     // library whose path holds part mapped.
     bool Maps(bool child, const std::string& part) {
         std::vector<pid_t> pids = {launcher};
-        if (child) {
-            pids.clear();
-            for (const auto& entry : fs::directory_iterator("/proc")) {
-                std::ifstream stat(entry.path() / "stat");
-                std::string line;
-                if (!std::getline(stat, line) || line.find("(WebKitWebProces") == std::string::npos) continue;
-                std::istringstream rest(line.substr(line.rfind(')') + 2));
-                std::string state;
-                pid_t parent = 0;
-                rest >> state >> parent;
-                if (parent == launcher) pids.push_back(std::stoi(entry.path().filename().string()));
-            }
-        }
+        if (child) pids = PageProcesses();
         for (pid_t pid : pids) {
             if (ReadAll("/proc/" + std::to_string(pid) + "/maps").find(part) != std::string::npos) return true;
         }
         return false;
+    }
+
+    // The launcher's page processes (WebKit's web processes), zombies left out.
+    std::vector<pid_t> PageProcesses() {
+        std::vector<pid_t> pids;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.find("(WebKitWebProces") == std::string::npos) continue;
+            std::istringstream rest(line.substr(line.rfind(')') + 2));
+            std::string state;
+            pid_t parent = 0;
+            rest >> state >> parent;
+            if (parent == launcher && state != "Z") pids.push_back(std::stoi(entry.path().filename().string()));
+        }
+        return pids;
     }
 
     fs::path dir, log;
@@ -139,12 +143,17 @@ TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
     ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1"); },
                         15))
         << ReadAll(log);
+    // The hidden login window gives its page's process up while the game runs: the game
+    // page's is the only one left.
+    EXPECT_TRUE(WaitFor([&] { return PageProcesses().size() == 1; }, 15)) << PageProcesses().size() << " page processes";
     std::this_thread::sleep_for(std::chrono::seconds(2));
 
     // The game page's return link closes the game window (before the page it names is even
     // asked for) and the login page loads again.
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string((1600 - 632) / 2 + 94) + " " + std::to_string(27 + 225) + " click 1"));
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer=", 2); }, 15)) << ReadAll(log);
+    // The login page has a process again, the game page's has ended with its window.
+    EXPECT_TRUE(WaitFor([&] { return PageProcesses().size() == 1; }, 15)) << PageProcesses().size() << " page processes";
     // The version check runs once per run, not once per page (its signature beside it is
     // fetched once too).
     EXPECT_EQ(1u, Count(ReadAll(log), "GET /quarne/zem/official/app.ini "));
