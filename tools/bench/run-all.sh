@@ -16,7 +16,9 @@ if [ -n "$windows" ]; then
     "$here/wine_start/run.sh" "$build" "$windows" "$pairs"
 fi
 echo "== memory during the game"; load
-"$b/memory/bench_game_memory" "$build/app/zemrath" "$b/start/bench_bare_view" "$build/tools/demo-platform/demo-platform" "$port" "$pairs"
+"$b/game/bench_game_memory" "$build/app/zemrath" "$b/start/bench_bare_view" "$build/tools/demo-platform/demo-platform" "$port" "$pairs"
+echo "== game window frame rate"; load
+"$b/game/bench_game_fps" "$build/app/zemrath" "$b/start/bench_bare_view" "$build/tools/demo-platform/demo-platform" "$port" 3 8
 echo "== drag of the login pair"; load
 "$here/drag/run.sh" "$build" "$port" 5 500
 echo "== download"; load

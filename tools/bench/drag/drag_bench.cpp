@@ -294,6 +294,8 @@ int main(int argc, char** argv) {
     const int port = std::atoi(argv[3]);
     const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
     const int steps = argc > 5 ? std::max(2, std::atoi(argv[5])) : 500;
+    // Windows come and go while the tree is read: an error about one that has just gone is no fault.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XInitThreads();
     if (!gtk_init_check(nullptr, nullptr)) {
         std::fprintf(stderr, "no display\n");

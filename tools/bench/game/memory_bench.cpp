@@ -5,8 +5,6 @@
 // are measured the same time after their game page's window appeared, as the resident and
 // the proportional set size (shared pages counted once across the tree) summed over the tree.
 //   bench_game_memory LAUNCHER BARE-VIEW DEMO-PLATFORM PORT [rounds=5]
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,16 +17,13 @@
 #include <thread>
 #include <vector>
 
-#include "common/screen_bench.h"
+#include "game_session.h"
 
 namespace {
 
 using namespace zembench;
 namespace fs = std::filesystem;
 
-constexpr int kLoginWidth = 1266, kLoginHeight = 814, kViewX = 147, kViewY = 147;
-constexpr int kStartButtonX = 258, kStartButtonY = 279;  // on the demo login page
-constexpr int kStripHeight = 27;                         // the game window's title strip
 constexpr int kSettleMs = 4000;
 
 struct Tree {
@@ -85,69 +80,25 @@ Tree Measure(pid_t root) {
     return t;
 }
 
-// A viewable top-level window (inside a manager's frame too) of at least that size.
-bool WindowOfSize(Display* d, Window parent, int width, int height) {
-    Window root, up, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, parent, &root, &up, &children, &count)) return false;
-    bool found = false;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        XWindowAttributes a;
-        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
-        found = (a.width >= width && a.height >= height) || (parent == DefaultRootWindow(d) && WindowOfSize(d, children[i], width, height));
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-}
-
-bool WaitForWindow(Display* d, int width, int height, int timeoutMs) {
-    auto start = Clock::now();
-    while (Ms(Clock::now() - start) < timeoutMs) {
-        if (WindowOfSize(d, DefaultRootWindow(d), width, height)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-std::vector<std::string> DataEnv(const std::string& dir) {
-    return {"XDG_DATA_HOME=" + dir + "/xdg-data", "XDG_CONFIG_HOME=" + dir + "/xdg-config", "XDG_CACHE_HOME=" + dir + "/xdg-cache"};
-}
-
 // Signs in on the login page and measures once the game window has stood for a while; a
 // negative size when something did not appear.
-Tree PlayLauncher(Display* d, const std::string& launcher, const std::string& dir, int sw, int sh) {
+Tree PlayLauncher(Display* d, const std::string& launcher, const std::string& dir) {
     Tree t{-1, -1, 0, {}};
-    pid_t pid = Spawn({launcher}, DataEnv(dir));
+    pid_t pid = StartAndPlay(d, launcher, dir);
     if (pid < 0) return t;
-    if (WaitForWindow(d, kLoginWidth, kLoginHeight, 20000)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the login page is drawn
-        const int x = (sw - kLoginWidth) / 2 + kViewX + kStartButtonX, y = (sh - kLoginHeight) / 2 + kViewY + kStartButtonY;
-        XTestFakeMotionEvent(d, -1, x, y, 0);
-        XTestFakeButtonEvent(d, 1, True, 0);
-        XTestFakeButtonEvent(d, 1, False, 0);
-        XFlush(d);
-        // The game window covers the screen's width.
-        if (WaitForWindow(d, sw, sh / 2, 20000)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
-            t = Measure(pid);
-        }
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+    t = Measure(pid);
     Stop(pid);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     return t;
 }
 
-Tree ViewBare(Display* d, const std::string& bare, const std::string& url, const std::string& dir, int sw, int sh) {
+Tree ViewBare(Display* d, const std::string& bare, const std::string& url, const std::string& dir) {
     Tree t{-1, -1, 0, {}};
-    fs::create_directories(dir);
-    pid_t pid = Spawn({bare, url, "0", std::to_string(kStripHeight), std::to_string(sw), std::to_string(sh - kStripHeight), dir,
-                       "--launcher-rendering"},
-                      DataEnv(dir));
+    pid_t pid = StartBareGame(d, bare, url, dir, {"--launcher-rendering"});
     if (pid < 0) return t;
-    if (WaitForWindow(d, sw, sh / 2, 20000)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
-        t = Measure(pid);
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+    t = Measure(pid);
     Stop(pid);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     return t;
@@ -163,12 +114,13 @@ int main(int argc, char** argv) {
     const std::string launcher = argv[1], bare = argv[2], demo = argv[3];
     const int port = std::atoi(argv[4]);
     const int rounds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 5;
+    // Windows come and go while the tree is read: an error about one that has just gone is no fault.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) {
         std::fprintf(stderr, "no display\n");
         return 1;
     }
-    const int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
     const fs::path root = fs::temp_directory_path() / ("zem-memory-bench-" + std::to_string(getpid()));
     fs::create_directories(root);
     pid_t demoPid = Spawn({demo, "--port", std::to_string(port)}, {});
@@ -177,9 +129,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the demo platform does not answer on port %d\n", port);
         return 1;
     }
-    // The address the game window loads after the demo page's start button.
-    const std::string url = "http://127.0.0.1:" + std::to_string(port) +
-                            "/zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1";
+    const std::string url = GameUrl(port);
     std::printf("game page memory, %d rounds, order alternating, measured %d ms after the game page's window appeared\n", rounds,
                 kSettleMs);
     std::vector<double> ours[2], base[2], ratios[2];
@@ -188,11 +138,11 @@ int main(int argc, char** argv) {
         Tree a, b;
         const std::string da = (root / ("l" + std::to_string(run))).string(), db = (root / ("b" + std::to_string(run++))).string();
         if (i % 2 == 0) {
-            a = PlayLauncher(d, launcher, da, sw, sh);
-            b = ViewBare(d, bare, url, db, sw, sh);
+            a = PlayLauncher(d, launcher, da);
+            b = ViewBare(d, bare, url, db);
         } else {
-            b = ViewBare(d, bare, url, db, sw, sh);
-            a = PlayLauncher(d, launcher, da, sw, sh);
+            b = ViewBare(d, bare, url, db);
+            a = PlayLauncher(d, launcher, da);
         }
         if (a.rssMiB < 0 || b.rssMiB < 0) {
             std::printf("  round %d: a game page did not appear (launcher %s, bare %s)\n", i + 1, a.rssMiB < 0 ? "no" : "yes",
