@@ -56,6 +56,26 @@ CMouseButton ButtonOf(guint button) {
     return button == 3 ? CMouseButton::kRight : button == 2 ? CMouseButton::kMiddle : CMouseButton::kLeft;
 }
 
+void ClipOutHostedWidgets(cairo_t* cr, const CGtkWindow& g, int width, int height) {
+    if (g.widgets.empty()) return;
+    cairo_rectangle_int_t all{0, 0, width, height};
+    cairo_region_t* region = cairo_region_create_rectangle(&all);
+    for (const auto& hosted : g.widgets) {
+        if (!gtk_widget_get_visible(hosted.second)) continue;
+        GtkAllocation a;
+        gtk_widget_get_allocation(hosted.second, &a);
+        cairo_rectangle_int_t r{a.x, a.y, a.width, a.height};
+        cairo_region_subtract_rectangle(region, &r);
+    }
+    for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(cr);
+    cairo_region_destroy(region);
+}
+
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     auto* g = static_cast<CGtkWindow*>(data);
     CWindow* w = CWindowManager::Get().Find(g->hwnd);
@@ -66,10 +86,15 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_surface_t* img = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s.bits),
                                                                picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
                                                                s.width, s.height, s.width * 4);
+    // A hosted widget (a page) covers its area with its own opaque pixels: ours are not drawn
+    // under it, so a page that animates does not make each of its frames repaint the window.
+    cairo_save(cr);
+    ClipOutHostedWidgets(cr, *g, s.width, s.height);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     cairo_set_source_surface(cr, img, 0, 0);
     cairo_paint(cr);
+    cairo_restore(cr);
     cairo_surface_destroy(img);
     if (g->fixed != nullptr) gtk_container_propagate_draw(GTK_CONTAINER(g->window), g->fixed, cr);
     return TRUE;
