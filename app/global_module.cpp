@@ -124,6 +124,8 @@ void CGlobalModule::OpenGameWindow() {
     m_pFormGame->Maximize();
     ShowWindow(m_formLogin.GetHwnd(), SW_HIDE);
     ShowWindow(m_formBack.GetHwnd(), SW_HIDE);
+    // The return loads the login page again anyway: its process would only hold memory.
+    m_formLogin.ReleasePageDuringGame();
 }
 
 void CGlobalModule::BringLoginForward() {

@@ -63,6 +63,11 @@ public:
     virtual bool Navigate(const std::wstring& url, const std::vector<uint8_t>& postData,
                           const std::wstring& headers) = 0;
     virtual void Refresh() = 0;
+    // The page is not needed for a while (its window stays hidden until the next Navigate):
+    // an engine whose pages live in a process of their own ends that process, giving its
+    // memory back; the next Navigate starts a new one. Nothing to do for an engine that keeps
+    // its pages in this process.
+    virtual void ReleasePage() {}
     // No dialogs of the engine's own (script errors, alerts).
     virtual void SetSilent(bool silent) = 0;
     // Files dropped on the page are not opened when this is off.

@@ -66,6 +66,10 @@ void CBrowserView::Refresh() {
     if (HasControl()) m_engine->Refresh();
 }
 
+void CBrowserView::ReleasePage() {
+    if (HasControl()) m_engine->ReleasePage();
+}
+
 void CBrowserView::FocusDocument() {
     if (HasControl()) m_engine->FocusDocument();
 }

@@ -32,6 +32,8 @@ public:
     // refused a GET (a refused POST is not noticed).
     bool Navigate(const std::wstring& url, const std::string& postData);
     void Refresh();
+    // See IBrowserEngine::ReleasePage: until the next Navigate the view shows nothing.
+    void ReleasePage();
     std::wstring GetUrl() const { return url; }
     void FocusDocument();
     // Keyboard (0x100-0x109) and mouse (0x200-0x20E) messages for the view's window or one of

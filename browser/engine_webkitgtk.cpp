@@ -219,6 +219,11 @@ public:
         if (m_view != nullptr) webkit_web_view_reload(m_view);
     }
 
+    // The web process ends; the view starts another one at its next load.
+    void ReleasePage() override {
+        if (m_view != nullptr) webkit_web_view_terminate_web_process(m_view);
+    }
+
     void SetSilent(bool silent) override { m_silent = silent; }
 
     void SetDropTarget(bool enabled) override {

@@ -342,6 +342,8 @@ void CFormLogin::ShowCentred() {
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
 }
 
+void CFormLogin::ReleasePageDuringGame() { m_view.ReleasePage(); }
+
 void CFormLogin::ReturnFromGame() {
     m_bReturnedFromGame = true;
     m_view.Navigate(m_host.GetLoginUrl(), std::string());

@@ -31,6 +31,8 @@ public:
     // Only the window, never shown, without controls or page: the run modes that show
     // nothing still need a window to receive the quit message.
     bool CreateHiddenWindow();
+    // The game window has opened: the hidden login page's process is not kept meanwhile.
+    void ReleasePageDuringGame();
     // The game window has closed: the login page is loaded again.
     void ReturnFromGame();
     void OnWebNotify(UINT code, WPARAM wParam, LPARAM lParam);

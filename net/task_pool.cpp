@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned kIdleWaitMs = 10000;
 constexpr auto kStopWait = std::chrono::milliseconds(5000);
 constexpr int kRetryWaitSteps = 10;
 constexpr auto kRetryWaitStep = std::chrono::milliseconds(100);
@@ -132,7 +131,7 @@ void CTaskPool::WorkerLoop(CTaskWorker& worker) {
     while (!worker.IsStopped()) {
         std::unique_ptr<DownloadTask> task = PopTask();
         if (!task) {
-            worker.WaitForWork(kIdleWaitMs);
+            worker.WaitForWork();
             continue;
         }
         RunTask(*task, worker);

@@ -22,7 +22,8 @@ public:
     bool JoinFor(std::chrono::milliseconds timeout) { return holder_.JoinFor(timeout); }
 
     void Wake() { wake_.Set(); }
-    bool WaitForWork(unsigned timeoutMs) { return wake_.Wait(timeoutMs); }
+    // Sleeps until Wake or RequestStop: an idle worker does not wake on its own.
+    void WaitForWork() { wake_.Wait(); }
     CStopFlag& StopFlag() { return holder_.StopFlag(); }
     bool IsStopped() { return holder_.StopFlag().IsSet(); }
 

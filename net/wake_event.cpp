@@ -1,7 +1,5 @@
 #include "net/wake_event.h"
 
-#include <chrono>
-
 void CWakeEvent::Set() {
     {
         std::lock_guard<std::mutex> guard(lock_);
@@ -10,10 +8,8 @@ void CWakeEvent::Set() {
     changed_.notify_one();
 }
 
-bool CWakeEvent::Wait(unsigned timeoutMs) {
+void CWakeEvent::Wait() {
     std::unique_lock<std::mutex> guard(lock_);
-    bool woken = changed_.wait_for(guard, std::chrono::milliseconds(timeoutMs),
-                                   [this] { return signalled_; });
+    changed_.wait(guard, [this] { return signalled_; });
     signalled_ = false;
-    return woken;
 }

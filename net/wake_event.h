@@ -7,8 +7,8 @@
 class CWakeEvent {
 public:
     void Set();
-    // True when the event was set within the time; the event is reset again.
-    bool Wait(unsigned timeoutMs);
+    // Blocks until the event is set (at once when it already is); the event is reset again.
+    void Wait();
 
 private:
     std::mutex lock_;

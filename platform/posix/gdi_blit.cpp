@@ -13,7 +13,9 @@ struct CSource {
 };
 
 // Calls op(dst, src) for every destination pixel inside the clip whose source pixel exists.
-template <typename Op>
+// A plain copy (kCopy) repeats the row above where both come from the same source row, as
+// they do when a small picture is stretched over a window.
+template <bool kCopy = false, typename Op>
 bool Stretch(HDC dstDc, int x, int y, int cx, int cy, HDC srcDc, int x1, int y1, int cx1, int cy1, Op op) {
     CDeviceContext* d = CDeviceContext::From(dstDc);
     CDeviceContext* s = CDeviceContext::From(srcDc);
@@ -28,21 +30,36 @@ bool Stretch(HDC dstDc, int x, int y, int cx, int cy, HDC srcDc, int x1, int y1,
     // Source column of every destination column, computed once per call.
     thread_local std::vector<int> columns;
     columns.resize(static_cast<size_t>(right - left));
+    bool everyColumn = true;
     for (int px = left; px < right; ++px) {
         int i = px - (dt.origin.x + x);
         int sx = st.origin.x + x1 + static_cast<int>(static_cast<long long>(i) * cx1 / cx);
-        columns[static_cast<size_t>(px - left)] = (sx < st.clip.left || sx >= st.clip.right) ? -1 : sx;
+        bool outside = sx < st.clip.left || sx >= st.clip.right;
+        everyColumn = everyColumn && !outside;
+        columns[static_cast<size_t>(px - left)] = outside ? -1 : sx;
     }
+    // The source and destination never share a surface here when rows are repeated: the row
+    // above then still holds what this one would get.
+    const bool repeat = kCopy && everyColumn && st.surface != dt.surface;
+    int lastSy = -1;
+    const uint32_t* lastRow = nullptr;
     for (int py = top; py < bottom; ++py) {
         int j = py - (dt.origin.y + y);
         int sy = st.origin.y + y1 + static_cast<int>(static_cast<long long>(j) * cy1 / cy);
         if (sy < st.clip.top || sy >= st.clip.bottom) continue;
         uint32_t* drow = dt.surface->Row(py) + left;
+        const int count = right - left;
+        if (repeat && sy == lastSy) {
+            std::copy(lastRow, lastRow + count, drow);
+            continue;
+        }
         const uint32_t* srow = st.surface->Row(sy);
         const int* map = columns.data();
-        for (int n = 0, count = right - left; n < count; ++n) {
+        for (int n = 0; n < count; ++n) {
             if (map[n] >= 0) op(drow[n], srow[map[n]]);
         }
+        lastSy = sy;
+        lastRow = drow;
     }
     return true;
 }
@@ -111,7 +128,7 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWOR
 }
 
 BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1, DWORD) {
-    return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, [](uint32_t& d, uint32_t s) { d = s; });
+    return Stretch<true>(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, [](uint32_t& d, uint32_t s) { d = s; });
 }
 
 BOOL TransparentBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1,

@@ -302,6 +302,12 @@ void ZemInputStartMoveLoop(HWND hwnd) {
     if (s.cursor.x != press.x || s.cursor.y != press.y) ZemInputMouseMove(s.cursor);
 }
 
+bool ZemInputMoveLoopRuns() {
+    CInputState& s = State();
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    return s.moving != nullptr;
+}
+
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
     if (track == nullptr || track->cbSize < sizeof(TRACKMOUSEEVENT)) return FALSE;
     CInputState& s = State();

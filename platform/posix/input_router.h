@@ -19,6 +19,8 @@ void ZemInputNoteRetrieved(const MSG& msg);
 void ZemInputWindowGone(HWND hwnd);
 // WM_SYSCOMMAND SC_MOVE: the window follows the mouse until its button is released.
 void ZemInputStartMoveLoop(HWND hwnd);
+// True while such a loop runs (the display then feeds it every motion as soon as it is read).
+bool ZemInputMoveLoopRuns();
 // The pointer left every window of the process (to the desktop or another program): the
 // window tracking the mouse gets its WM_MOUSELEAVE.
 void ZemInputPointerLeft();

@@ -100,14 +100,27 @@ CWindowShape::Row CWindowShape::ScanRow(const CWindow& w, int y) const {
     const uint32_t* bits = s.Row(y);
     const uint32_t keyPixel = key_.keyPixel;
     const int limit = std::min(width, s.width);
-    // Runs of non-key pixels, found by plain scans over the row.
-    int x = 0;
-    while (x < limit) {
-        while (x < limit && (bits[x] & 0xFFFFFF) == keyPixel) ++x;
-        int start = x;
-        while (x < limit && (bits[x] & 0xFFFFFF) != keyPixel) ++x;
-        if (x > start) row.emplace_back(start, x);
+    // Runs of non-key pixels, found by plain scans over the row; the parts under a child are
+    // solid whatever their pixels, and not read (a page covers most of a login window).
+    auto scan = [&](int x, int end) {
+        while (x < end) {
+            while (x < end && (bits[x] & 0xFFFFFF) == keyPixel) ++x;
+            int start = x;
+            while (x < end && (bits[x] & 0xFFFFFF) != keyPixel) ++x;
+            if (x > start) row.emplace_back(start, x);
+        }
+    };
+    std::vector<std::pair<int, int>> covered;
+    for (const RECT& c : key_.children) {
+        if (y >= c.top && y < c.bottom && c.right > c.left) covered.emplace_back(std::max<int>(c.left, 0), std::min<int>(c.right, limit));
     }
+    std::sort(covered.begin(), covered.end());
+    int at = 0;
+    for (const auto& [from, to] : covered) {
+        if (from > at) scan(at, std::min(from, limit));
+        at = std::max(at, to);
+    }
+    if (at < limit) scan(at, limit);
     // Beyond the surface nothing is a hole.
     if (limit < width) Add(row, limit, width);
     for (const RECT& c : key_.children) {

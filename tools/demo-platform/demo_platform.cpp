@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "crash_routes.h"
+#include "game_scene.h"
 #include "hostile_routes.h"
 #include "time_stamp_authority.h"
 #include "update_signing.h"
@@ -62,7 +63,7 @@ function qq(){ window.open('/qqconn/oauth/redirect_to_login.php'); return false;
 }
 
 // The game page: the launcher opens it with the start address; the return link sends the
-// player back to the login window.
+// player back to the login window; below it the game itself plays (game_scene.h).
 std::string GamePage(const httplib::Request& req) {
     std::string user = req.has_param("wd_username") ? req.get_param_value("wd_username") : "";
     std::string server = req.has_param("wd_server") ? req.get_param_value("wd_server") : "";
@@ -72,7 +73,8 @@ std::string GamePage(const httplib::Request& req) {
     return Page("Zemrath - " + safeServer, "<div class=\"panel\"><h1>Zemrath</h1><p>欢迎, <b id=\"who\">" +
                                                safeUser + "</b> (" + safeServer +
                                                ")</p><p>游戏世界正在加载……</p>"
-                                               "<a class=\"btn\" id=\"back\" href=\"/zem/wd/back.html?wd_returnlogin=1\">返回登录</a></div>");
+                                               "<a class=\"btn\" id=\"back\" href=\"/zem/wd/back.html?wd_returnlogin=1\">返回登录</a></div>" +
+                                               GameSceneHtml());
 }
 
 std::string LinkPage(const std::string& title) {
@@ -210,6 +212,7 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
         res.set_content(GamePage(req), "text/html; charset=utf-8");
     });
     s.Get("/zem/wd/back.html", html(LinkPage("返回登录")));
+    AddGameSceneRoutes(s);
     // QQ login: the authorisation page (opened in the launcher's QQ window) ends at the
     // account host's login-completion address, which the login window's browser follows into
     // the game.

@@ -56,6 +56,26 @@ CMouseButton ButtonOf(guint button) {
     return button == 3 ? CMouseButton::kRight : button == 2 ? CMouseButton::kMiddle : CMouseButton::kLeft;
 }
 
+void ClipOutHostedWidgets(cairo_t* cr, const CGtkWindow& g, int width, int height) {
+    if (g.widgets.empty()) return;
+    cairo_rectangle_int_t all{0, 0, width, height};
+    cairo_region_t* region = cairo_region_create_rectangle(&all);
+    for (const auto& hosted : g.widgets) {
+        if (!gtk_widget_get_visible(hosted.second)) continue;
+        GtkAllocation a;
+        gtk_widget_get_allocation(hosted.second, &a);
+        cairo_rectangle_int_t r{a.x, a.y, a.width, a.height};
+        cairo_region_subtract_rectangle(region, &r);
+    }
+    for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(cr);
+    cairo_region_destroy(region);
+}
+
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     auto* g = static_cast<CGtkWindow*>(data);
     CWindow* w = CWindowManager::Get().Find(g->hwnd);
@@ -66,10 +86,15 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_surface_t* img = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s.bits),
                                                                picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
                                                                s.width, s.height, s.width * 4);
+    // A hosted widget (a page) covers its area with its own opaque pixels: ours are not drawn
+    // under it, so a page that animates does not make each of its frames repaint the window.
+    cairo_save(cr);
+    ClipOutHostedWidgets(cr, *g, s.width, s.height);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     cairo_set_source_surface(cr, img, 0, 0);
     cairo_paint(cr);
+    cairo_restore(cr);
     cairo_surface_destroy(img);
     if (g->fixed != nullptr) gtk_container_propagate_draw(GTK_CONTAINER(g->window), g->fixed, cr);
     return TRUE;
@@ -83,6 +108,8 @@ gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer) {
 }
 
 gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer) {
+    // A move loop has the motion from the display already; the toolkit's event may be older.
+    if (ZemInputMoveLoopRuns() && ZemGtkMoveMotionWatched()) return TRUE;
     ZemInputMouseMove(POINT{static_cast<LONG>(e->x_root), static_cast<LONG>(e->y_root)});
     return TRUE;
 }
@@ -131,6 +158,7 @@ public:
             screen = RECT{r.x, r.y, r.x + r.width, r.y + r.height};
             workArea = RECT{work.x, work.y, work.x + work.width, work.y + work.height};
         }
+        ZemGtkWatchMoveMotion();
     }
     ZemBackendKind Kind() const override { return ZEM_BACKEND_GTK; }
 
@@ -267,9 +295,11 @@ public:
         CGtkWindow* g = Of(w);
         if (g == nullptr) return false;
 #ifdef GDK_WINDOWING_X11
-        GdkScreen* s = gtk_widget_get_screen(g->window);
-        if (!GDK_IS_X11_SCREEN(s) || !gdk_x11_screen_supports_net_wm_hint(s, gdk_atom_intern_static_string("_NET_WM_MOVERESIZE")))
-            return false;  // no window manager: the window manager's own loop follows the mouse
+        // On X the program places its windows itself, with or without a window manager: its
+        // own loop moves the window on every motion and, through WM_MOVE, the windows that
+        // follow it in the same step. The manager's loop would move the window alone and
+        // tell the program late (some managers only once the button is up).
+        if (GDK_IS_X11_DISPLAY(gtk_widget_get_display(g->window))) return false;
 #endif
         gint gdkButton = button == CMouseButton::kRight ? 3 : button == CMouseButton::kMiddle ? 2 : 1;
         g->managerMove = true;
@@ -438,7 +468,11 @@ private:
             g->moves.Asked(POINT{w.rect.left, w.rect.top});
         }
         ZemGtkApplyTaskbarHints(*g, w);
-        gtk_window_set_keep_above(win, (w.exStyle & WS_EX_TOPMOST) != 0);
+        const int above = (w.exStyle & WS_EX_TOPMOST) != 0 ? 1 : 0;
+        if (above != g->keptAbove) {
+            gtk_window_set_keep_above(win, above != 0);
+            g->keptAbove = above;
+        }
         bool show = (w.style & WS_VISIBLE) && !((w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kNone);
         if (show && !gtk_widget_get_visible(g->window)) {
             gtk_widget_show(g->window);

@@ -20,6 +20,9 @@ struct CGtkWindow {
     CWindowShape shape;   // the holes as last given to the display
     CPendingMoves moves;  // our moves the display has not confirmed yet
     int sizedWidth = -1, sizedHeight = -1;  // the size last asked of the toolkit
+    // The keep-above state last asked of the toolkit (-1: never): each request is a message
+    // to the window manager, which a drag must not send on every step.
+    int keptAbove = -1;
     // The window manager shows the window as an icon (the last state it reported).
     bool iconified = false;
     // The window manager's move loop runs (from gtk_window_begin_move_drag until the pointer
@@ -56,3 +59,9 @@ bool ZemGtkShownAsIcon(const CGtkWindow& g, const CWindow& w);
 bool ZemGtkConfigureMayMove(const CGtkWindow& g, const GdkEventConfigure* e);
 // The taskbar and pager hints of the window's extended style.
 void ZemGtkApplyTaskbarHints(CGtkWindow& g, CWindow& w);
+
+// Feeds the pointer's motion to a running move loop as the display reports it, ahead of the
+// toolkit's frame-paced motion events (gtk_move_motion.cpp). Called once, when the backend starts.
+void ZemGtkWatchMoveMotion();
+// True when the display's motion reaches move loops that way.
+bool ZemGtkMoveMotionWatched();

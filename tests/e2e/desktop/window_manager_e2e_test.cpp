@@ -25,6 +25,8 @@
 #include "platform/posix/zem_widget_host.h"
 #include "platform/win32.h"
 #include "res/resource.h"
+// Xlib last: its macros (None, Status) would clash with the subset's names.
+#include "tests/e2e/common/pair_drag.h"
 
 extern char** environ;
 
@@ -104,6 +106,13 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
+    case WM_LBUTTONDOWN:
+        // The leader is dragged by its system move loop, as the launcher's backdrop is.
+        if (hwnd == g_leader) {
+            SendMessageW(hwnd, WM_SYSCOMMAND, 0xF012, 0);
+            return 0;
+        }
+        break;
     case WM_MOVE:
     case WM_ACTIVATE:
         if (hwnd == g_leader && g_follower != nullptr) Glue();
@@ -261,6 +270,60 @@ protected:
     }
     std::vector<HWND> made;
 };
+
+// Under the manager the pair is dragged as without one: the follower moves with the leader on
+// every motion (not only when the button is up), the leader takes every place the pointer
+// gives it in order, and on the X server the two are never more than one step apart.
+TEST_F(WindowManagerE2E, TheFollowerMovesWithTheLeaderThroughoutADrag) {
+    g_leader = Make(L"zem-drag-leader", RECT{200, 300, 600, 550});
+    g_follower = Make(L"zem-drag-follower", RECT{200, 300, 400, 400}, WS_EX_TOOLWINDOW);
+    ShowWindow(g_leader, SW_SHOWNORMAL);
+    ShowWindow(g_follower, SW_SHOWNORMAL);
+    std::string leader, follower;
+    ASSERT_TRUE(PumpUntil([&] {
+        leader = Xid("zem-drag-leader");
+        follower = Xid("zem-drag-follower");
+        return !leader.empty() && !follower.empty();
+    }));
+    Pump(300);
+    RECT start;
+    GetWindowRect(g_leader, &start);
+    g_log.clear();
+    const int steps = 100;
+    auto dispatch = [] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    };
+    CPairDrag drag = DragPair(
+        std::stoul(leader), std::stoul(follower), 300, 200, steps,
+        [&] { return PumpUntil([] { return !Of(g_leader, WM_ENTERSIZEMOVE).empty(); }); },
+        [&](const std::atomic<bool>& done) {
+            while (!done) {
+                dispatch();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        },
+        [&] {
+            PumpUntil([&] {
+                RECT f, g;
+                GetWindowRect(g_leader, &f);
+                GetWindowRect(g_follower, &g);
+                return f.left == start.left + steps && g.left == f.left && !Of(g_leader, WM_EXITSIZEMOVE).empty();
+            });
+        });
+    ASSERT_EQ(drag.status, 0);
+    std::vector<int> moves, expected;
+    for (const Logged& l : Of(g_leader, WM_MOVE)) moves.push_back(GET_X_LPARAM(l.lParam));
+    for (int i = 1; i <= steps; ++i) expected.push_back(start.left + i);
+    EXPECT_EQ(moves, expected);
+    EXPECT_GE(drag.apartPx, 0);
+    EXPECT_LE(drag.apartPx, 1);
+    EXPECT_EQ(drag.leaderX, steps);
+    EXPECT_EQ(drag.followerX, steps);
+}
 
 // Windows' taskbar rules as the manager's hints: an unowned window has a button unless it is
 // a tool window; an owned one only with WS_EX_APPWINDOW. The pager follows the taskbar.

@@ -116,26 +116,14 @@ protected:
     // library whose path holds part mapped.
     bool Maps(bool child, const std::string& part) {
         std::vector<pid_t> pids = {launcher};
-        if (child) {
-            pids.clear();
-            for (const auto& entry : fs::directory_iterator("/proc")) {
-                std::ifstream stat(entry.path() / "stat");
-                std::string line;
-                if (!std::getline(stat, line) || line.find("(WebKitWebProces") == std::string::npos) continue;
-                std::istringstream rest(line.substr(line.rfind(')') + 2));
-                std::string state;
-                pid_t parent = 0;
-                rest >> state >> parent;
-                if (parent == launcher) pids.push_back(std::stoi(entry.path().filename().string()));
-            }
-        }
+        if (child) pids = PageProcesses();
         for (pid_t pid : pids) {
             if (ReadAll("/proc/" + std::to_string(pid) + "/maps").find(part) != std::string::npos) return true;
         }
         return false;
     }
 
-    // The page processes of the launcher, oldest first.
+    // The launcher's page processes (WebKit's web processes), oldest first, zombies left out.
     std::vector<pid_t> PageProcesses() {
         std::vector<std::pair<unsigned long long, pid_t>> found;
         for (const auto& entry : fs::directory_iterator("/proc")) {
@@ -143,15 +131,15 @@ protected:
             std::string line;
             if (!std::getline(stat, line) || line.find("(WebKitWebProces") == std::string::npos) continue;
             std::istringstream rest(line.substr(line.rfind(')') + 2));
-            std::string field;
+            std::string field, state;
             pid_t parent = 0;
-            rest >> field >> parent;
+            rest >> state >> parent;
             // Field 22, the start time, is the 20th after the name.
             unsigned long long started = 0;
             for (int i = 0; i < 17 && rest >> field; ++i) {
             }
             rest >> started;
-            if (parent == launcher) found.push_back({started, std::stoi(entry.path().filename().string())});
+            if (parent == launcher && state != "Z") found.push_back({started, std::stoi(entry.path().filename().string())});
         }
         std::sort(found.begin(), found.end());
         std::vector<pid_t> pids;
@@ -163,7 +151,10 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer="); }, 30)) << ReadAll(log);
         ASSERT_TRUE(WaitFor([&] { return Requested("GET /quarne/zem/official/app.ini"); }, 20)) << ReadAll(log);
         ASSERT_TRUE(WaitFor([] { return Xdotool("search --onlyvisible --name '^Zemrath$'"); }, 15));
-        std::this_thread::sleep_for(std::chrono::seconds(2));  // the page paints
+        ASSERT_TRUE(WaitFor([] { return DemoLoginPageShown(skin::Centred(1600, skin::kPairWidth) + skin::kPageLeft,
+                                                         skin::Centred(900, skin::kPairHeight) + skin::kPageTop); },
+                            20))
+            << "the login page is not drawn";
     }
     void ClickStart() {
         const int pageX = (1600 - 1266) / 2 + 147, pageY = (900 - 814) / 2 + 147;
@@ -233,11 +224,16 @@ TEST_F(LauncherE2E, SignsInPlaysAndReturnsToTheLoginWindow) {
     // request leaves (a real platform's start ticket is spent only once).
     EXPECT_EQ(1u, Count(ReadAll(log), "GET /zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1 "))
         << ReadAll(log);
+    // The hidden login window gives its page's process up while the game runs: the game
+    // page's is the only one left.
+    EXPECT_TRUE(WaitFor([&] { return PageProcesses().size() == 1; }, 15)) << PageProcesses().size() << " page processes";
 
     // The game page's return link closes the game window (before the page it names is even
     // asked for) and the login page loads again.
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(kReturnLinkX) + " " + std::to_string(kReturnLinkY) + " click 1"));
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer=", 2); }, 15)) << ReadAll(log);
+    // The login page has a process again, the game page's has ended with its window.
+    EXPECT_TRUE(WaitFor([&] { return PageProcesses().size() == 1; }, 15)) << PageProcesses().size() << " page processes";
     // The version check runs once per run, not once per page (its signature beside it is
     // fetched once too).
     EXPECT_EQ(1u, Count(ReadAll(log), "GET /quarne/zem/official/app.ini "));
@@ -500,7 +496,10 @@ TEST_F(LauncherE2E, AnEndedLoginPageProcessShowsTheErrorTextAndItsClickReloadsTh
                         " click 1"));
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer=", 2); }, 20)) << ReadAll(log);
     // The page is back: its start button works.
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // the page paints
+    ASSERT_TRUE(WaitFor([] { return DemoLoginPageShown(skin::Centred(1600, skin::kPairWidth) + skin::kPageLeft,
+                                                     skin::Centred(900, skin::kPairHeight) + skin::kPageTop); },
+                        20))
+        << "the login page is not drawn";
     ClickStart();
     EXPECT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/start.html?wd_username=player1"); }, 15)) << ReadAll(log);
 }

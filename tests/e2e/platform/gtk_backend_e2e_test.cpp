@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "platform/posix/window_shape.h"
 #include "platform/posix/zem_widget_host.h"
 #include "platform/win32.h"
+// Xlib last: its macros (None, Status) would clash with the subset's names.
+#include "tests/e2e/common/pair_drag.h"
 
 namespace {
 
@@ -207,6 +211,104 @@ TEST(GtkBackend, ADragFollowsThePointerWithoutGoingBackAndEndsAtIt) {
     EXPECT_EQ(g_moves.back().x, 300 + steps);
     DestroyWindow(win);
     g_upper = nullptr;
+    Pump(100);
+}
+
+// The launcher's pair: a frame dragged by its move loop and a follower glued to it on each
+// WM_MOVE. At a 125 Hz mouse's rate the frame takes every place the pointer gives it, in
+// order (none skipped, as they are when moves wait for the toolkit's frame-paced motion), and
+// on the X server the two are never more than one step apart and end together.
+HWND g_frame = nullptr, g_glued = nullptr;
+std::vector<int> g_frameMoves;
+bool g_inLoop = false;
+
+LRESULT CALLBACK PairProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == g_frame) {
+        if (msg == WM_LBUTTONDOWN) {
+            SendMessageW(hwnd, WM_SYSCOMMAND, 0xF012, 0);
+            return 0;
+        }
+        if (msg == WM_ENTERSIZEMOVE) g_inLoop = true;
+        if (msg == WM_MOVE) {
+            g_frameMoves.push_back(GET_X_LPARAM(lParam));
+            if (g_glued != nullptr)
+                SetWindowPos(g_glued, nullptr, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
+    return Proc(hwnd, msg, wParam, lParam);
+}
+
+unsigned long XidOf(const std::string& title) {
+    std::string out;
+    if (FILE* p = popen(("xdotool search --name '^" + title + "$' 2>/dev/null").c_str(), "r")) {
+        char line[64];
+        if (fgets(line, sizeof line, p) != nullptr) out = line;
+        pclose(p);
+    }
+    return out.empty() ? 0 : std::stoul(out);
+}
+
+TEST(GtkBackend, AFollowerMovesWithItsFrameOnEveryMotionOfADrag) {
+    ASSERT_TRUE(ZemSelectBackend(ZEM_BACKEND_GTK));
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = PairProc;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"ZemE2ePair";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    g_frame = CreateWindowExW(0, L"ZemE2ePair", L"zem-pair-frame", WS_POPUP, 200, 450, 400, 250, nullptr, nullptr, nullptr, nullptr);
+    g_glued = CreateWindowExW(WS_EX_TOOLWINDOW, L"ZemE2ePair", L"zem-pair-follower", WS_POPUP, 200, 450, 200, 100, nullptr, nullptr,
+                              nullptr, nullptr);
+    ShowWindow(g_frame, SW_SHOWNORMAL);
+    ShowWindow(g_glued, SW_SHOWNOACTIVATE);
+    unsigned long frame = 0, follower = 0;
+    auto found = [&] {
+        frame = XidOf("zem-pair-frame");
+        follower = XidOf("zem-pair-follower");
+        return frame != 0 && follower != 0;
+    };
+    auto pumpUntil = [](const std::function<bool()>& condition) {
+        MSG msg;
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end;) {
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    };
+    ASSERT_TRUE(pumpUntil(found));
+    g_frameMoves.clear();
+    g_inLoop = false;
+
+    const int steps = 100;
+    RECT start;
+    GetWindowRect(g_frame, &start);
+    CPairDrag drag = DragPair(
+        frame, follower, 300, 150, steps, [&] { return pumpUntil([] { return g_inLoop; }); },
+        [&](const std::atomic<bool>& done) { pumpUntil([&] { return done.load(); }); },
+        [&] {
+            pumpUntil([&] {
+                RECT f, g;
+                GetWindowRect(g_frame, &f);
+                GetWindowRect(g_glued, &g);
+                return f.left == start.left + steps && g.left == f.left;
+            });
+        });
+    ASSERT_EQ(drag.status, 0);
+
+    std::vector<int> expected;
+    for (int i = 1; i <= steps; ++i) expected.push_back(start.left + i);
+    EXPECT_EQ(g_frameMoves, expected);
+    EXPECT_GE(drag.apartPx, 0);
+    EXPECT_LE(drag.apartPx, 1);
+    EXPECT_EQ(drag.leaderX, steps);
+    EXPECT_EQ(drag.followerX, steps);
+    DestroyWindow(g_glued);
+    DestroyWindow(g_frame);
+    g_frame = g_glued = nullptr;
     Pump(100);
 }
 

@@ -409,7 +409,7 @@ TEST_F(WindowsFlow, ACrashLeavesARecordAndAMinidumpThatTheNextStartSendsOnce) {
         const char* reason;
     } const cases[] = {{L"fault", 0xC0000005, "\nexception=0xc0000005 "}, {L"abort", 3, "\nsignal=22 SIGABRT"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.how));
+        SCOPED_TRACE(WideToUtf8(c.how));
         CLauncherRun crashing;
         SetEnvironmentVariableW(L"ZEM_CRASH_ON_PURPOSE", c.how);
         const bool started = crashing.Start();
@@ -432,7 +432,7 @@ TEST_F(WindowsFlow, ACrashLeavesARecordAndAMinidumpThatTheNextStartSendsOnce) {
         EXPECT_NE(record.find("\nthread="), std::string::npos) << record;
         EXPECT_NE(record.find("Zemrath-scripted.exe +0x"), std::string::npos) << record;
 
-        const std::string post = "POST /crashreport?name=" + Narrow(stem);
+        const std::string post = "POST /crashreport?name=" + WideToUtf8(stem);
         {
             CLauncherRun next;
             ASSERT_TRUE(next.Start());

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/messages.h"
+#include "forms/messages.h"
 #include "launcher_forms_fixture.h"
 #include "settings/endpoints.h"
 #include "ui/vel_button.h"

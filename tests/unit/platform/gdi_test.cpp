@@ -90,6 +90,25 @@ TEST(Gdi, StretchBltDoublesEachPixelAndTransparentBltSkipsTheKey) {
     EXPECT_EQ(dst.At(3, 2) & 0xFFFFFF, 0x00FF0000u);
 }
 
+// A stretch whose source rectangle reaches past the picture leaves those destination pixels
+// as each row had them: a row stretched from the same source row as the one above is not a
+// copy of that row then.
+TEST(Gdi, StretchBltPastThePictureLeavesEachRowsOwnPixels) {
+    Dib src(2, 2), dst(4, 4);
+    src.Fill(0x00ABCDEF);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) dst.At(x, y) = 0x00100000u * static_cast<uint32_t>(y + 1);
+    ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 4, 4, src.dc, 1, 0, 2, 2, SRCCOPY));
+    GdiFlush();
+    for (int y = 0; y < 4; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(dst.At(0, y) & 0xFFFFFF, 0x00ABCDEFu);
+        EXPECT_EQ(dst.At(1, y) & 0xFFFFFF, 0x00ABCDEFu);
+        EXPECT_EQ(dst.At(2, y) & 0xFFFFFF, 0x00100000u * static_cast<uint32_t>(y + 1));  // past the picture
+        EXPECT_EQ(dst.At(3, y) & 0xFFFFFF, 0x00100000u * static_cast<uint32_t>(y + 1));
+    }
+}
+
 TEST(Gdi, AlphaBlendIsPremultipliedSourceOverDestination) {
     Dib src(3, 1), dst(3, 1);
     src.At(0, 0) = 0x00000000;  // fully transparent

@@ -1,63 +1,56 @@
 // A drag at a 125 Hz mouse's rate, driven through XTest: the pointer goes down on a window and
-// moves 2 px every 8 ms. Two windows are dragged the same way, alternately, in rounds:
-//   - the launcher's kind of window through our subset on the GTK backend: 1266 x 814,
-//     layered and colour-keyed, a child holding a toolkit widget where the page is, dragged by
-//     its system move loop, with a per-pixel-alpha backdrop window following it on WM_MOVE;
+// moves 2 px every 8 ms. Two things are dragged the same way, alternately, in rounds:
+//   - the launcher's login pair: the launcher itself is started (against the demo platform),
+//     and the pointer goes down on its skin, where the backdrop (the frame) takes the press and
+//     the login window (the page and its buttons) follows it;
 //   - a bare GTK window of the same size that moves itself on each motion event.
-// Per step: the time from the fake motion until the X server has the window at the place the
-// pointer asks for; backward moves (a position left of the one before) and where the drag
-// ended against the pointer. The report prints medians and the ratio to the bare window.
-//   bench_drag [rounds=5] [steps=100]
+// An observer on a connection of its own records every place the X server reports for each
+// window. Per step: whether each window stood at the step's place at all (reached), the time
+// from the fake motion until it did (or went past it), steps later than one motion interval;
+// and how far apart the two windows of the pair ever were. The report prints medians, counts
+// and the ratio to the bare window. Rounds alternate the direction, so the screen must be
+// wider than the window by steps x 2 px (run.sh starts such a display, with and without a
+// window manager).
+//   bench_drag LAUNCHER DEMO-PLATFORM PORT [rounds=5] [steps=500]
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
-#include "platform/posix/zem_backend.h"
-#include "platform/posix/zem_widget_host.h"
-#include "platform/win32.h"
+#include "common/screen_bench.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kWidth = 1266, kHeight = 814, kStartX = 40, kStartY = 40, kStepPx = 2, kStepMs = 8;
-constexpr COLORREF kKey = RGB(255, 128, 255);
+using namespace zembench;
+namespace fs = std::filesystem;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+constexpr int kWidth = 1266, kHeight = 814, kStepPx = 2, kStepMs = 8;
+// On the login window's skin, away from the page, its buttons and the link strip.
+constexpr int kPressX = 40, kPressY = 400;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-struct Result {
-    std::vector<double> stepMs;  // per step; a step never reached counts as its whole budget missed
-    int late = 0;                // steps not reached within one frame
-    int backward = 0;
-    int endError = 0;            // final window x against where the pointer took it
+struct Track {
+    std::vector<double> stepMs;  // per step; a step never reached counts the time until the end
+    int reached = 0;             // steps at whose exact place the window stood
+    int late = 0;                // steps not reached within one motion interval
+    int endError = 0;            // final x against where the pointer took it
 };
 
-// The mapped top-level X window of the dragged size, and its screen x.
-Window FindWindow(Display* d) {
-    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr, found = 0;
-    unsigned count = 0;
-    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width == kWidth && a.height == kHeight)
-            found = children[i];
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-}
+struct Result {
+    Track frame, follower;
+    int apartPx = 0;  // the largest distance between the pair's two windows seen
+};
 
 int XOf(Display* d, Window w) {
     int x = 0, y = 0;
@@ -66,42 +59,125 @@ int XOf(Display* d, Window w) {
     return x;
 }
 
-// Drives the drag on its own connection while an observer, on another, records each place
-// the X server reports for the window; `finished` runs when it is over. A step's time is from
-// its fake motion to the first report at (or past) the place it asks for.
-Result Drive(int steps, const std::function<void()>& finished) {
+long PidOf(Display* d, Window w) {
+    static Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (count == 1 && format == 32) pid = *reinterpret_cast<long*>(data);
+        XFree(data);
+    }
+    return pid;
+}
+
+// The viewable windows of the given size (and process, when pid > 0), bottom first, looking
+// inside window manager frames.
+void Collect(Display* d, Window parent, long pid, std::vector<Window>& out) {
+    Window root, up, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, parent, &root, &up, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+        if (a.width == kWidth && a.height == kHeight && (pid <= 0 || PidOf(d, children[i]) == pid)) out.push_back(children[i]);
+        else Collect(d, children[i], pid, out);
+    }
+    if (children != nullptr) XFree(children);
+}
+
+std::vector<Window> WaitForWindows(Display* d, long pid, std::size_t count, int timeoutMs) {
+    auto start = Clock::now();
+    std::vector<Window> found;
+    while (Ms(Clock::now() - start) < timeoutMs) {
+        found.clear();
+        Collect(d, DefaultRootWindow(d), pid, found);
+        if (found.size() >= count) return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+}
+
+struct Seen {
+    Clock::time_point at;
+    int x;
+};
+
+Track Score(const std::vector<Seen>& seen, const std::vector<Clock::time_point>& sent, int startX, int dir, Clock::time_point end) {
+    Track t;
+    const int steps = static_cast<int>(sent.size());
+    std::vector<bool> stood(steps + 1, false);
+    for (const Seen& s : seen) {
+        int moved = (s.x - startX) * dir;
+        if (moved > 0 && moved % kStepPx == 0 && moved / kStepPx <= steps) stood[moved / kStepPx] = true;
+    }
+    for (int i = 1; i <= steps; ++i) {
+        t.reached += stood[i] ? 1 : 0;
+        const int want = startX + dir * i * kStepPx;
+        double took = -1;
+        for (const Seen& s : seen) {
+            if (s.at >= sent[i - 1] && (s.x - want) * dir >= 0) {
+                took = Ms(s.at - sent[i - 1]);
+                break;
+            }
+        }
+        if (took < 0) took = Ms(end - sent[i - 1]);
+        if (took > kStepMs) ++t.late;
+        t.stepMs.push_back(took);
+    }
+    const int last = seen.empty() ? startX : seen.back().x;
+    t.endError = (last - (startX + dir * steps * kStepPx)) * dir;
+    return t;
+}
+
+// Presses on the frame at the press point and drags it by steps in direction dir, observing
+// the frame and, when given, the follower; `finished` runs when it is over.
+Result Drive(Window frame, Window follower, int steps, int dir, const std::function<void()>& finished) {
     Result r;
     Display* d = XOpenDisplay(nullptr);
-    Window w = 0;
-    for (int i = 0; i < 200 && (w = FindWindow(d)) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const int px = kStartX + 300, py = kStartY + 60;  // on the skin, away from the page area
-    const int startX = XOf(d, w);
-    struct Seen {
-        Clock::time_point at;
-        int x;
-    };
-    std::vector<Seen> seen;
+    int y = 0;
+    {
+        Window child;
+        int x0 = 0;
+        XTranslateCoordinates(d, frame, DefaultRootWindow(d), 0, 0, &x0, &y, &child);
+    }
+    const int frameStart = XOf(d, frame), followerStart = follower != 0 ? XOf(d, follower) : 0;
+    const int px = frameStart + kPressX, py = y + kPressY;
+    std::vector<Seen> seenFrame, seenFollower;
     std::atomic<bool> watching{true};
+    int apart = 0;
     std::thread observer([&] {
         Display* o = XOpenDisplay(nullptr);
-        int last = startX;
+        int lastFrame = frameStart, lastFollower = followerStart;
         while (watching) {
-            int x = XOf(o, w);
-            if (x != last) seen.push_back({Clock::now(), x});
-            last = x;
+            int a = XOf(o, frame);
+            if (follower != 0) {
+                int b = XOf(o, follower);
+                // Both read between two equal reads of the frame: one picture of the pair.
+                if (XOf(o, frame) == a) apart = std::max(apart, std::abs((a - frameStart) - (b - followerStart)));
+                if (b != lastFollower) seenFollower.push_back({Clock::now(), b});
+                lastFollower = b;
+            }
+            if (a != lastFrame) seenFrame.push_back({Clock::now(), a});
+            lastFrame = a;
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         XCloseDisplay(o);
     });
     XTestFakeMotionEvent(d, -1, px, py, 0);
+    XFlush(d);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     XTestFakeButtonEvent(d, 1, True, 0);
     XFlush(d);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::vector<Clock::time_point> sent;
     auto next = Clock::now();
     for (int i = 1; i <= steps; ++i) {
         sent.push_back(Clock::now());
-        XTestFakeMotionEvent(d, -1, px + i * kStepPx, py, 0);
+        XTestFakeMotionEvent(d, -1, px + dir * i * kStepPx, py, 0);
         XFlush(d);
         next += std::chrono::milliseconds(kStepMs);
         std::this_thread::sleep_until(next);
@@ -111,107 +187,12 @@ Result Drive(int steps, const std::function<void()>& finished) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     watching = false;
     observer.join();
+    const auto end = Clock::now();
     XCloseDisplay(d);
     finished();
-
-    int last = startX;
-    for (const Seen& s : seen) {
-        if (s.x < last) ++r.backward;
-        last = s.x;
-    }
-    for (int i = 1; i <= steps; ++i) {
-        const int want = startX + i * kStepPx;
-        double took = -1;
-        for (const Seen& s : seen) {
-            if (s.at >= sent[i - 1] && s.x >= want) {
-                took = Ms(s.at - sent[i - 1]);
-                break;
-            }
-        }
-        if (took < 0) took = Ms(Clock::now() - sent[i - 1]);  // never got there
-        if (took > kStepMs) ++r.late;
-        r.stepMs.push_back(took);
-    }
-    r.endError = last - (startX + steps * kStepPx);
-    return r;
-}
-
-// --- the launcher's kind of window, through the subset ---
-HWND g_backdrop = nullptr;
-
-LRESULT CALLBACK SkinProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_LBUTTONDOWN:
-        SendMessageW(hwnd, WM_SYSCOMMAND, 0xF011, 0);
-        return 0;
-    case WM_MOVE:
-        if (g_backdrop != nullptr && hwnd != g_backdrop)
-            SetWindowPos(g_backdrop, nullptr, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        RECT all{0, 0, kWidth, kHeight}, inner{30, 30, kWidth - 30, kHeight - 30};
-        HBRUSH key = CreateSolidBrush(kKey), skin = CreateSolidBrush(RGB(40, 60, 90));
-        FillRect(dc, &all, key);
-        FillRect(dc, &inner, skin);
-        DeleteObject(key);
-        DeleteObject(skin);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-void MakeBackdrop() {
-    g_backdrop = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW, L"ZemDragBench", L"backdrop", WS_POPUP, kStartX, kStartY,
-                                 kWidth + 20, kHeight + 20, nullptr, nullptr, nullptr, nullptr);
-    HDC screen = GetDC(nullptr), mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth + 20, -(kHeight + 20), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    auto* p = static_cast<uint32_t*>(bits);
-    for (int i = 0; i < (kWidth + 20) * (kHeight + 20); ++i) p[i] = 0x60202020u;
-    HGDIOBJ old = SelectObject(mem, dib);
-    POINT at{kStartX, kStartY}, from{0, 0};
-    SIZE size{kWidth + 20, kHeight + 20};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(g_backdrop, screen, &at, &size, mem, &from, 0, &blend, ULW_ALPHA);
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    ShowWindow(g_backdrop, SW_SHOWNOACTIVATE);
-}
-
-Result DragSubsetWindow(int steps) {
-    MakeBackdrop();
-    HWND h = CreateWindowExW(WS_EX_LAYERED, L"ZemDragBench", L"login", WS_POPUP, kStartX, kStartY, kWidth, kHeight, nullptr,
-                             nullptr, nullptr, nullptr);
-    SetLayeredWindowAttributes(h, kKey, 0, LWA_COLORKEY);
-    HWND page = CreateWindowExW(0, L"ZemDragBench", L"page", WS_CHILD | WS_VISIBLE, 147, 147, 975, 579, h, nullptr, nullptr,
-                                nullptr);
-    ZemAttachWidget(page, gtk_drawing_area_new());
-    ShowWindow(h, SW_SHOWNORMAL);
-    UpdateWindow(h);
-    std::atomic<bool> done{false};
-    Result r;
-    std::thread driver([&] { r = Drive(steps, [&] { PostMessageW(h, WM_NULL, 0, 0), done = true; }); });
-    MSG msg;
-    while (!done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    driver.join();
-    DestroyWindow(h);
-    DestroyWindow(g_backdrop);
-    g_backdrop = nullptr;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
+    r.frame = Score(seenFrame, sent, frameStart, dir, end);
+    if (follower != 0) r.follower = Score(seenFollower, sent, followerStart, dir, end);
+    r.apartPx = apart;
     return r;
 }
 
@@ -223,11 +204,11 @@ struct BareDrag {
     int startX = 0, startY = 0;
 };
 
-Result DragBareWindow(int steps) {
+Result DragBareWindow(Display* d, int atX, int atY, int steps, int dir) {
     BareDrag b{gtk_window_new(GTK_WINDOW_TOPLEVEL)};
     gtk_window_set_decorated(GTK_WINDOW(b.window), FALSE);
     gtk_widget_set_size_request(b.window, kWidth, kHeight);
-    gtk_window_move(GTK_WINDOW(b.window), kStartX, kStartY);
+    gtk_window_move(GTK_WINDOW(b.window), atX, atY);
     gtk_widget_add_events(b.window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
     g_signal_connect(b.window, "button-press-event", G_CALLBACK(+[](GtkWidget* w, GdkEventButton* e, BareDrag* s) {
                          s->down = true;
@@ -246,11 +227,34 @@ Result DragBareWindow(int steps) {
                                              s->startY + static_cast<int>(e->y_root - s->anchorY));
                          return TRUE;
                      }), &b);
+    // Above the launcher's pair, which stands at the same place: a window manager may
+    // otherwise map a new window below the focused one.
+    gtk_window_set_keep_above(GTK_WINDOW(b.window), TRUE);
     gtk_widget_show_all(b.window);
+    gtk_window_present(GTK_WINDOW(b.window));
+    Window xid = 0;
+    for (int i = 0; i < 500 && xid == 0; ++i) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        GdkWindow* gw = gtk_widget_get_window(b.window);
+        XWindowAttributes a;
+        if (gw != nullptr && XGetWindowAttributes(d, GDK_WINDOW_XID(gw), &a) && a.map_state == IsViewable) {
+            int x = 0, y = 0;
+            Window child;
+            XTranslateCoordinates(d, GDK_WINDOW_XID(gw), DefaultRootWindow(d), 0, 0, &x, &y, &child);
+            // A window manager may have placed it elsewhere: it is asked once more.
+            if (x == atX && y == atY || i > 200) xid = GDK_WINDOW_XID(gw);
+            else if (i % 50 == 0) gtk_window_move(GTK_WINDOW(b.window), atX, atY);
+        }
+        if (xid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     Result r;
     std::thread driver([&] {
-        r = Drive(steps, [&] {
+        r = Drive(xid, 0, steps, dir, [&] {
             g_main_context_invoke(nullptr, +[](gpointer l) { g_main_loop_quit(static_cast<GMainLoop*>(l)); return FALSE; }, loop);
         });
     });
@@ -263,53 +267,116 @@ Result DragBareWindow(int steps) {
     return r;
 }
 
+bool WindowManagerRuns(Display* d) {
+    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool runs = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+                    Success && count == 1;
+    if (data != nullptr) XFree(data);
+    return runs;
+}
+
+void Line(const char* what, const Track& t, int steps) {
+    std::printf("%s reached %d/%d, %d late, median %.2f ms, end %+d px", what, t.reached, steps, t.late, Median(t.stepMs),
+                t.endError);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const int steps = argc > 2 ? std::max(2, std::atoi(argv[2])) : 100;
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s LAUNCHER DEMO-PLATFORM PORT [rounds] [steps]\n", argv[0]);
+        return 2;
+    }
+    const std::string launcher = argv[1], demo = argv[2];
+    const int port = std::atoi(argv[3]);
+    const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
+    const int steps = argc > 5 ? std::max(2, std::atoi(argv[5])) : 500;
+    // Windows come and go while the tree is read: an error about one that has just gone is no fault.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XInitThreads();
-    if (!ZemSelectBackend(ZEM_BACKEND_GTK)) {
+    if (!gtk_init_check(nullptr, nullptr)) {
         std::fprintf(stderr, "no display\n");
         return 1;
     }
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = SkinProc;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"ZemDragBench";
-    RegisterClassExW(&wc);
-
-    std::vector<double> ours, bare, ratios;
-    int oursLate = 0, bareLate = 0, oursBack = 0, bareBack = 0, oursEnd = 0, bareEnd = 0;
-    std::printf("drag of %d steps of %d px every %d ms, %d rounds, order alternating\n", steps, kStepPx, kStepMs, rounds);
-    for (int round = 0; round < rounds; ++round) {
-        Result a, b;
-        if (round % 2 == 0) {
-            a = DragSubsetWindow(steps);
-            b = DragBareWindow(steps);
-        } else {
-            b = DragBareWindow(steps);
-            a = DragSubsetWindow(steps);
-        }
-        double ma = Median(a.stepMs), mb = Median(b.stepMs);
-        std::printf("  round %d: ours %.2f ms/step (%d late, %d backward, end %+d px), bare %.2f ms/step (%d late, %d "
-                    "backward, end %+d px)\n",
-                    round + 1, ma, a.late, a.backward, a.endError, mb, b.late, b.backward, b.endError);
-        ours.push_back(ma);
-        bare.push_back(mb);
-        ratios.push_back(mb > 0 ? ma / mb : 0);
-        oursLate += a.late;
-        bareLate += b.late;
-        oursBack += a.backward;
-        bareBack += b.backward;
-        oursEnd = std::max(oursEnd, std::abs(a.endError));
-        bareEnd = std::max(bareEnd, std::abs(b.endError));
+    Display* d = XOpenDisplay(nullptr);
+    const int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
+    if (sw < kWidth + steps * kStepPx + 2 * kPressX) {
+        std::fprintf(stderr, "the screen (%d px wide) is too narrow for a drag of %d steps\n", sw, steps);
+        return 2;
     }
-    std::printf("step: median ours %.2f ms, bare %.2f ms; paired ratio median %.2f (goal: every step within %d ms)\n",
-                Median(ours), Median(bare), Median(ratios), kStepMs);
-    std::printf("steps later than one frame: ours %d, bare %d of %d; backward moves: ours %d, bare %d (goal 0); "
-                "largest end error: ours %d px, bare %d px\n",
-                oursLate, bareLate, rounds * steps, oursBack, bareBack, oursEnd, bareEnd);
+    const fs::path root = fs::temp_directory_path() / ("zem-drag-bench-" + std::to_string(getpid()));
+    fs::create_directories(root);
+    pid_t demoPid = Spawn({demo, "--port", std::to_string(port)}, {});
+    for (int i = 0; i < 100 && !PortOpen(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string dir = root.string();
+    pid_t pid = Spawn({launcher}, {"XDG_DATA_HOME=" + dir + "/xdg-data", "XDG_CONFIG_HOME=" + dir + "/xdg-config",
+                                   "XDG_CACHE_HOME=" + dir + "/xdg-cache"});
+    // The pair: the backdrop below, the login window above it (bottom first).
+    std::vector<Window> pair = WaitForWindows(d, pid, 2, 20000);
+    if (demoPid < 0 || pid < 0 || pair.size() != 2) {
+        std::fprintf(stderr, "the launcher's login pair did not appear\n");
+        Stop(pid);
+        Stop(demoPid);
+        return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // the page settles
+    const Window frame = pair[0], follower = pair[1];
+
+    std::printf("drag of %d steps of %d px every %d ms, %d rounds, order alternating, %s\n", steps, kStepPx, kStepMs, rounds,
+                WindowManagerRuns(d) ? "under a window manager" : "no window manager");
+    std::vector<double> ratios, frameMedians, bareMedians;
+    int worstReached = steps, frameLate = 0, followerLate = 0, bareLate = 0, apart = 0, bareWorst = steps;
+    for (int round = 0; round < rounds; ++round) {
+        const int dir = round % 2 == 0 ? 1 : -1;
+        Result ours, bare;
+        auto dragOurs = [&] { ours = Drive(frame, follower, steps, dir, [] {}); };
+        auto dragBare = [&] {
+            Window child;
+            int x = 0, y = 0;
+            XTranslateCoordinates(d, frame, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+            // Where the pair stands, so that both drags cover the same part of the screen.
+            bare = DragBareWindow(d, x, y, steps, dir);
+        };
+        if (round % 2 == 0) {
+            dragOurs();
+            dragBare();
+        } else {
+            dragBare();
+            dragOurs();
+        }
+        std::printf("  round %d (%s first, %s): ", round + 1, round % 2 == 0 ? "launcher" : "bare", dir > 0 ? "right" : "left");
+        Line("frame", ours.frame, steps);
+        std::printf("; ");
+        Line("follower", ours.follower, steps);
+        std::printf("; apart at most %d px; ", ours.apartPx);
+        Line("bare", bare.frame, steps);
+        std::printf("\n");
+        double mo = Median(ours.frame.stepMs), mf = Median(ours.follower.stepMs), mb = Median(bare.frame.stepMs);
+        frameMedians.push_back(std::max(mo, mf));
+        bareMedians.push_back(mb);
+        ratios.push_back(mb > 0 ? std::max(mo, mf) / mb : 0);
+        worstReached = std::min({worstReached, ours.frame.reached, ours.follower.reached});
+        bareWorst = std::min(bareWorst, bare.frame.reached);
+        frameLate += ours.frame.late;
+        followerLate += ours.follower.late;
+        bareLate += bare.frame.late;
+        apart = std::max(apart, ours.apartPx);
+    }
+    const int total = rounds * steps;
+    std::printf("reached: fewest of %d steps in a drag, pair %d (both windows), bare %d (goal: all)\n", steps, worstReached,
+                bareWorst);
+    std::printf("late steps: frame %d, follower %d, bare %d of %d; %.1f %% / %.1f %% (goal <= 1 %%)\n", frameLate, followerLate,
+                bareLate, total, 100.0 * frameLate / total, 100.0 * followerLate / total);
+    std::printf("step: median pair %.2f ms (slower window), bare %.2f ms; paired ratio median %.2f (goal <= 1.5)\n",
+                Median(frameMedians), Median(bareMedians), Median(ratios));
+    std::printf("pair apart: at most %d px = %.1f steps (goal <= 1 step)\n", apart, static_cast<double>(apart) / kStepPx);
+    Stop(pid);
+    Stop(demoPid);
+    XCloseDisplay(d);
+    fs::remove_all(root);
+    (void)sh;
     return 0;
 }

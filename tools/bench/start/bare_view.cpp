@@ -3,7 +3,9 @@
 // same kind of data folders, at the screen rectangle where the launcher shows its page.
 // With --launcher-rendering it first makes the launcher's own choice of how pages are drawn
 // (the same code), so that what the launcher adds shows apart from what that choice saves.
-//   bench_bare_view URL X Y WIDTH HEIGHT DATA-DIR [--launcher-rendering]
+// With --engine-default it draws as the engine does by default: no rendering choice and the
+// engine's own hardware acceleration policy instead of the launcher's view setting.
+//   bench_bare_view URL X Y WIDTH HEIGHT DATA-DIR [--launcher-rendering | --engine-default]
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -17,8 +19,9 @@
 
 int main(int argc, char** argv) {
     const bool launcherRendering = argc == 8 && std::strcmp(argv[7], "--launcher-rendering") == 0;
-    if (argc != 7 && !launcherRendering) {
-        std::fprintf(stderr, "usage: %s URL X Y WIDTH HEIGHT DATA-DIR [--launcher-rendering]\n", argv[0]);
+    const bool engineDefault = argc == 8 && std::strcmp(argv[7], "--engine-default") == 0;
+    if (argc != 7 && !launcherRendering && !engineDefault) {
+        std::fprintf(stderr, "usage: %s URL X Y WIDTH HEIGHT DATA-DIR [--launcher-rendering | --engine-default]\n", argv[0]);
         return 2;
     }
     if (launcherRendering) {
@@ -40,7 +43,7 @@ int main(int argc, char** argv) {
 
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    if (!engineDefault) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

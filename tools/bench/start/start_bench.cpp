@@ -4,9 +4,12 @@
 // program's own finished picture, taken in a calibration run). The bare program runs twice
 // a round, as it starts by default and with the rendering the launcher picks; runs are
 // interleaved and the order rotates; the report gives medians and the medians of the paired
-// ratios, with fresh data folders per run and with warm ones, and the user-interface
-// process's resident memory a second after the page was shown.
+// ratios, with fresh data folders per run and with warm ones, the time until the program's
+// first window was mapped (anywhere: the launcher maps its pair off-screen first) apart from
+// the time until its page was shown, and the user-interface process's resident memory a
+// second after the page was shown.
 //   bench_start LAUNCHER BARE-VIEW DEMO-PLATFORM PORT [runs=7]
+#include <X11/Xatom.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,9 +45,48 @@ struct Program {
 };
 
 struct Run {
+    double mappedMs = -1;
     double shownMs = -1;
     double rssMiB = 0;
 };
+
+// Whether a viewable window of the process is on the display (looking inside manager frames).
+bool Mapped(Display* d, Window parent, long pid) {
+    static Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    Window root, up, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, parent, &root, &up, &children, &count)) return false;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+        Atom type;
+        int format;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success &&
+            data != nullptr) {
+            found = n == 1 && format == 32 && *reinterpret_cast<long*>(data) == pid;
+            XFree(data);
+        }
+        if (!found && parent == DefaultRootWindow(d)) found = Mapped(d, children[i], pid);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+// The first map, then the page shown, polled every 2 ms.
+void TimeStart(Display* d, const Rect& view, Clock::time_point start, pid_t pid, const std::vector<uint32_t>& reference, Run& run) {
+    while (Ms(Clock::now() - start) < 20000) {
+        if (run.mappedMs < 0 && Mapped(d, DefaultRootWindow(d), pid)) run.mappedMs = Ms(Clock::now() - start);
+        if (Matches(Capture(d, view), reference, kTolerance)) {
+            run.shownMs = Ms(Clock::now() - start);
+            if (run.mappedMs < 0) run.mappedMs = run.shownMs;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
 
 // One start of the program with the given data folder: until its page is shown (or the
 // calibration time has passed, when reference is empty and is filled instead).
@@ -65,7 +107,7 @@ Run Start(Display* d, const Rect& view, Program& p, const std::string& dir, bool
         p.reference = SettledPicture(d, view, start, 3000, 20000, Uniform);
         run.shownMs = Uniform(p.reference) ? -1 : 0;
     } else {
-        run.shownMs = TimeUntilShown(d, view, start, p.reference, kTolerance, 20000);
+        TimeStart(d, view, start, pid, p.reference, run);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         run.rssMiB = RssMiB(pid);
     }
@@ -85,6 +127,8 @@ int main(int argc, char** argv) {
     const std::string launcher = argv[1], bare = argv[2], demo = argv[3];
     const int port = std::atoi(argv[4]);
     const int runs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 7;
+    // Windows come and go while the tree is read: an error about one that has just gone is no fault.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) {
         std::fprintf(stderr, "no display\n");
@@ -129,7 +173,7 @@ int main(int argc, char** argv) {
                 sw, sh, view.x, view.y, view.width, view.height, runs);
     int fresh = 0;
     for (const char* kind : {"fresh data", "warm data"}) {
-        std::vector<double> times[kPrograms], rss[kPrograms], ratios[kLauncher];
+        std::vector<double> times[kPrograms], maps[kPrograms], rss[kPrograms], ratios[kLauncher], mapRatios[kLauncher];
         for (int i = 0; i < runs; ++i) {
             Run r[kPrograms];
             for (int k = 0; k < kPrograms; ++k) {
@@ -145,17 +189,25 @@ int main(int argc, char** argv) {
             }
             for (int k = 0; k < kPrograms; ++k) {
                 times[k].push_back(r[k].shownMs);
+                maps[k].push_back(r[k].mappedMs);
                 rss[k].push_back(r[k].rssMiB);
             }
-            for (int k = 0; k < kLauncher; ++k) ratios[k].push_back(r[kLauncher].shownMs / r[k].shownMs);
-            std::printf("  %s round %d (%s first): bare %.0f, same %.0f, launcher %.0f ms; ratios %.2f / %.2f; "
-                        "RSS %.1f / %.1f / %.1f MiB\n",
-                        kind, i + 1, programs[i % kPrograms].name, r[0].shownMs, r[1].shownMs, r[2].shownMs,
+            for (int k = 0; k < kLauncher; ++k) {
+                ratios[k].push_back(r[kLauncher].shownMs / r[k].shownMs);
+                mapRatios[k].push_back(r[kLauncher].mappedMs / r[k].mappedMs);
+            }
+            std::printf("  %s round %d (%s first): first map %.0f / %.0f / %.0f ms; shown bare %.0f, same %.0f, launcher %.0f ms; "
+                        "ratios %.2f / %.2f; RSS %.1f / %.1f / %.1f MiB\n",
+                        kind, i + 1, programs[i % kPrograms].name, r[0].mappedMs, r[1].mappedMs, r[2].mappedMs, r[0].shownMs,
+                        r[1].shownMs, r[2].shownMs,
                         r[2].shownMs / r[0].shownMs, r[2].shownMs / r[1].shownMs, r[0].rssMiB, r[1].rssMiB, r[2].rssMiB);
         }
         std::printf("%s: start -> page shown, median bare %.0f ms, same %.0f ms, launcher %.0f ms; paired ratio median "
-                    "%.2f against bare, %.2f against same (goal <= 1.05)\n",
+                    "%.2f against bare (goal <= 0.95), %.2f against same (goal <= 1.05)\n",
                     kind, Median(times[0]), Median(times[1]), Median(times[2]), Median(ratios[0]), Median(ratios[1]));
+        std::printf("%s: start -> first window mapped, median bare %.0f ms, same %.0f ms, launcher %.0f ms; paired ratio "
+                    "median %.2f against bare, %.2f against same\n",
+                    kind, Median(maps[0]), Median(maps[1]), Median(maps[2]), Median(mapRatios[0]), Median(mapRatios[1]));
         std::printf("%s: UI-process RSS, median bare %.1f MiB, same %.1f MiB, launcher %.1f MiB, difference %+.1f / "
                     "%+.1f MiB (goal <= +5)\n",
                     kind, Median(rss[0]), Median(rss[1]), Median(rss[2]), Median(rss[2]) - Median(rss[0]),
