@@ -396,12 +396,15 @@ private:
     // without the player asking, and in a loop lock the launcher's windows out.
     static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer) { return TRUE; }
 
-    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
         auto* engine = static_cast<CWebKitGtkEngine*>(self);
         // Whatever was announced or pending belonged to the process that is gone.
         engine->m_announcedUrl.clear();
         engine->m_reportedPageUrl.clear();
         engine->m_committed = false;
+        // A page given up on purpose (ReleasePage: the hidden login view during the game) is
+        // no fault of the page's.
+        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
         engine->m_events->OnPageProcessEnded();
     }
 
