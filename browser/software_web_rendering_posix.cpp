@@ -22,14 +22,16 @@ bool BufferSharingOff() {
     return value != nullptr && std::strcmp(value, "0") != 0;
 }
 
-// Whether the toolkit will show the windows through X: its first choice of backend, else a
-// Wayland session's own display. On Wayland the engine's way of showing pages without the
-// buffer-sharing renderer is not one this launcher has been tried with, so GL stays there.
+// Whether the toolkit will show the windows through X: its first choice of backend, else X
+// whenever there is an X display (the display backend prefers it, Xwayland included). On
+// Wayland the engine's way of showing pages without the buffer-sharing renderer is not one
+// this launcher has been tried with, so GL stays there.
 bool ShowsThroughX() {
     const char* backends = std::getenv("GDK_BACKEND");
     if (backends != nullptr && *backends != '\0' && *backends != '*') return std::strncmp(backends, "x11", 3) == 0;
+    const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return wayland == nullptr || *wayland == '\0';
+    return (x != nullptr && *x != '\0') || wayland == nullptr || *wayland == '\0';
 }
 
 // Has the GL dispatch library settle on no driver at all for this process, then puts the

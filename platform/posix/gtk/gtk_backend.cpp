@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -66,10 +67,18 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_surface_t* img = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s.bits),
                                                                picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
                                                                s.width, s.height, s.width * 4);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
+    if (g->alphaVisual) {
+        // A compositor blends the window with what lies behind it: the picture's alpha is
+        // handed over as it is.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    } else {
+        // Without one, partly transparent pixels are seen over black, as on Windows.
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+    }
     cairo_set_source_surface(cr, img, 0, 0);
     cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_surface_destroy(img);
     if (g->fixed != nullptr) gtk_container_propagate_draw(GTK_CONTAINER(g->window), g->fixed, cr);
     return TRUE;
@@ -187,6 +196,7 @@ public:
         if (w.IsChild()) return ReleaseWidget(w);
         CGtkWindow* g = Of(w);
         if (g == nullptr) return;
+        ZemGtkForgetTransientParent(w.handle);
         gtk_widget_destroy(g->window);
         delete g;
         w.backendData = nullptr;
@@ -427,6 +437,8 @@ private:
         ZemGtkApplyTaskbarHints(*g, w);
         gtk_window_set_keep_above(win, (w.exStyle & WS_EX_TOPMOST) != 0);
         bool show = (w.style & WS_VISIBLE) && !((w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kNone);
+        if (show && !gtk_widget_get_realized(g->window)) ZemGtkChooseVisual(*g, w);
+        ZemGtkApplyTransient(*g, w);
         if (show && !gtk_widget_get_visible(g->window)) {
             gtk_widget_show(g->window);
             ZOrderChanged();
@@ -443,6 +455,12 @@ private:
 }  // namespace
 
 std::unique_ptr<CDisplayBackend> ZemMakeGtkBackend() {
+    // The launcher's window model (pairs placed exactly, shapes, colour keys) needs X: in a
+    // Wayland session its own windows go through Xwayland when there is one. Chosen here and
+    // not through GDK_BACKEND, so the page's processes and the programs the launcher starts
+    // see the session as the player has it; a GDK_BACKEND the player set still decides.
+    const char* x = std::getenv("DISPLAY");
+    if (x != nullptr && *x != '\0') gdk_set_allowed_backends("x11,*");
     if (!gtk_init_check(nullptr, nullptr)) return nullptr;
     return std::make_unique<CGtkBackend>();
 }

@@ -56,9 +56,10 @@ gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* e, gpointer data)
     } else if (!g->iconified && minimized) {
         g->awaitingCommand = true;
         PostMessageW(g->hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-    } else if (!g->iconified && AtMinimisedPlace(*w)) {
+    } else if (!g->iconified && AtMinimisedPlace(*w) && g->transientFor == nullptr) {
         // A follower of a minimised window cannot come back alone: it stays out of sight
-        // until the program moves it back.
+        // until the program moves it back. One transient for the window it follows comes
+        // back with that window, which the program then restores as well.
         gtk_window_iconify(GTK_WINDOW(widget));
     }
     return FALSE;
@@ -182,6 +183,22 @@ bool ZemGtkWindowManagerRuns(GtkWidget* window) {
 #endif
 }
 
+bool ZemGtkFramed(GtkWidget* window) {
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* w = gtk_widget_get_window(window);
+    if (w == nullptr || !GDK_IS_X11_WINDOW(w)) return false;
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(w));
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, GDK_WINDOW_XID(w), &root, &parent, &children, &count)) return false;
+    if (children != nullptr) XFree(children);
+    return parent != root;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 void ZemGtkConnectWindowEvents(CGtkWindow* g) {
     gtk_widget_add_events(g->window, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK);
     g_signal_connect(g->window, "window-state-event", G_CALLBACK(OnWindowState), g);
@@ -233,7 +250,10 @@ bool ZemGtkShownAsIcon(const CGtkWindow& g, const CWindow& w) {
 
 bool ZemGtkConfigureMayMove(const CGtkWindow& g, const GdkEventConfigure* e) {
     if (!ZemGtkWindowManagerRuns(g.window)) return true;
-    return g.managerMove && e->send_event;
+    // A manager that frames its windows reports their moves in synthetic events; one that
+    // leaves a frameless window unframed (mutter, weston) moves the window itself, and the
+    // server's own report is the manager's move.
+    return g.managerMove && (e->send_event || !ZemGtkFramed(g.window));
 }
 
 void ZemGtkApplyTaskbarHints(CGtkWindow& g, CWindow& w) {
