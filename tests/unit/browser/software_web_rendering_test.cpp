@@ -44,6 +44,7 @@ std::string RunChoice(const std::vector<std::pair<const char*, const char*>>& en
         unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("GDK_BACKEND");
+        unsetenv("DISPLAY");
         for (const auto& [name, value] : env) setenv(name, value, 1);
         ZemChooseSoftwareWebRendering();
         void* egl = dlopen("libEGL.so.1", RTLD_NOW);
@@ -95,15 +96,20 @@ TEST(SoftwareWebRendering, NoGlDriverLoadsInTheLauncherOnXWhileThePlayersEnviron
         {"the player turned buffer sharing on",
          {{"WEBKIT_DISABLE_DMABUF_RENDERER", "0"}},
          "buffer sharing off: 0\ndriver list: (unset)\ndriver loaded: yes\nchildren get: WEBKIT_DISABLE_DMABUF_RENDERER=0\n"},
-        // The toolkit would show the windows through Wayland, where the engine may want GL.
-        {"a Wayland session",
+        // Without an X display the toolkit shows the windows through Wayland, where the
+        // engine may want GL.
+        {"a Wayland session without X",
          {{"WAYLAND_DISPLAY", "wayland-0"}},
          "buffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren get:\n"},
+        // With Xwayland the launcher's windows go through X.
+        {"a Wayland session with Xwayland",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
+         "buffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren get:\n"},
         {"a Wayland session, X asked for",
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"GDK_BACKEND", "x11"}},
          "buffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren get:\n"},
         {"Wayland asked for",
-         {{"GDK_BACKEND", "wayland,x11"}},
+         {{"GDK_BACKEND", "wayland,x11"}, {"DISPLAY", ":0"}},
          "buffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren get:\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, RunChoice(c.env)) << c.what;
