@@ -60,8 +60,6 @@ bool ZemGtkShownAsIcon(const CGtkWindow& g, const CWindow& w);
 // answers a stale report with another move), so only the manager's own reports during its
 // move loop count; on a bare server every report does.
 bool ZemGtkConfigureMayMove(const CGtkWindow& g, const GdkEventConfigure* e);
-// Whether the manager has put the window in a frame of its own (a reparenting manager).
-bool ZemGtkFramed(GtkWidget* window);
 // The taskbar and pager hints of the window's extended style.
 void ZemGtkApplyTaskbarHints(CGtkWindow& g, CWindow& w);
 // Before the window is first shown: a per-pixel-alpha window on a composited screen gets a

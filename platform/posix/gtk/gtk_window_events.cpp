@@ -135,6 +135,12 @@ gboolean OnAnyEvent(GtkWidget*, GdkEvent* e, gpointer data) {
     auto* g = static_cast<CGtkWindow*>(data);
     switch (e->type) {
     case GDK_MOTION_NOTIFY:
+        // Under Xwayland the compositor takes the pointer a moment after the loop is asked
+        // for, and motion with the button still down reaches the window meanwhile: the loop
+        // has not ended until the buttons are up.
+        if (e->motion.state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)) break;
+        g->managerMove = false;
+        break;
     case GDK_BUTTON_PRESS:
     case GDK_BUTTON_RELEASE:
         g->managerMove = false;
@@ -180,22 +186,6 @@ bool ZemGtkWindowManagerRuns(GtkWidget* window) {
 #else
     (void)window;
     return true;
-#endif
-}
-
-bool ZemGtkFramed(GtkWidget* window) {
-#ifdef GDK_WINDOWING_X11
-    GdkWindow* w = gtk_widget_get_window(window);
-    if (w == nullptr || !GDK_IS_X11_WINDOW(w)) return false;
-    Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(w));
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, GDK_WINDOW_XID(w), &root, &parent, &children, &count)) return false;
-    if (children != nullptr) XFree(children);
-    return parent != root;
-#else
-    (void)window;
-    return false;
 #endif
 }
 
@@ -250,10 +240,7 @@ bool ZemGtkShownAsIcon(const CGtkWindow& g, const CWindow& w) {
 
 bool ZemGtkConfigureMayMove(const CGtkWindow& g, const GdkEventConfigure* e) {
     if (!ZemGtkWindowManagerRuns(g.window)) return true;
-    // A manager that frames its windows reports their moves in synthetic events; one that
-    // leaves a frameless window unframed (mutter, weston) moves the window itself, and the
-    // server's own report is the manager's move.
-    return g.managerMove && (e->send_event || !ZemGtkFramed(g.window));
+    return g.managerMove && e->send_event;
 }
 
 void ZemGtkApplyTaskbarHints(CGtkWindow& g, CWindow& w) {

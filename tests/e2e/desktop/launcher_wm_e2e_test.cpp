@@ -278,6 +278,14 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
                                        << " backdrop " << back << " login " << login
                                        << (waitpid(launcher, nullptr, WNOHANG) == launcher ? ", the launcher quit" : "");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Screenshot("08-exit-question");
+    // Mutter on Wayland does not always give a new dialog the keyboard focus (its focus-
+    // stealing rule); the player then clicks it first.
+    const char* manager = std::getenv("ZEM_WINDOW_MANAGER");
+    if (manager != nullptr && std::string(manager) == "mutter-wayland") {
+        std::string box = Lines(Output("xdotool search --onlyvisible --name '^提示$'")).front();
+        ASSERT_TRUE(Tool("xdotool windowactivate --sync " + box));
+    }
     ASSERT_TRUE(Input("key Escape"));
     ASSERT_TRUE(WaitFor([&] { return !question(); }, 10));
     int status = 0;
