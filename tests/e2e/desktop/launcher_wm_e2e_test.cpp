@@ -190,6 +190,7 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     Screenshot("01-login");
     ASSERT_TRUE(Click(at.x + 1101, at.y + 93));
     ASSERT_TRUE(WaitFor([&] { return Iconic(back) && Iconic(login); }, 10)) << WmState(back) << WmState(login);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the manager's minimise animation
     Screenshot("02-minimised");
     ASSERT_TRUE(Tool("xdotool windowactivate " + back));
     ASSERT_TRUE(WaitFor([&] { return Shown(back) && Shown(login); }, 10)) << WmState(back) << WmState(login);
