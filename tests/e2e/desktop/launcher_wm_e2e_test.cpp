@@ -94,6 +94,21 @@ bool Drag(long x, long y, long dx, long dy) {
     }
     return Input("mouseup 1") && ok;
 }
+// The colour of one screen pixel, as red + green + blue; -1 when it cannot be read.
+int ScreenBrightness(long x, long y) {
+    std::string out = Output("DISPLAY=" + ScreenDisplay() + " import -window root -crop 1x1+" + std::to_string(x) + "+" +
+                             std::to_string(y) + " -depth 8 txt:-");
+    // "0,0: (r,g,b)  #RRGGBB  srgb(r,g,b)" after a comment line.
+    size_t at = out.find("  #", out.find("0,0:"));
+    if (at == std::string::npos || out.size() < at + 9) return -1;
+    unsigned long rgb = std::strtoul(out.substr(at + 3, 6).c_str(), nullptr, 16);
+    return static_cast<int>(((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF));
+}
+// GNOME's manager composites the screen; openbox does not.
+bool Composited() {
+    const char* manager = std::getenv("ZEM_WINDOW_MANAGER");
+    return manager != nullptr && std::string(manager).rfind("mutter", 0) == 0;
+}
 // A picture of the whole screen into ZEM_SCREENSHOT_DIR, when the caller gives one.
 void Screenshot(const std::string& name) {
     const char* dir = std::getenv("ZEM_SCREENSHOT_DIR");
@@ -188,6 +203,11 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     EXPECT_EQ(at.x, (1600 - 1266) / 2);
     EXPECT_EQ(at.y, (900 - 814) / 2);
     Screenshot("01-login");
+    // The frame's soft edge (the backdrop's left margin, partly transparent) blends with the
+    // desktop on a composited screen instead of showing black.
+    if (Composited()) {
+        EXPECT_GT(ScreenBrightness(at.x + 6, at.y + 407), 60) << "the shadow is drawn over black";
+    }
     ASSERT_TRUE(Click(at.x + 1101, at.y + 93));
     ASSERT_TRUE(WaitFor([&] { return Iconic(back) && Iconic(login); }, 10)) << WmState(back) << WmState(login);
     std::this_thread::sleep_for(std::chrono::seconds(1));  // the manager's minimise animation
