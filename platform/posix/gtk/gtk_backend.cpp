@@ -459,8 +459,13 @@ std::unique_ptr<CDisplayBackend> ZemMakeGtkBackend() {
     // Wayland session its own windows go through Xwayland when there is one. Chosen here and
     // not through GDK_BACKEND, so the page's processes and the programs the launcher starts
     // see the session as the player has it; a GDK_BACKEND the player set still decides.
-    const char* x = std::getenv("DISPLAY");
-    if (x != nullptr && *x != '\0') gdk_set_allowed_backends("x11,*");
+    // Once per process: the toolkit keeps a copy of each list it is given and drops the last.
+    static const bool preferX = [] {
+        const char* x = std::getenv("DISPLAY");
+        if (x != nullptr && *x != '\0') gdk_set_allowed_backends("x11,*");
+        return true;
+    }();
+    (void)preferX;
     if (!gtk_init_check(nullptr, nullptr)) return nullptr;
     return std::make_unique<CGtkBackend>();
 }
