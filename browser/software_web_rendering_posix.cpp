@@ -36,13 +36,14 @@ bool BufferSharingOff(const std::vector<std::string>& environment) {
     return Find(environment, kBufferSharingOff) != nullptr && ValueOf(environment, kBufferSharingOff) != "0";
 }
 
-// Whether the toolkit will show the windows through X: its first choice of backend, else a
-// Wayland session's own display. On Wayland the engine's way of showing pages without the
-// buffer-sharing renderer is not one this launcher has been tried with, so GL stays there.
+// Whether the toolkit will show the windows through X: its first choice of backend, else X
+// whenever there is an X display (the display backend prefers it, Xwayland included). On
+// Wayland the engine's way of showing pages without the buffer-sharing renderer is not one
+// this launcher has been tried with, so GL stays there.
 bool ShowsThroughX(const std::vector<std::string>& environment) {
     const std::string backends = ValueOf(environment, "GDK_BACKEND");
     if (!backends.empty() && backends[0] != '*') return backends.compare(0, 3, "x11") == 0;
-    return ValueOf(environment, "WAYLAND_DISPLAY").empty();
+    return !ValueOf(environment, "DISPLAY").empty() || ValueOf(environment, "WAYLAND_DISPLAY").empty();
 }
 
 std::vector<std::string> CurrentEnvironment(char** envp) {

@@ -14,6 +14,7 @@
 
 #include "net/http_timeouts.h"
 #include "net/https_test_trust.h"
+#include "net/proxy_for_url.h"
 #include "settings/helpers.h"
 #include "platform/text/utf8_codec.h"
 
@@ -159,6 +160,9 @@ bool CHttpTransport::Connect(const CrackedUrl& url) {
     if (path.empty() || path[0] != '/') path.insert(0, "/");
     address += path;
     bool ok = curl_easy_setopt(easy, CURLOPT_URL, address.c_str()) == CURLE_OK;
+    // The proxy the page would take for this address ("" is direct, whatever curl's own
+    // reading of the environment would be).
+    ok = ok && curl_easy_setopt(easy, CURLOPT_PROXY, ProxyForUrl(address).c_str()) == CURLE_OK;
     if (!url.user.empty())
         ok = ok && curl_easy_setopt(easy, CURLOPT_USERNAME, WideToUtf8(url.user).c_str()) == CURLE_OK;
     if (!url.password.empty())

@@ -97,6 +97,12 @@ command -v update-desktop-database >/dev/null 2>&1 && update-desktop-database -q
 
 say "Zemrath $(cat "$lib/VERSION") is installed in $lib"
 
+# The launcher's texts and its pages are Chinese: without a font that has Chinese glyphs
+# they show as boxes. The player is told which package brings one (also when silent).
+if command -v fc-list >/dev/null 2>&1 && [ -z "$(fc-list :lang=zh family 2>/dev/null)" ]; then
+    printf '%s\n' "Zemrath setup: no font with Chinese characters was found; install one, e.g. the package fonts-wqy-microhei (or fonts-noto-cjk): sudo apt install fonts-wqy-microhei" >&2
+fi
+
 # The install report; the launcher sends it and quits without a window.
 report /setupsucc
 

@@ -13,6 +13,18 @@
 
 namespace {
 
+// The families asked of fontconfig for a face name. The launcher's texts are Chinese and its
+// faces are Windows' Chinese ones, which a Linux desktop does not have under those names: a
+// font with Chinese glyphs is asked for first, so they are not left to whichever font the
+// fallback finds. Other faces keep their family with the desktop's Sans behind it.
+std::string FamiliesFor(const std::string& face) {
+    static const char* const kChineseFaces[] = {"微软雅黑", "Microsoft YaHei", "宋体", "SimSun", "新宋体", "NSimSun", "黑体", "SimHei"};
+    static const char kChinese[] = "WenQuanYi Micro Hei,Noto Sans CJK SC,Source Han Sans SC,Droid Sans Fallback";
+    for (const char* chinese : kChineseFaces)
+        if (face == chinese) return std::string(kChinese) + ",Sans";
+    return face + ",Sans";
+}
+
 cairo_t* MeasureContext() {
     thread_local cairo_t* cr = [] {
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
@@ -43,7 +55,7 @@ double EmPixels(const std::string& family, int height, int weight) {
     if (it != cache.end()) return it->second;
     PangoContext* context = pango_cairo_create_context(MeasureContext());
     PangoFontDescription* desc = pango_font_description_from_string(family.c_str());
-    pango_font_description_set_family(desc, family.c_str());
+    pango_font_description_set_family(desc, FamiliesFor(family).c_str());
     pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
     pango_font_description_set_absolute_size(desc, height * PANGO_SCALE);
     PangoFontMetrics* metrics = pango_context_get_metrics(context, desc, nullptr);
@@ -64,7 +76,7 @@ PangoLayout* MakeLayout(const LOGFONTW& lf, const std::wstring& text, UINT forma
     if (family.empty()) family = "Sans";
     int weight = lf.lfWeight == 0 ? 400 : static_cast<int>(lf.lfWeight);
     PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, (family + ",Sans").c_str());
+    pango_font_description_set_family(desc, FamiliesFor(family).c_str());
     pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
     pango_font_description_set_style(desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_font_description_set_absolute_size(desc, EmPixels(family, lf.lfHeight, weight) * PANGO_SCALE);

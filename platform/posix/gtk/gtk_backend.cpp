@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -90,8 +91,15 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     // under it, so a page that animates does not make each of its frames repaint the window.
     cairo_save(cr);
     ClipOutHostedWidgets(cr, *g, s.width, s.height);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
+    if (g->alphaVisual) {
+        // A compositor blends the window with what lies behind it: the picture's alpha is
+        // handed over as it is.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    } else {
+        // Without one, partly transparent pixels are seen over black, as on Windows.
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+    }
     cairo_set_source_surface(cr, img, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
@@ -228,6 +236,7 @@ public:
         if (w.IsChild()) return ReleaseWidget(w);
         CGtkWindow* g = Of(w);
         if (g == nullptr) return;
+        ZemGtkForgetTransientParent(w.handle);
         gtk_widget_destroy(g->window);
         delete g;
         w.backendData = nullptr;
@@ -474,6 +483,8 @@ private:
             g->keptAbove = above;
         }
         bool show = (w.style & WS_VISIBLE) && !((w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kNone);
+        if (show && !gtk_widget_get_realized(g->window)) ZemGtkChooseVisual(*g, w);
+        ZemGtkApplyTransient(*g, w);
         if (show && !gtk_widget_get_visible(g->window)) {
             gtk_widget_show(g->window);
             ZOrderChanged();
@@ -490,6 +501,17 @@ private:
 }  // namespace
 
 std::unique_ptr<CDisplayBackend> ZemMakeGtkBackend() {
+    // The launcher's window model (pairs placed exactly, shapes, colour keys) needs X: in a
+    // Wayland session its own windows go through Xwayland when there is one. Chosen here and
+    // not through GDK_BACKEND, so the page's processes and the programs the launcher starts
+    // see the session as the player has it; a GDK_BACKEND the player set still decides.
+    // Once per process: the toolkit keeps a copy of each list it is given and drops the last.
+    static const bool preferX = [] {
+        const char* x = std::getenv("DISPLAY");
+        if (x != nullptr && *x != '\0') gdk_set_allowed_backends("x11,*");
+        return true;
+    }();
+    (void)preferX;
     if (!gtk_init_check(nullptr, nullptr)) return nullptr;
     return std::make_unique<CGtkBackend>();
 }

@@ -31,6 +31,12 @@ struct CGtkWindow {
     // The manager iconified or restored the window and the program has not yet been told
     // (its SC_MINIMIZE / SC_RESTORE is queued): the manager's state stands until then.
     bool awaitingCommand = false;
+    // Drawn on a visual with alpha, for a compositor to blend (a per-pixel-alpha window on a
+    // composited screen).
+    bool alphaVisual = false;
+    // The window this one is transient for (the window manager keeps it above that one and
+    // iconifies and restores the two as one), or null.
+    HWND transientFor = nullptr;
 };
 
 inline CGtkWindow* Of(CWindow& w) { return static_cast<CGtkWindow*>(w.backendData); }
@@ -65,3 +71,13 @@ void ZemGtkApplyTaskbarHints(CGtkWindow& g, CWindow& w);
 void ZemGtkWatchMoveMotion();
 // True when the display's motion reaches move loops that way.
 bool ZemGtkMoveMotionWatched();
+// Before the window is first shown: a per-pixel-alpha window on a composited screen gets a
+// visual with alpha (gtk_window_visual.cpp).
+void ZemGtkChooseVisual(CGtkWindow& g, CWindow& w);
+// Makes the window transient for the window it belongs with: its owner, or, for a window
+// without a taskbar button, the window with a taskbar button whose place it keeps (the login
+// window on its backdrop). Managers that will not iconify a window without a taskbar button
+// iconify it through that window (gtk_window_transient.cpp).
+void ZemGtkApplyTransient(CGtkWindow& g, CWindow& w);
+// The window is going away: no window stays transient for it.
+void ZemGtkForgetTransientParent(HWND gone);

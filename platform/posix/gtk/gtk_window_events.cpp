@@ -56,9 +56,10 @@ gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* e, gpointer data)
     } else if (!g->iconified && minimized) {
         g->awaitingCommand = true;
         PostMessageW(g->hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-    } else if (!g->iconified && AtMinimisedPlace(*w)) {
+    } else if (!g->iconified && AtMinimisedPlace(*w) && g->transientFor == nullptr) {
         // A follower of a minimised window cannot come back alone: it stays out of sight
-        // until the program moves it back.
+        // until the program moves it back. One transient for the window it follows comes
+        // back with that window, which the program then restores as well.
         gtk_window_iconify(GTK_WINDOW(widget));
     }
     return FALSE;
@@ -134,6 +135,12 @@ gboolean OnAnyEvent(GtkWidget*, GdkEvent* e, gpointer data) {
     auto* g = static_cast<CGtkWindow*>(data);
     switch (e->type) {
     case GDK_MOTION_NOTIFY:
+        // Under Xwayland the compositor takes the pointer a moment after the loop is asked
+        // for, and motion with the button still down reaches the window meanwhile: the loop
+        // has not ended until the buttons are up.
+        if (e->motion.state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)) break;
+        g->managerMove = false;
+        break;
     case GDK_BUTTON_PRESS:
     case GDK_BUTTON_RELEASE:
         g->managerMove = false;

@@ -1,7 +1,8 @@
 // The Linux launcher under a real window manager (openbox on a display of its own) against
 // the demo platform: the backdrop carries the taskbar button and the login window none; the
 // login window has exactly its Win32 size; the minimise button iconifies the pair and the
-// manager's restore brings it back with the login window above; a click in the page and then
+// manager's restore brings it back with the login window above; a drag moves both; the game
+// opens and its return link brings the pair back in place; a click in the page and then
 // on the QQ link opens the QQ window on top; the desktop toggle flips the manager's showing-desktop state; Alt+F4 on the
 // backdrop asks the exit question and on the login window quits.
 #include <gtest/gtest.h>
@@ -58,6 +59,65 @@ std::string WmState(const std::string& xid) { return Output("xprop -id " + xid +
 bool Shown(const std::string& xid) { return Has(WmState(xid), "window state: Normal"); }
 
 bool Tool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+// The display the screen is seen and driven on: the compositor's own under a nested Wayland
+// session (input then goes through the compositor), else the launcher's.
+std::string ScreenDisplay() {
+    const char* screen = std::getenv("ZEM_SCREEN_DISPLAY");
+    return screen != nullptr && *screen != '\0' ? screen : std::getenv("DISPLAY");
+}
+// Mouse and keyboard input, as the player gives it.
+bool Input(const std::string& arguments) { return Tool("DISPLAY=" + ScreenDisplay() + " xdotool " + arguments); }
+// The manager's close request for the active window: Alt+F4 under openbox; mutter's own key
+// grabs do not see keys sent through the test extension reliably, so its close request is
+// asked for directly there (the launcher hears the same request either way).
+bool CloseActive(const std::string& xid) {
+    const char* manager = std::getenv("ZEM_WINDOW_MANAGER");
+    if (manager == nullptr || std::string(manager) == "openbox") return Input("key alt+F4");
+    return Tool("wmctrl -i -c " + xid);
+}
+std::string At(long x, long y) { return std::to_string(x) + " " + std::to_string(y); }
+// The pointer goes there first and clicks once it has arrived (a nested compositor hands the
+// motion on before the press).
+bool Click(long x, long y) {
+    bool moved = Input("mousemove " + At(x, y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return Input("click 1") && moved;
+}
+// A press, a move in ten steps and a release.
+bool Drag(long x, long y, long dx, long dy) {
+    bool ok = Input("mousemove " + At(x, y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ok = Input("mousedown 1") && ok;
+    for (int i = 1; i <= 10; ++i) {
+        ok = ok && Input("mousemove " + At(x + dx * i / 10, y + dy * i / 10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return Input("mouseup 1") && ok;
+}
+// The colour of one screen pixel, as red + green + blue; -1 when it cannot be read.
+int ScreenBrightness(long x, long y) {
+    std::string out = Output("DISPLAY=" + ScreenDisplay() + " import -window root -crop 1x1+" + std::to_string(x) + "+" +
+                             std::to_string(y) + " -depth 8 txt:-");
+    // "0,0: (r,g,b)  #RRGGBB  srgb(r,g,b)" after a comment line.
+    size_t at = out.find("  #", out.find("0,0:"));
+    if (at == std::string::npos || out.size() < at + 9) return -1;
+    unsigned long rgb = std::strtoul(out.substr(at + 3, 6).c_str(), nullptr, 16);
+    return static_cast<int>(((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF));
+}
+// GNOME's manager composites the screen; openbox does not.
+bool Composited() {
+    const char* manager = std::getenv("ZEM_WINDOW_MANAGER");
+    return manager != nullptr && std::string(manager).rfind("mutter", 0) == 0;
+}
+// A picture of the whole screen into ZEM_SCREENSHOT_DIR, when the caller gives one.
+void Screenshot(const std::string& name) {
+    const char* dir = std::getenv("ZEM_SCREENSHOT_DIR");
+    if (dir == nullptr || *dir == '\0') return;
+    const char* manager = std::getenv("ZEM_WINDOW_MANAGER");
+    std::string file = std::string(dir) + "/" + (manager != nullptr ? manager : "openbox") + "-" + name + ".png";
+    Tool("DISPLAY=" + ScreenDisplay() + " import -window root '" + file + "'");
+}
 bool Iconic(const std::string& xid) { return Has(WmState(xid), "window state: Iconic"); }
 // The window carries the launcher's own icon for the manager (its largest image).
 bool HasOwnIcon(const std::string& xid) { return Has(Output("xprop -id " + xid + " _NET_WM_ICON"), "Icon (128 x 128)"); }
@@ -130,8 +190,10 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     ASSERT_TRUE(WaitFor([&] {
         back.clear();
         login.clear();
+        // Centred: before that the backdrop waits off screen without its taskbar button.
         for (const std::string& xid : Windows()) {
-            if (!Shown(xid)) continue;
+            Corner c = Origin(xid);
+            if (!Shown(xid) || c.x != (1600 - 1266) / 2 || c.y != (900 - 814) / 2) continue;
             (Has(WmState(xid), "_NET_WM_STATE_SKIP_TASKBAR") ? login : back) = xid;
         }
         return !back.empty() && !login.empty();
@@ -155,9 +217,16 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
 
     // The login window's minimise button iconifies both; the manager's restore of the backdrop
     // (its taskbar button) brings both back where they were, the login window above.
-    ASSERT_TRUE(Tool("xdotool mousemove " + std::to_string(at.x + skin::kMinimiseButtonX) + " " +
-                     std::to_string(at.y + skin::kMinimiseButtonY) + " click 1"));
+    Screenshot("01-login");
+    // The frame's soft edge (the backdrop's left margin, partly transparent) blends with the
+    // desktop on a composited screen instead of showing black.
+    if (Composited()) {
+        EXPECT_GT(ScreenBrightness(at.x + 6, at.y + 407), 60) << "the shadow is drawn over black";
+    }
+    ASSERT_TRUE(Click(at.x + skin::kMinimiseButtonX, at.y + skin::kMinimiseButtonY));
     ASSERT_TRUE(WaitFor([&] { return Iconic(back) && Iconic(login); }, 10)) << WmState(back) << WmState(login);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the manager's minimise animation
+    Screenshot("02-minimised");
     ASSERT_TRUE(Tool("xdotool windowactivate " + back));
     ASSERT_TRUE(WaitFor([&] { return Shown(back) && Shown(login); }, 10)) << WmState(back) << WmState(login);
     EXPECT_TRUE(WaitFor([&] { return StackIndex(login) > StackIndex(back); }, 5))
@@ -166,12 +235,52 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     EXPECT_EQ(again.x, at.x);
     EXPECT_EQ(again.y, at.y);
     ASSERT_TRUE(WaitFor([&] { return DemoLoginPageShown(pageX, pageY); }, 10)) << "the login page is not drawn again";
+    Screenshot("03-restored");
+
+    // A drag on the login window's title art moves both windows by the same amount; the
+    // manager keeps the pair inside the screen, so the drag goes up and left only as far as
+    // the pair may.
+    ASSERT_TRUE(Drag(at.x + 600, at.y + 40, -100, -30));
+    Corner draggedBack{0, 0}, dragged{0, 0};
+    EXPECT_TRUE(WaitFor([&] {
+        draggedBack = Origin(back);
+        dragged = Origin(login);
+        return dragged.x < at.x && dragged.x == draggedBack.x && dragged.y == draggedBack.y;
+    }, 10)) << dragged.x << "," << dragged.y << " backdrop " << draggedBack.x << "," << draggedBack.y;
+    EXPECT_GT(StackIndex(login), StackIndex(back));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Screenshot("04-dragged");
+    at = Origin(login);
+
+    // The page's start button opens the game window over the work area with the pair hidden;
+    // its return link brings the pair back where it was, the login window above.
+    ASSERT_TRUE(Click(at.x + 405, at.y + 425));
+    std::string game;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const std::string& xid : Windows())
+            if (xid != back && xid != login && Shown(xid)) game = xid;
+        return !game.empty() && !Shown(login);
+    }, 20)) << ReadAll(log);
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the game page paints
+    Screenshot("05-game");
+    Corner gameAt = Origin(game);
+    ASSERT_TRUE(Click(gameAt.x + 577, gameAt.y + 253));
+    ASSERT_TRUE(WaitFor([&] { return Shown(back) && Shown(login) && !Shown(game); }, 20)) << WmState(game);
+    EXPECT_TRUE(WaitFor([&] { return Count(ReadAll(log), "GET /zem/wd/index.html?referer=") == 2; }, 20)) << ReadAll(log);
+    EXPECT_TRUE(WaitFor([&] { return StackIndex(login) > StackIndex(back); }, 5));
+    Corner returned = Origin(login);
+    EXPECT_EQ(returned.x, at.x);
+    EXPECT_EQ(returned.y, at.y);
+    EXPECT_EQ(Origin(back).x, at.x);
+    const long movedPageX = at.x + skin::kPageLeft, movedPageY = at.y + skin::kPageTop;
+    ASSERT_TRUE(WaitFor([&] { return DemoLoginPageShown(movedPageX, movedPageY); }, 20))
+        << "the login page is not drawn after the game";
+    Screenshot("06-back-from-game");
 
     // A click in the page, then on its QQ link: the QQ window opens above the pair.
-    ASSERT_TRUE(Tool("xdotool mousemove " + std::to_string(pageX + 700) + " " + std::to_string(pageY + 450) + " click 1"));
+    ASSERT_TRUE(Click(movedPageX + 700, movedPageY + 450));
     ASSERT_TRUE(WaitFor([&] { return Active(login); }, 10)) << "the click did not make the login window active";
-    ASSERT_TRUE(Tool("xdotool mousemove " + std::to_string(pageX + kQQLinkX) + " " + std::to_string(pageY + kQQLinkY) +
-                     " click 1"));
+    ASSERT_TRUE(Click(movedPageX + kQQLinkX, movedPageY + kQQLinkY));
     std::string qq;
     ASSERT_TRUE(WaitFor([&] {
         for (const std::string& xid : Windows())
@@ -183,6 +292,7 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     EXPECT_TRUE(WaitFor([&] { return StackIndex(qq) > StackIndex(login); }, 10))
         << Output("xprop -root _NET_CLIENT_LIST_STACKING");
     EXPECT_GT(StackIndex(qq), StackIndex(back));
+    Screenshot("07-qq");
     // The manager's close of the QQ window closes it.
     ASSERT_TRUE(Tool("wmctrl -i -c " + qq));
     EXPECT_TRUE(WaitFor([&] { return !Shown(qq); }, 10)) << WmState(qq);
@@ -200,16 +310,21 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     // Alt+F4 on the backdrop asks the exit question (Escape answers no: the launcher stays).
     ASSERT_TRUE(Tool("xdotool windowactivate --sync " + back));
     ASSERT_TRUE(WaitFor([&] { return Active(back); }, 10));
-    ASSERT_TRUE(Tool("xdotool key alt+F4"));
-    auto questions = [] { return Lines(Output("xdotool search --onlyvisible --name '^提示$'")); };
-    auto question = [&] { return !questions().empty(); };
-    ASSERT_TRUE(WaitFor(question, 10)) << "no exit question";
-    // Escape goes to the question once the manager has made it the active window.
-    ASSERT_TRUE(WaitFor([&] {
-        const std::vector<std::string> shown = questions();
-        return !shown.empty() && Active(shown.back());
-    }, 10)) << "the exit question is not the active window";
-    ASSERT_TRUE(Tool("xdotool key Escape"));
+    ASSERT_TRUE(CloseActive(back));
+    auto question = [] { return !Lines(Output("xdotool search --onlyvisible --name '^提示$'")).empty(); };
+    ASSERT_TRUE(WaitFor(question, 10)) << "no exit question; active " << Output("xdotool getactivewindow")
+                                       << " backdrop " << back << " login " << login
+                                       << (waitpid(launcher, nullptr, WNOHANG) == launcher ? ", the launcher quit" : "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Screenshot("08-exit-question");
+    // Mutter on Wayland does not always give a new dialog the keyboard focus (its focus-
+    // stealing rule); the player then clicks it first.
+    const char* manager = std::getenv("ZEM_WINDOW_MANAGER");
+    if (manager != nullptr && std::string(manager) == "mutter-wayland") {
+        std::string box = Lines(Output("xdotool search --onlyvisible --name '^提示$'")).front();
+        ASSERT_TRUE(Tool("xdotool windowactivate --sync " + box));
+    }
+    ASSERT_TRUE(Input("key Escape"));
     ASSERT_TRUE(WaitFor([&] { return !question(); }, 10));
     int status = 0;
     EXPECT_EQ(0, waitpid(launcher, &status, WNOHANG)) << "the launcher is still running";
@@ -217,7 +332,7 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     // Alt+F4 on the login window closes it without asking, which ends the launcher.
     ASSERT_TRUE(Tool("xdotool windowactivate --sync " + login));
     ASSERT_TRUE(WaitFor([&] { return Active(login); }, 10));
-    ASSERT_TRUE(Tool("xdotool key alt+F4"));
+    ASSERT_TRUE(CloseActive(login));
     ASSERT_TRUE(WaitFor([&] { return waitpid(launcher, &status, WNOHANG) == launcher; }, 10)) << "it did not quit";
     launcher = -1;
     EXPECT_TRUE(WIFEXITED(status));

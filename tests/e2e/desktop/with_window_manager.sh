@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Runs a command on an X display of its own under a window manager (openbox) with a session
-# bus, and ends both afterwards. The desktop suites need a manager and a tray they can start
-# and stop; the other suites keep the build's bare display, where no manager runs.
-#   with_window_manager.sh COMMAND [ARGS...]
+# Runs a command on an X display of its own under a window manager with a session bus, and
+# ends both afterwards. The desktop suites need a manager and a tray they can start and stop;
+# the other suites keep the build's bare display, where no manager runs.
+#   [ZEM_WINDOW_MANAGER=openbox|mutter-x11|mutter-wayland] with_window_manager.sh COMMAND [ARGS...]
+# openbox (the default) and mutter-x11 manage the private Xvfb itself. mutter-wayland runs a
+# nested Wayland session in a window covering the Xvfb, with its Xwayland: the command's
+# DISPLAY is then Xwayland (where the launcher's windows are), and ZEM_SCREEN_DISPLAY the
+# Xvfb, where the screen is seen and the mouse and keyboard are driven (through the
+# compositor, as a player's input goes).
 set -uo pipefail
 
+manager=${ZEM_WINDOW_MANAGER:-openbox}
 work=$(mktemp -d)
 fifo="$work/display"
 mkfifo "$fifo"
@@ -17,26 +23,85 @@ Xvfb -displayfd 7 -screen 0 1600x900x24 "${listen[@]}" 7>"$fifo" >/dev/null 2>&1
 xvfb=$!
 read -r disp <"$fifo"
 export DISPLAY=":$disp"
+export ZEM_SCREEN_DISPLAY=":$disp"
 wm=
 cleanup() {
     [ -n "$wm" ] && kill "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
     kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The manager's stock settings (Alt+F4 closes, focus follows clicks), not the user's.
-mkdir -p "$work/config"
-XDG_CONFIG_HOME="$work/config" openbox >"$work/openbox.log" 2>&1 </dev/null &
-wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    echo "the window manager did not start" >&2
-    cat "$work/openbox.log" >&2
+# Until the manager announces itself on the display (up to 10 s).
+wait_for_manager() {
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$wm" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "the window manager ($manager) did not start" >&2
+    cat "$work/wm.log" >&2
     exit 1
+}
+
+# The manager's stock settings (Alt+F4 closes, focus follows clicks), not the user's.
+mkdir -p "$work/config" "$work/runtime"
+chmod 700 "$work/runtime"
+if [ "$manager" != openbox ]; then
+    # Mutter keeps its settings in GSettings (the schemas' defaults, in memory here) and its
+    # sockets in the runtime folder.
+    export GSETTINGS_BACKEND=memory XDG_RUNTIME_DIR="$work/runtime"
 fi
-dbus-run-session -- "$@"
+case "$manager" in
+    openbox)
+        XDG_CONFIG_HOME="$work/config" openbox >"$work/wm.log" 2>&1 </dev/null &
+        wm=$!
+        wait_for_manager
+        dbus-run-session -- "$@"
+        ;;
+    mutter-x11)
+        # Mutter needs its session bus from the start; the command shares it.
+        dbus-run-session -- bash -c '
+            mutter --x11 --replace --sm-disable >"$1" 2>&1 </dev/null &
+            echo $! >"$2"
+            shift 2
+            for _ in $(seq 100); do
+                xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+                sleep 0.1
+            done
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || { cat "$1" >&2; exit 1; }
+            "$@"
+            status=$?
+            kill "$(cat "$2")" 2>/dev/null
+            exit $status' with-mutter "$work/wm.log" "$work/wm.pid" "$@"
+        ;;
+    mutter-wayland)
+        MUTTER_DEBUG_DUMMY_MODE_SPECS=1600x900 dbus-run-session -- bash -c '
+            mutter --nested --wayland --wayland-display=zem-wayland --sm-disable >"$1" 2>&1 </dev/null &
+            echo $! >"$2"
+            shift 2
+            for _ in $(seq 150); do
+                x=$(sed -n "s/.*Using public X11 display \(:[0-9]*\).*/\1/p" "'"$work"'/wm.log" | head -n1)
+                [ -n "$x" ] && [ -S "$XDG_RUNTIME_DIR/zem-wayland" ] && break
+                sleep 0.1
+            done
+            [ -n "$x" ] || { cat "'"$work"'/wm.log" >&2; exit 1; }
+            export DISPLAY=$x WAYLAND_DISPLAY=zem-wayland
+            export XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n1)
+            for _ in $(seq 150); do
+                xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+                sleep 0.1
+            done
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || { cat "'"$work"'/wm.log" >&2; exit 1; }
+            "$@"
+            status=$?
+            kill "$(cat "$2")" 2>/dev/null
+            exit $status' with-mutter "$work/wm.log" "$work/wm.pid" "$@"
+        ;;
+    *)
+        echo "unknown window manager: $manager" >&2
+        exit 2
+        ;;
+esac

@@ -183,6 +183,23 @@ TEST_F(LinuxInstaller, SilentInstallPutsEverythingInPlaceAndReportsTheInstall) {
     ASSERT_TRUE(WaitFor([&] { return Count(Requests(), "GET /ps.gif?id=2") >= 1; }, 20)) << Requests();
     EXPECT_TRUE(Count(Requests(), "&at=2") + Count(Requests(), "&at=3") == 1) << Requests();
     EXPECT_TRUE(fs::exists(Share() / "quarne/zem/Daskel.ini"));
+    // The machine has a font with Chinese glyphs: nothing is said about fonts.
+    EXPECT_EQ(std::string::npos, ReadAll(dir / "setup.out").find("fonts-wqy-microhei")) << ReadAll(dir / "setup.out");
+}
+
+// On a machine whose fonts have no Chinese glyphs (here: a font set-up holding DejaVu only)
+// the install still completes, and its output names the package that brings such a font.
+TEST_F(LinuxInstaller, WithoutAChineseFontTheInstallerNamesThePackageToInstall) {
+    const fs::path config = dir / "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                          << "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n  <cachedir>" << (dir / "fontcache").string()
+                          << "</cachedir>\n</fontconfig>\n";
+    std::vector<std::string> argv = {ZEM_SETUP_RUN, "/S"};
+    std::vector<std::string> env = Environment();
+    env.push_back("FONTCONFIG_FILE=" + config.string());
+    ASSERT_EQ(0, WaitChild(SpawnChild(argv, env, dir / "setup.out"), 120)) << ReadAll(dir / "setup.out");
+    EXPECT_EQ(0, access(Program().c_str(), X_OK));
+    EXPECT_NE(std::string::npos, ReadAll(dir / "setup.out").find("fonts-wqy-microhei")) << ReadAll(dir / "setup.out");
 }
 
 // The signature beside the installer is the one the self-update checks, and it covers every
@@ -349,6 +366,7 @@ TEST(LinuxPackage, TheDebHoldsTheLauncherItsDesktopFilesAndItsLibraryDependencie
     const std::string lintian = ReadAll(out / "lintian");
     EXPECT_EQ(std::string::npos, lintian.find("\nE: ")) << lintian;
     EXPECT_NE(0u, lintian.rfind("E: ", 0)) << lintian;
+    EXPECT_NE(std::string::npos, ReadAll(out / "depends").find("fonts-wqy-microhei | fonts-noto-cjk")) << ReadAll(out / "depends");
     std::error_code ignored;
     fs::remove_all(out, ignored);
 }

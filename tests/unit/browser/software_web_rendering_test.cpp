@@ -46,6 +46,7 @@ std::string RunChoice(const std::vector<std::pair<const char*, const char*>>& en
         unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("GDK_BACKEND");
+        unsetenv("DISPLAY");
         for (const auto& [name, value] : env) setenv(name, value, 1);
         std::vector<std::string> current;
         for (char** e = environ; *e != nullptr; ++e) current.emplace_back(*e);
@@ -106,15 +107,20 @@ TEST(SoftwareWebRendering, NoGlDriverLoadsInTheLauncherOnXWhileThePlayersEnviron
         {"the player turned buffer sharing on",
          {{"WEBKIT_DISABLE_DMABUF_RENDERER", "0"}},
          "restart: no\nbuffer sharing off: 0\ndriver list: (unset)\ndriver loaded: yes\nchildren get: WEBKIT_DISABLE_DMABUF_RENDERER=0\n"},
-        // The toolkit would show the windows through Wayland, where the engine may want GL.
-        {"a Wayland session",
+        // Without an X display the toolkit shows the windows through Wayland, where the
+        // engine may want GL.
+        {"a Wayland session without X",
          {{"WAYLAND_DISPLAY", "wayland-0"}},
          "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren get:\n"},
+        // With Xwayland the launcher's windows go through X.
+        {"a Wayland session with Xwayland",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
+         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren get:\n"},
         {"a Wayland session, X asked for",
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"GDK_BACKEND", "x11"}},
          "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren get:\n"},
         {"Wayland asked for",
-         {{"GDK_BACKEND", "wayland,x11"}},
+         {{"GDK_BACKEND", "wayland,x11"}, {"DISPLAY", ":0"}},
          "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren get:\n"},
         {"a Wayland session, the player turned buffer sharing off",
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"WEBKIT_DISABLE_DMABUF_RENDERER", "1"}},
