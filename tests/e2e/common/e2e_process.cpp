@@ -105,8 +105,12 @@ bool WindowGeometryOf(const std::string& id, int& x, int& y, int& width, int& he
 }
 
 bool ScreenColour(int x, int y, unsigned& rgb) {
-    const std::string command =
-        "import -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+    // Under a nested compositor (a Wayland session) the player sees the display it draws on,
+    // which ZEM_SCREEN_DISPLAY names; elsewhere that is the launcher's own.
+    const char* screen = std::getenv("ZEM_SCREEN_DISPLAY");
+    const std::string display = screen != nullptr && *screen != '\0' ? std::string("DISPLAY=") + screen + " " : "";
+    const std::string command = display + "import -window root -crop 1x1+" + std::to_string(x) + "+" +
+                                std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
     FILE* out = popen(command.c_str(), "r");
     if (out == nullptr) return false;
     char line[256];
