@@ -3,6 +3,7 @@
 #include "app/global_module.h"
 #include "app/messages.h"
 #include "ui/layered_png.h"
+#include "ui/window_placement.h"
 
 namespace {
 
@@ -87,12 +88,11 @@ void ShowOffscreen(CVelForm& form) {
 void CenterAndShow(CVelForm& form, bool keepPosition) {
     HWND hwnd = form.GetHwnd();
     SetExStyle(hwnd, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW | (KeepOnTop() ? WS_EX_TOPMOST : 0));
-    RECT work = {}, client = {};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT client = {};
     GetClientRect(hwnd, &client);
-    const int x = (work.right - (client.right - client.left)) / 2;
-    const int y = (work.bottom - (client.bottom - client.top)) / 2;
+    const POINT at = CentredPlacement(WorkAreaAtPointer(), client.right - client.left, client.bottom - client.top,
+                                      kPairCaptionButtons);
     UINT flags = SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW | (keepPosition ? SWP_NOMOVE : 0);
-    SetWindowPos(hwnd, TopBand(), x, y, 0, 0, flags);
+    SetWindowPos(hwnd, TopBand(), at.x, at.y, 0, 0, flags);
     ShowWindow(hwnd, SW_SHOWNORMAL);
 }

@@ -18,5 +18,9 @@ public:
 // Start-up placement before any page is loaded: shown, but outside the screen and without a
 // taskbar button.
 void ShowOffscreen(CVelForm& form);
-// Centred in the work area (or left where it is) with the taskbar button.
+// The pair's caption buttons, minimise and close (window coordinates of either window of the
+// pair): what stays in sight when the pair is larger than the work area.
+constexpr RECT kPairCaptionButtons = {1087, 57, 1148, 107};
+// Centred in the work area of the monitor under the pointer (or left where it is) with the
+// taskbar button.
 void CenterAndShow(CVelForm& form, bool keepPosition);
