@@ -2,7 +2,7 @@
 # Runs a command on an X display of its own under a window manager (openbox) with a session
 # bus, and ends both afterwards. The desktop suites need a manager and a tray they can start
 # and stop; the other suites keep the build's bare display, where no manager runs.
-#   with_window_manager.sh COMMAND [ARGS...]
+#   [ZEM_WM_TOP_MARGIN=N] with_window_manager.sh COMMAND [ARGS...]
 set -uo pipefail
 
 work=$(mktemp -d)
@@ -21,8 +21,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The manager's stock settings (Alt+F4 closes, focus follows clicks), not the user's.
+# The manager's stock settings (Alt+F4 closes, focus follows clicks), not the user's; with
+# ZEM_WM_TOP_MARGIN (pixels) it keeps that much of the top out of the work area, as a panel
+# there would.
 mkdir -p "$work/config"
+if [ -n "${ZEM_WM_TOP_MARGIN:-}" ]; then
+    mkdir -p "$work/config/openbox"
+    sed '/<margins>/,/<\/margins>/s|<top>0</top>|<top>'"$ZEM_WM_TOP_MARGIN"'</top>|' /etc/xdg/openbox/rc.xml \
+        >"$work/config/openbox/rc.xml"
+fi
 XDG_CONFIG_HOME="$work/config" openbox >"$work/openbox.log" 2>&1 </dev/null &
 wm=$!
 for _ in $(seq 100); do
