@@ -32,7 +32,8 @@ public:
     // Every monitor, the primary one among them; empty: the primary alone, as above.
     std::vector<CMonitor> monitors;
 
-    // Any thread: the monitors as they are now.
+    // The monitors as they are now (a backend whose display is tied to the user-interface
+    // thread answers other threads with the primary one alone).
     virtual std::vector<CMonitor> Monitors() const;
 
     // UI thread: handle pending display events without blocking.
