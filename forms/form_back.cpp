@@ -3,6 +3,7 @@
 #include "forms/messages.h"
 #include "forms/skinned_form.h"
 #include "ui/layered_png.h"
+#include "ui/window_placement.h"
 
 namespace {
 
@@ -83,12 +84,11 @@ void ShowOffscreen(CVelForm& form, const ILauncherHost& host) {
 void CenterAndShow(CVelForm& form, const ILauncherHost& host, bool keepPosition) {
     HWND hwnd = form.GetHwnd();
     SetExStyle(hwnd, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW | (host.KeepOnTop() ? WS_EX_TOPMOST : 0));
-    RECT work = {}, client = {};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT client = {};
     GetClientRect(hwnd, &client);
-    const int x = (work.right - (client.right - client.left)) / 2;
-    const int y = (work.bottom - (client.bottom - client.top)) / 2;
+    const POINT at = CentredPlacement(WorkAreaAtPointer(), client.right - client.left, client.bottom - client.top,
+                                      kPairCaptionButtons);
     UINT flags = SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW | (keepPosition ? SWP_NOMOVE : 0);
-    SetWindowPos(hwnd, TopBand(host), x, y, 0, 0, flags);
+    SetWindowPos(hwnd, TopBand(host), at.x, at.y, 0, 0, flags);
     ShowWindow(hwnd, SW_SHOWNORMAL);
 }

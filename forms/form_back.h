@@ -22,6 +22,9 @@ private:
 // Start-up placement before any page is loaded: shown, but outside the screen and without a
 // taskbar button.
 void ShowOffscreen(CVelForm& form, const ILauncherHost& host);
-// Centred in the work area (or left where it is) with the taskbar button; both placements
-// put the window in the band the host's setting asks for.
+// The pair's caption buttons, minimise and close (window coordinates of either window of the
+// pair): what stays in sight when the pair is larger than the work area.
+constexpr RECT kPairCaptionButtons = {1087, 57, 1148, 107};
+// Centred in the work area of the monitor under the pointer (or left where it is) with the
+// taskbar button; both placements put the window in the band the host's setting asks for.
 void CenterAndShow(CVelForm& form, const ILauncherHost& host, bool keepPosition);

@@ -10,6 +10,7 @@
 #include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/helpers.h"
+#include "ui/window_placement.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ bool Confirmed(HWND owner, const wchar_t* question) {
 uint64_t SteadyMilliseconds() {
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-RECT WorkArea() {
-    RECT work = {};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    return work;
 }
 
 }  // namespace
@@ -99,9 +94,10 @@ bool CFormGame::Init(const std::wstring& address) {
 
 bool CFormGame::Maximize() {
     if (m_hWnd == nullptr) return false;
-    const RECT work = WorkArea();
-    // From the screen origin to the work area's right and bottom edges.
-    SetWindowPos(m_hWnd, nullptr, 0, 0, work.right, work.bottom, SWP_SHOWWINDOW);
+    // The whole work area of the monitor the window is on; one that has not been shown yet
+    // opens where the player is, on the monitor under the pointer.
+    const RECT work = IsWindowVisible(m_hWnd) ? WorkAreaOfWindow(m_hWnd) : WorkAreaAtPointer();
+    SetWindowPos(m_hWnd, nullptr, work.left, work.top, work.right - work.left, work.bottom - work.top, SWP_SHOWWINDOW);
     LayoutControls();
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
     UpdateWindow(m_hWnd);
@@ -111,9 +107,11 @@ bool CFormGame::Maximize() {
 
 bool CFormGame::Restore() {
     if (m_hWnd == nullptr) return false;
-    const RECT work = WorkArea();
     const int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
-    SetWindowPos(m_hWnd, nullptr, (work.right - w) / 2, (work.bottom - h) / 2, w, h, SWP_SHOWWINDOW);
+    // Centred on the monitor it was maximised on, its caption's close button in sight.
+    const RECT keep = {w - m_btnClose.GetImageWidth(), 0, w, kStripHeight};
+    const POINT at = CentredPlacement(WorkAreaOfWindow(m_hWnd), w, h, keep);
+    SetWindowPos(m_hWnd, nullptr, at.x, at.y, w, h, SWP_SHOWWINDOW);
     LayoutControls();
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
     UpdateWindow(m_hWnd);

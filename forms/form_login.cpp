@@ -9,6 +9,7 @@
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
 #include "settings/ini_store.h"
+#include "ui/window_placement.h"
 
 namespace {
 
@@ -332,12 +333,12 @@ void CFormLogin::ShowCentred() {
     // The backdrop carries the taskbar button; the login window gets none.
     SetWindowLongW(m_hWnd, GWL_EXSTYLE, (ex & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW | (KeepOnTop() ? WS_EX_TOPMOST : 0));
     if (!m_bRetrying) ShowWindow(m_hWnd, SW_HIDE);
-    RECT work = {}, client = {};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT client = {};
     GetClientRect(m_hWnd, &client);
-    const int x = (work.right - (client.right - client.left)) / 2;
-    const int y = (work.bottom - (client.bottom - client.top)) / 2;
-    SetWindowPos(m_hWnd, KeepOnTop() ? HWND_TOPMOST : HWND_TOP, x, y, 0, 0,
+    // Where the backdrop goes too (CenterAndShow): the pair stays one picture.
+    const POINT at = CentredPlacement(WorkAreaAtPointer(), client.right - client.left, client.bottom - client.top,
+                                      kPairCaptionButtons);
+    SetWindowPos(m_hWnd, KeepOnTop() ? HWND_TOPMOST : HWND_TOP, at.x, at.y, 0, 0,
                  SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW | (m_bRetrying ? SWP_NOMOVE : 0));
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
 }

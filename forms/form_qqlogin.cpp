@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
+#include "ui/window_placement.h"
 
 namespace {
 
@@ -70,13 +71,12 @@ bool CFormQQLogin::Init(const std::wstring& address) {
 
 bool CFormQQLogin::ShowCentered() {
     if (m_hWnd == nullptr) return false;
-    RECT work = {};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
+    const POINT at = CentredPlacement(WorkAreaAtPointer(), w, h);
     // The extended style alone does not make a window topmost: the placement puts it in the
     // topmost band, above the topmost pair, or at the top of the ordinary band.
     const HWND band = m_host.KeepOnTop() ? HWND_TOPMOST : HWND_TOP;
-    SetWindowPos(m_hWnd, band, (work.right - w) / 2, (work.bottom - h) / 2, w, h, SWP_SHOWWINDOW);
+    SetWindowPos(m_hWnd, band, at.x, at.y, w, h, SWP_SHOWWINDOW);
     LayoutControls();
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
     UpdateWindow(m_hWnd);

@@ -1,5 +1,7 @@
 #include "ui/vel_form.h"
 
+#include "ui/window_placement.h"
+
 namespace {
 
 bool Contains(const RECT& r, POINT p) {
@@ -76,13 +78,10 @@ bool CVelForm::Create(LPCWSTR className, LPCWSTR windowName, HINSTANCE instance)
 
 bool CVelForm::CenterShow(int showCommand) {
     if (m_hWnd == nullptr) return false;
-    RECT work = {};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT client = {};
     GetClientRect(m_hWnd, &client);
-    int x = (work.right - (client.right - client.left)) / 2;
-    int y = (work.bottom - (client.bottom - client.top)) / 2;
-    SetWindowPos(m_hWnd, HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    const POINT at = CentredPlacement(WorkAreaAtPointer(), client.right - client.left, client.bottom - client.top);
+    SetWindowPos(m_hWnd, HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     ShowWindow(m_hWnd, showCommand);
     UpdateWindow(m_hWnd);
     return true;

@@ -13,14 +13,28 @@
 
 class CMessageQueue;
 
+// One monitor's rectangle and work area in virtual-screen coordinates (the primary monitor's
+// top-left corner is not always the origin).
+struct CMonitor {
+    RECT rect{0, 0, 0, 0};
+    RECT work{0, 0, 0, 0};
+    bool primary = false;
+};
+
 class CDisplayBackend {
 public:
     virtual ~CDisplayBackend() = default;
     virtual ZemBackendKind Kind() const = 0;
 
-    // Screen and work area (the screen less the taskbar).
+    // Screen and work area (the screen less the taskbar) of the primary monitor.
     RECT screen{0, 0, 1600, 900};
     RECT workArea{0, 0, 1600, 860};
+    // Every monitor, the primary one among them; empty: the primary alone, as above.
+    std::vector<CMonitor> monitors;
+
+    // The monitors as they are now (a backend whose display is tied to the user-interface
+    // thread answers other threads with the primary one alone).
+    virtual std::vector<CMonitor> Monitors() const;
 
     // UI thread: handle pending display events without blocking.
     virtual void PumpEvents() {}

@@ -152,6 +152,19 @@ typedef struct tagWINDOWPOS {
 #define COLOR_WINDOW 5
 #define COLOR_WINDOWTEXT 8
 
+// Monitors: MonitorFromPoint / MonitorFromWindow fall back as these say when no monitor holds
+// the point or the window.
+#define MONITOR_DEFAULTTONULL 0
+#define MONITOR_DEFAULTTOPRIMARY 1
+#define MONITOR_DEFAULTTONEAREST 2
+#define MONITORINFOF_PRIMARY 1
+typedef struct tagMONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+} MONITORINFO, *LPMONITORINFO;
+
 ATOM RegisterClassExW(const WNDCLASSEXW* wc);
 BOOL GetClassInfoExW(HINSTANCE instance, LPCWSTR className, WNDCLASSEXW* out);
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
@@ -203,6 +216,9 @@ HWND GetWindow(HWND hwnd, UINT relation);
 
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 int GetSystemMetrics(int index);
+HMONITOR MonitorFromPoint(POINT point, DWORD flags);
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
+BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info);
 DWORD GetSysColor(int index);
 
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);

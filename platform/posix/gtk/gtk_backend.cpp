@@ -167,8 +167,38 @@ public:
             workArea = RECT{work.x, work.y, work.x + work.width, work.y + work.height};
         }
         ZemGtkWatchMoveMotion();
+        // Windows open on the monitor that holds the pointer, before any event has told the
+        // router where it is.
+        GdkSeat* seat = gdk_display_get_default_seat(display);
+        GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+        if (pointer != nullptr) {
+            gint x = 0, y = 0;
+            gdk_device_get_position(pointer, nullptr, &x, &y);
+            ZemInputReset(POINT{x, y});
+        }
     }
     ZemBackendKind Kind() const override { return ZEM_BACKEND_GTK; }
+
+    // Asked each time: monitors come and go, and panels change the work areas.
+    std::vector<CMonitor> Monitors() const override {
+        std::vector<CMonitor> list;
+        GdkDisplay* display = gdk_display_get_default();
+        if (display == nullptr || GetCurrentThreadId() != thread_) return CDisplayBackend::Monitors();
+        for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+            GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+            if (monitor == nullptr) continue;
+            GdkRectangle r, work;
+            gdk_monitor_get_geometry(monitor, &r);
+            gdk_monitor_get_workarea(monitor, &work);
+            list.push_back(CMonitor{RECT{r.x, r.y, r.x + r.width, r.y + r.height},
+                                    RECT{work.x, work.y, work.x + work.width, work.y + work.height},
+                                    gdk_monitor_is_primary(monitor) != FALSE});
+        }
+        if (list.empty()) return CDisplayBackend::Monitors();
+        // X may name no primary monitor; the first one stands in for it.
+        if (std::none_of(list.begin(), list.end(), [](const CMonitor& m) { return m.primary; })) list.front().primary = true;
+        return list;
+    }
 
     void PumpEvents() override {
         if (GetCurrentThreadId() != thread_) return;
@@ -461,8 +491,10 @@ private:
     void Place(CWindow& w) {
         CGtkWindow* g = Of(w);
         GtkWindow* win = GTK_WINDOW(g->window);
-        // Under a window manager a minimised window is an icon, not a window far off screen.
-        if (!ZemGtkApplyIconic(*g, w)) {
+        // Under a window manager a minimised window is an icon, not a window far off screen;
+        // without one it is hidden where it stands and comes back there.
+        const bool parked = ZemGtkParkedWithoutManager(*g, w);
+        if (!ZemGtkApplyIconic(*g, w) && !parked) {
             int width = std::max(w.Width(), 1), height = std::max(w.Height(), 1);
             // A resize request makes the toolkit lay the window out again and send its
             // geometry once more; a move alone must not (a drag step would wait for the next
@@ -482,7 +514,7 @@ private:
             gtk_window_set_keep_above(win, above != 0);
             g->keptAbove = above;
         }
-        bool show = (w.style & WS_VISIBLE) && !((w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kNone);
+        bool show = (w.style & WS_VISIBLE) && !parked && !((w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kNone);
         if (show && !gtk_widget_get_realized(g->window)) ZemGtkChooseVisual(*g, w);
         ZemGtkApplyTransient(*g, w);
         if (show && !gtk_widget_get_visible(g->window)) {

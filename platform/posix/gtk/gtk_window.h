@@ -56,8 +56,13 @@ void ZemGtkConnectWidgetEvents(GtkWidget* widget, HWND child);
 // to where minimised windows stand (a window that follows a minimised one there).
 // Returns true when the window is shown as an icon (its GTK position is then left alone).
 bool ZemGtkApplyIconic(CGtkWindow& g, CWindow& w);
-// The window stands as an icon (or is on its way there): its GTK place is not its Win32 one.
+// The window stands as an icon (or is on its way there), or is parked out of sight for want of
+// a window manager: its GTK place is not its Win32 one.
 bool ZemGtkShownAsIcon(const CGtkWindow& g, const CWindow& w);
+// Without a window manager nothing iconifies: a minimised window (or one moved to the minimised
+// place) is hidden where it stands instead of being moved to (-32000, -32000), which at a
+// device scale of 2 wraps round X's 16-bit coordinates and brings it back into sight.
+bool ZemGtkParkedWithoutManager(const CGtkWindow& g, const CWindow& w);
 // Whether a configure event may report a move from outside. Under a window manager the
 // positions in configure events lag behind the moves the program asks for (each move we make
 // answers a stale report with another move), so only the manager's own reports during its

@@ -235,7 +235,11 @@ bool ZemGtkApplyIconic(CGtkWindow& g, CWindow& w) {
 }
 
 bool ZemGtkShownAsIcon(const CGtkWindow& g, const CWindow& w) {
-    return g.iconified || (((w.style & WS_MINIMIZE) || AtMinimisedPlace(w)) && ZemGtkWindowManagerRuns(g.window));
+    return g.iconified || (w.style & WS_MINIMIZE) || AtMinimisedPlace(w);
+}
+
+bool ZemGtkParkedWithoutManager(const CGtkWindow& g, const CWindow& w) {
+    return ((w.style & WS_MINIMIZE) || AtMinimisedPlace(w)) && !ZemGtkWindowManagerRuns(g.window);
 }
 
 bool ZemGtkConfigureMayMove(const CGtkWindow& g, const GdkEventConfigure* e) {

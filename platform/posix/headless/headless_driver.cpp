@@ -21,6 +21,7 @@ void CHeadlessDriver::Install() {
 void CHeadlessDriver::SetScreen(int width, int height, RECT workArea) {
     Backend().screen = RECT{0, 0, width, height};
     Backend().workArea = workArea;
+    Backend().monitors.clear();
 }
 
 void CHeadlessDriver::MoveMouse(int x, int y) { ZemInputMouseMove(POINT{x, y}); }
@@ -93,4 +94,13 @@ bool CHeadlessDriver::SavePng(const std::string& path) {
     CSurface s;
     ZemComposeScreen(s);
     return ZemWritePng(s, path);
+}
+
+void CHeadlessDriver::SetMonitors(const std::vector<CMonitor>& monitors) {
+    Backend().monitors = monitors;
+    for (const CMonitor& m : monitors) {
+        if (!m.primary) continue;
+        Backend().screen = m.rect;
+        Backend().workArea = m.work;
+    }
 }

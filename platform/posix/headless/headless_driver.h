@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/backend.h"
 #include "platform/posix/input_router.h"
 #include "platform/posix/menu_record.h"
 #include "platform/posix/surface.h"
@@ -37,7 +38,11 @@ public:
     // Installs the headless backend with a 1600 x 900 screen, a 1600 x 860 work area, the
     // mouse at (0, 0), and empty scripts and records.
     static void Install();
+    // One monitor at the origin.
     static void SetScreen(int width, int height, RECT workArea);
+    // Several monitors (virtual-screen coordinates); the primary one is the screen that
+    // SystemParametersInfoW, GetSystemMetrics and Compose see.
+    static void SetMonitors(const std::vector<CMonitor>& monitors);
 
     static void MoveMouse(int x, int y);
     static void MouseDown(int x, int y, CMouseButton button = CMouseButton::kLeft);

@@ -339,4 +339,55 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
+// Under a manager that keeps a top panel's margin out of the work area (with_window_manager.sh
+// with ZEM_WM_TOP_MARGIN): the pair opens centred below the panel, and the game window
+// maximises to the whole work area, its caption strip below the panel too.
+TEST_F(LauncherWindowManagerE2E, PanelAtTheTopKeepsThePairAndTheGameWindowInTheWorkArea) {
+    const char* margin = std::getenv("ZEM_WM_TOP_MARGIN");
+    ASSERT_NE(nullptr, margin) << "runs under a manager with a top margin";
+    const long top = std::atol(margin);
+    ASSERT_GT(top, 0);
+    EXPECT_TRUE(Has(Output("xprop -root _NET_WORKAREA"), "= 0, " + std::to_string(top) + ", 1600, " +
+                                                            std::to_string(900 - top)))
+        << Output("xprop -root _NET_WORKAREA");
+    launcher = Spawn({ZEM_LAUNCHER_BINARY}, Env(), dir / "launcher.out");
+    ASSERT_GT(launcher, 0);
+    std::string back, login;
+    ASSERT_TRUE(WaitFor([&] {
+        back.clear();
+        login.clear();
+        for (const std::string& xid : Windows()) {
+            if (!Shown(xid)) continue;
+            (Has(WmState(xid), "_NET_WM_STATE_SKIP_TASKBAR") ? login : back) = xid;
+        }
+        return !back.empty() && !login.empty();
+    }, 30)) << Output("xdotool search --name '^Zemrath$'");
+    const Corner at = Origin(login);
+    EXPECT_EQ((1600 - 1266) / 2, at.x);
+    EXPECT_EQ(top + (900 - top - 814) / 2, at.y);
+    EXPECT_EQ(at.x, Origin(back).x);
+    EXPECT_EQ(at.y, Origin(back).y);
+
+    // The page's start button (clicked again until the page has painted and takes it).
+    const long startX = at.x + 147 + 258, startY = at.y + 147 + 279;
+    int polls = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        if (Has(ReadAll(log), "GET /zem/wd/start.html?")) return true;
+        if (polls++ % 10 == 0)
+            Tool("xdotool mousemove " + std::to_string(startX) + " " + std::to_string(startY) + " click 1");
+        return false;
+    }, 30)) << ReadAll(log);
+    std::string game;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const std::string& xid : Windows())
+            if (xid != back && xid != login && Shown(xid)) game = xid;
+        return !game.empty() && Origin(game).y == top;
+    }, 15)) << "no game window in the work area" << (game.empty() ? std::string() : Output("xdotool getwindowgeometry --shell " + game));
+    const Corner g = Origin(game);
+    EXPECT_EQ(0, g.x);
+    EXPECT_EQ(top, g.y);
+    const std::string geometry = Output("xdotool getwindowgeometry --shell " + game);
+    EXPECT_TRUE(Has(geometry, "WIDTH=1600\n") && Has(geometry, "HEIGHT=" + std::to_string(900 - top) + "\n")) << geometry;
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 # Runs a command on an X display of its own under a window manager with a session bus, and
 # ends both afterwards. The desktop suites need a manager and a tray they can start and stop;
 # the other suites keep the build's bare display, where no manager runs.
-#   [ZEM_WINDOW_MANAGER=openbox|mutter-x11|mutter-wayland] with_window_manager.sh COMMAND [ARGS...]
+#   [ZEM_WINDOW_MANAGER=openbox|mutter-x11|mutter-wayland] [ZEM_WM_TOP_MARGIN=N] with_window_manager.sh COMMAND [ARGS...]
 # openbox (the default) and mutter-x11 manage the private Xvfb itself. mutter-wayland runs a
 # nested Wayland session in a window covering the Xvfb, with its Xwayland: the command's
 # DISPLAY is then Xwayland (where the launcher's windows are), and ZEM_SCREEN_DISPLAY the
@@ -46,9 +46,16 @@ wait_for_manager() {
     exit 1
 }
 
-# The manager's stock settings (Alt+F4 closes, focus follows clicks), not the user's.
+# The manager's stock settings (Alt+F4 closes, focus follows clicks), not the user's; with
+# ZEM_WM_TOP_MARGIN (pixels, openbox) it keeps that much of the top out of the work area, as a
+# panel there would.
 mkdir -p "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
+if [ -n "${ZEM_WM_TOP_MARGIN:-}" ]; then
+    mkdir -p "$work/config/openbox"
+    sed '/<margins>/,/<\/margins>/s|<top>0</top>|<top>'"$ZEM_WM_TOP_MARGIN"'</top>|' /etc/xdg/openbox/rc.xml \
+        >"$work/config/openbox/rc.xml"
+fi
 if [ "$manager" != openbox ]; then
     # Mutter keeps its settings in GSettings (the schemas' defaults, in memory here) and its
     # sockets in the runtime folder.

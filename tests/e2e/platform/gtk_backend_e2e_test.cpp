@@ -370,4 +370,72 @@ TEST(GtkBackend, AClickInAHostedWidgetActivatesItsWindow) {
     Pump(100);
 }
 
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
+    if (p == nullptr) return out;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
+    pclose(p);
+    return out;
+}
+
+// Dispatches messages until the condition holds or the time is up.
+bool PumpUntil(const std::function<bool()>& condition, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        Pump(50);
+    }
+    return condition();
+}
+
+// Without a window manager (the build's bare display) a minimised window is hidden where it
+// stands instead of moved to (-32000, -32000), which at a device scale of 2 wraps round X's
+// 16-bit coordinates into sight; restoring shows it where it was. The monitors are the
+// display's.
+TEST(GtkBackend, WithoutAManagerAMinimisedWindowIsHiddenAndComesBackWhereItWas) {
+    ASSERT_TRUE(ZemSelectBackend(ZEM_BACKEND_GTK));
+    ASSERT_EQ(std::string::npos, Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id")) << "needs a bare display";
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info));
+    const std::string size = std::to_string(info.rcMonitor.right - info.rcMonitor.left) + "x" +
+                             std::to_string(info.rcMonitor.bottom - info.rcMonitor.top);
+    EXPECT_NE(std::string::npos, Output("xdpyinfo | grep dimensions").find(" " + size + " ")) << size;
+    EXPECT_EQ(static_cast<DWORD>(MONITORINFOF_PRIMARY), info.dwFlags);
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"ZemE2ePark";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    HWND win = CreateWindowExW(0, L"ZemE2ePark", L"zem-park", WS_POPUP, 200, 150, 300, 200, nullptr, nullptr, nullptr,
+                               nullptr);
+    ASSERT_NE(nullptr, win);
+    auto shown = [] { return !Output("xdotool search --onlyvisible --name '^zem-park$'").empty(); };
+    auto geometry = [] {
+        std::string id = Output("xdotool search --name '^zem-park$'");
+        return Output("xdotool getwindowgeometry --shell " + id.substr(0, id.find('\n')));
+    };
+    ShowWindow(win, SW_SHOWNORMAL);
+    UpdateWindow(win);
+    ASSERT_TRUE(PumpUntil(shown, 5000));
+    EXPECT_NE(std::string::npos, geometry().find("X=200\nY=150\n")) << geometry();
+
+    ShowWindow(win, SW_MINIMIZE);
+    EXPECT_TRUE(PumpUntil([&] { return !shown(); }, 5000)) << geometry();
+    EXPECT_TRUE(IsIconic(win));
+    RECT r{};
+    GetWindowRect(win, &r);
+    EXPECT_EQ(-32000, r.left);  // the Win32 place is still the minimised one
+    EXPECT_NE(std::string::npos, geometry().find("X=200\nY=150\n")) << geometry();
+
+    ShowWindow(win, SW_RESTORE);
+    EXPECT_TRUE(PumpUntil(shown, 5000));
+    EXPECT_NE(std::string::npos, geometry().find("X=200\nY=150\n")) << geometry();
+    DestroyWindow(win);
+    Pump(100);
+}
+
 }  // namespace

@@ -29,6 +29,64 @@ TEST(HeadlessDriver, ScreenAndWorkAreaAreSettable) {
     EXPECT_EQ(work.top, 0);
 }
 
+RECT WorkOf(HMONITOR monitor, DWORD* flags = nullptr) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(monitor, &info)) return RECT{-1, -1, -1, -1};
+    if (flags != nullptr) *flags = info.dwFlags;
+    return info.rcWork;
+}
+
+bool Same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Two monitors, the primary on the right with a top panel and the other one at negative x and
+// shorter: points, windows and minimised windows find their monitor, and what is on none falls
+// back as asked.
+TEST(HeadlessDriver, MonitorsAreSettableAndFoundFromPointsAndWindows) {
+    TestWindows t;
+    const RECT primaryWork = {0, 30, 1600, 900}, leftWork = {-1280, 0, 0, 984};
+    CHeadlessDriver::SetMonitors({{RECT{0, 0, 1600, 900}, primaryWork, true}, {RECT{-1280, 0, 0, 1024}, leftWork, false}});
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_TRUE(Same(primaryWork, work));
+    EXPECT_EQ(1600, GetSystemMetrics(SM_CXSCREEN));
+
+    DWORD flags = 0;
+    EXPECT_TRUE(Same(leftWork, WorkOf(MonitorFromPoint(POINT{-1, 1000}, MONITOR_DEFAULTTONULL), &flags)));
+    EXPECT_EQ(0u, flags);
+    EXPECT_TRUE(Same(primaryWork, WorkOf(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTONULL), &flags)));
+    EXPECT_EQ(static_cast<DWORD>(MONITORINFOF_PRIMARY), flags);
+    // Below the primary one, nearer the left one's bottom edge than the primary's.
+    EXPECT_EQ(nullptr, MonitorFromPoint(POINT{-10, 1100}, MONITOR_DEFAULTTONULL));
+    EXPECT_TRUE(Same(leftWork, WorkOf(MonitorFromPoint(POINT{-10, 1100}, MONITOR_DEFAULTTONEAREST))));
+    EXPECT_TRUE(Same(primaryWork, WorkOf(MonitorFromPoint(POINT{-10, 1100}, MONITOR_DEFAULTTOPRIMARY))));
+
+    // The monitor with the larger part of the window, also once it is minimised.
+    HWND hwnd = t.Create(-300, 100, 400, 200);
+    EXPECT_TRUE(Same(leftWork, WorkOf(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL))));
+    SetWindowPos(hwnd, nullptr, -100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_TRUE(Same(primaryWork, WorkOf(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL))));
+    SetWindowPos(hwnd, nullptr, -900, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(hwnd, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(hwnd));
+    EXPECT_TRUE(Same(leftWork, WorkOf(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL))));
+    ShowWindow(hwnd, SW_RESTORE);
+    SetWindowPos(hwnd, nullptr, 5000, 5000, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(nullptr, MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL));
+    EXPECT_TRUE(Same(primaryWork, WorkOf(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST))));
+
+    EXPECT_FALSE(GetMonitorInfoW(nullptr, nullptr));
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    EXPECT_FALSE(GetMonitorInfoW(nullptr, &info));
+    // One monitor again once a single screen is set.
+    CHeadlessDriver::SetScreen(1024, 768, RECT{0, 0, 1024, 728});
+    EXPECT_EQ(nullptr, MonitorFromPoint(POINT{-10, 10}, MONITOR_DEFAULTTONULL));
+    EXPECT_TRUE(Same(RECT{0, 0, 1024, 728}, WorkOf(MonitorFromPoint(POINT{-10, 10}, MONITOR_DEFAULTTOPRIMARY))));
+}
+
 TEST(HeadlessDriver, ComposesColourKeyHolesAndPremultipliedAlpha) {
     TestWindows t;
     t.paintColor = RGB(0, 0, 255);
