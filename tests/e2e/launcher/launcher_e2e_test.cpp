@@ -166,6 +166,15 @@ protected:
                             std::to_string((900 - 814) / 2 + 73) + " click 1"));
         int x = 0, y = 0, width = 0, height = 0;
         ASSERT_TRUE(WaitFor([&] { return WindowGeometry("^提示$", x, y, width, height); }, 10)) << "no exit question";
+        // The box is laid out and placed once it is mapped: its buttons are where they stay
+        // when two looks agree.
+        ASSERT_TRUE(WaitFor([&] {
+            int x2 = 0, y2 = 0, width2 = 0, height2 = 0;
+            const bool same = WindowGeometry("^提示$", x2, y2, width2, height2) && x2 == x && y2 == y &&
+                              width2 == width && height2 == height;
+            x = x2, y = y2, width = width2, height = height2;
+            return same;
+        }, 10)) << "the exit question does not settle";
         ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + width * 3 / 4) + " " + std::to_string(y + height - 16) +
                             " click 1"));
         int status = 0;
