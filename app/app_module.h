@@ -5,8 +5,8 @@
 #include <map>
 #include <mutex>
 
-#include "app/message_loop.h"
 #include "platform/win32.h"
+#include "app/message_loop.h"
 
 class CAppModule {
 public:

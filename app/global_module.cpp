@@ -5,10 +5,10 @@
 
 #include "app/crash_on_purpose.h"
 #include "forms/messages.h"
-#include "update/launcher_tasks.h"
-#include "telemetry/active_count.h"
 #include "settings/endpoints.h"
+#include "telemetry/active_count.h"
 #include "telemetry/crash_reports.h"
+#include "update/launcher_tasks.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ CGlobalModule* g_current = nullptr;
 
 // The page text with the server for the first placeholder and the user for the second,
 // both inserted as they are.
-std::wstring BuildUserLink(const wchar_t* path, const std::wstring& serverId, const std::wstring& userName) {
+std::wstring BuildUserLink(const wchar_t* path, const std::wstring& serverId,
+                           const std::wstring& userName) {
     std::wstring link = std::wstring(L"http://") + kPlatformWebHost + path;
     const std::wstring placeholder = L"%s";
     size_t first = link.find(placeholder);
@@ -34,7 +35,8 @@ LRESULT CALLBACK LauncherWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     return GlobalModule().RouteMessage(hwnd, msg, wParam, lParam);
 }
 
-CGlobalModule::CGlobalModule() : m_previous(g_current), m_formBack(*this), m_formLogin(*this), m_stats(*this) {
+CGlobalModule::CGlobalModule()
+    : m_previous(g_current), m_formBack(*this), m_formLogin(*this), m_stats(*this) {
     g_current = this;
     // Settings are read, the start counted and the login address built before any window or
     // worker thread exists.
@@ -60,7 +62,8 @@ BOOL CGlobalModule::PreTranslateMessage(MSG* pMsg) {
     CFormQQLogin* qq = FindQQForm(foreground);
     if (qq != nullptr && qq->PreTranslateMessage(pMsg)) return TRUE;
     HWND login = m_formLogin.GetHwnd();
-    if (IsWindowVisible(login) && login == foreground && m_formLogin.PreTranslateMessage(pMsg)) return TRUE;
+    if (IsWindowVisible(login) && login == foreground && m_formLogin.PreTranslateMessage(pMsg))
+        return TRUE;
     CFormGame* game = FindGameForm(foreground);
     if (game != nullptr && game->PreTranslateMessage(pMsg)) return TRUE;
     return FALSE;
@@ -190,35 +193,44 @@ void CGlobalModule::OnGameWindowDestroyed() {
 }
 
 std::wstring CGlobalModule::BuildPayUrl() const {
-    return BuildUserLink(L"/action/redirect_pay.php?gid=1076&sid=%s&uid=%s&role_id=", m_strServerId, m_strUserName);
+    return BuildUserLink(L"/action/redirect_pay.php?gid=1076&sid=%s&uid=%s&role_id=", m_strServerId,
+                         m_strUserName);
 }
 
 std::wstring CGlobalModule::BuildServiceUrl() const {
-    return BuildUserLink(L"/action/redirect_kf.php?gid=1076&sid=%s&uid=%s&role_id=", m_strServerId, m_strUserName);
+    return BuildUserLink(L"/action/redirect_kf.php?gid=1076&sid=%s&uid=%s&role_id=", m_strServerId,
+                         m_strUserName);
 }
 
-void CGlobalModule::SetWindowIdentity(HINSTANCE instance, const wchar_t* title, const wchar_t* windowClass) {
+void CGlobalModule::SetWindowIdentity(HINSTANCE instance, const wchar_t* title,
+                                      const wchar_t* windowClass) {
     m_hInstance = instance;
     std::wcsncpy(m_szTitle, title, 99);
     std::wcsncpy(m_szWindowClass, windowClass, 99);
 }
 
-void CGlobalModule::NotePlayer(const std::optional<std::wstring>& userName, const std::wstring& serverId) {
+void CGlobalModule::NotePlayer(const std::optional<std::wstring>& userName,
+                               const std::wstring& serverId) {
     if (userName) m_strUserName = *userName;
     m_strServerId = serverId;
 }
 
-void CGlobalModule::ContinueLogin(const std::wstring& address) { m_formLogin.m_view.Navigate(address, std::string()); }
+void CGlobalModule::ContinueLogin(const std::wstring& address) {
+    m_formLogin.m_view.Navigate(address, std::string());
+}
 
 void CGlobalModule::PostUpgradeProgress(int percent) {
     PostMessageW(m_formLogin.GetHwnd(), WM_UPGRADEPROGRESS, static_cast<WPARAM>(percent), 0);
 }
 
-void CGlobalModule::PostUpgradeEnded() { PostMessageW(m_formLogin.GetHwnd(), WM_UPGRADEENDED, 0, 0); }
+void CGlobalModule::PostUpgradeEnded() {
+    PostMessageW(m_formLogin.GetHwnd(), WM_UPGRADEENDED, 0, 0);
+}
 
 void CGlobalModule::PostQuit() { PostMessageW(m_formLogin.GetHwnd(), WM_QUITAPP, 0, 0); }
 
-bool CGlobalModule::QueueReport(UsageReport report, const std::wstring& url, const std::wstring& fileName) {
+bool CGlobalModule::QueueReport(UsageReport report, const std::wstring& url,
+                                const std::wstring& fileName) {
     const TaskKind kind = report == UsageReport::Install     ? TaskKind::InstallReport
                           : report == UsageReport::Uninstall ? TaskKind::UninstallReport
                                                              : TaskKind::ActiveReport;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32.h"
 #include "app/message_filter.h"
 #include "forms/form_back.h"
 #include "forms/form_game.h"
@@ -19,13 +20,15 @@
 #include "forms/form_qqlogin.h"
 #include "forms/launcher_host.h"
 #include "net/task_pool.h"
-#include "platform/win32.h"
 #include "settings/launcher_settings.h"
 #include "telemetry/report_queue.h"
 #include "telemetry/usage_stats.h"
 #include "update/task_host.h"
 
-class CGlobalModule : public CMessageFilter, public ILauncherHost, public ILauncherTaskHost, public IReportQueue {
+class CGlobalModule : public CMessageFilter,
+                      public ILauncherHost,
+                      public ILauncherTaskHost,
+                      public IReportQueue {
 public:
     CGlobalModule();
     virtual ~CGlobalModule();
@@ -56,10 +59,13 @@ public:
     HWND LoginWindow() override { return m_formLogin.GetHwnd(); }
     CVelForm& Backdrop() override { return m_formBack; }
     void BringLoginForward() override;
-    bool GameWindowOpen() const override { return m_pFormGame != nullptr && IsWindow(m_pFormGame->GetHwnd()); }
+    bool GameWindowOpen() const override {
+        return m_pFormGame != nullptr && IsWindow(m_pFormGame->GetHwnd());
+    }
     std::wstring BuildPayUrl() const override;
     std::wstring BuildServiceUrl() const override;
-    void NotePlayer(const std::optional<std::wstring>& userName, const std::wstring& serverId) override;
+    void NotePlayer(const std::optional<std::wstring>& userName,
+                    const std::wstring& serverId) override;
     void OpenGame(const std::wstring& address) override { m_strGameAddress = address; }
     void OpenQQLogin(const std::wstring& address) override { m_strQQAddress = address; }
     void ContinueLogin(const std::wstring& address) override;
@@ -83,7 +89,8 @@ public:
     void PostQuit() override;
 
     // IReportQueue: on the launcher's tasks, as the report kind of the completion handler.
-    bool QueueReport(UsageReport report, const std::wstring& url, const std::wstring& fileName) override;
+    bool QueueReport(UsageReport report, const std::wstring& url,
+                     const std::wstring& fileName) override;
 
     CFormBack& FormBack() { return m_formBack; }
     CFormLogin& FormLogin() { return m_formLogin; }

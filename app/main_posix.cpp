@@ -14,7 +14,8 @@
 
 // Before the program's own static objects are built (the application object counts the start):
 // the web renderer's environment, by starting again with it when it is not complete yet.
-__attribute__((constructor(101))) static void RestartWithRenderingEnvironment(int, char** argv, char** envp) {
+__attribute__((constructor(101))) static void RestartWithRenderingEnvironment(int, char** argv,
+                                                                              char** envp) {
     ZemRestartWithSoftwareWebRendering(argv, envp);
 }
 

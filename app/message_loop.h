@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/message_filter.h"
 #include "platform/win32.h"
+#include "app/message_filter.h"
 
 class CMessageLoop {
 public:

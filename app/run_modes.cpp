@@ -1,8 +1,8 @@
 #include "app/run_modes.h"
 
 #include "browser/browser_features.h"
-#include "forms/messages.h"
 #include "forms/form_back.h"
+#include "forms/messages.h"
 #include "settings/data_dir.h"
 #include "settings/file_system.h"
 #include "ui/layered_png.h"
@@ -30,7 +30,8 @@ RunMode ChooseRunMode(const std::wstring& commandLine) {
 void StartAnimation() {
     // A companion program the launcher only starts, when it is installed beside the settings.
     const std::wstring path = GetDataDir() + L"voduVivazar.exe";
-    if (PathExists(path)) ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (PathExists(path))
+        ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 int RunLauncher(CGlobalModule& global, CAppModule& module) {
@@ -43,8 +44,9 @@ int RunLauncher(CGlobalModule& global, CAppModule& module) {
             // must find it. The finished report task posts the quit; with no task queued
             // nothing would, so the launcher quits straight away.
             global.FormLogin().CreateHiddenWindow();
-            const bool queued = mode == RunMode::InstallerCallback ? global.Stats().SendInstallReport()
-                                                                   : global.Stats().SendUninstallReport();
+            const bool queued = mode == RunMode::InstallerCallback
+                                    ? global.Stats().SendInstallReport()
+                                    : global.Stats().SendUninstallReport();
             if (!queued) PostMessageW(global.FormLogin().GetHwnd(), WM_QUITAPP, 0, 0);
             break;
         }

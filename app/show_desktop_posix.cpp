@@ -14,8 +14,8 @@ bool Announces(Display* display, Window root, Atom wanted) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM, &type,
-                           &format, &count, &after, &data) != Success)
+    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096,
+                           False, XA_ATOM, &type, &format, &count, &after, &data) != Success)
         return false;
     bool found = false;
     if (type == XA_ATOM && format == 32 && data != nullptr) {
@@ -32,8 +32,8 @@ bool ShowingNow(Display* display, Window root, Atom showing) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool on = false;
-    if (XGetWindowProperty(display, root, showing, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(display, root, showing, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
         type == XA_CARDINAL && format == 32 && count == 1 && data != nullptr)
         on = *reinterpret_cast<const long*>(data) != 0;
     if (data != nullptr) XFree(data);

@@ -22,18 +22,21 @@ public:
     // A navigation of the page or of a frame is about to start. userGesture: the engine knows
     // it for the answer to the player's click or key (false when it cannot tell). cancel
     // stops it.
-    virtual void OnBeforeNavigate(BrowserFrameId frame, const std::wstring& url, bool userGesture, bool* cancel) = 0;
+    virtual void OnBeforeNavigate(BrowserFrameId frame, const std::wstring& url, bool userGesture,
+                                  bool* cancel) = 0;
     // The page asks for a new window. url is empty when the engine cannot tell it (the older
     // form of the request); userGesture as above; cancel stops the engine from opening a
     // window of its own.
-    virtual void OnNewWindow(const std::wstring& url, bool hasUrl, bool userGesture, bool* cancel) = 0;
+    virtual void OnNewWindow(const std::wstring& url, bool hasUrl, bool userGesture,
+                             bool* cancel) = 0;
     // A navigation of the page or a frame has been committed.
     virtual void OnNavigateComplete(BrowserFrameId frame, const std::wstring& url) = 0;
     // A document (page or frame) has finished loading.
     virtual void OnDocumentComplete(BrowserFrameId frame, const std::wstring& url) = 0;
     // A navigation failed with the given status (E_ABORT when it was cancelled). cancel
     // suppresses the engine's own error page.
-    virtual void OnNavigateError(BrowserFrameId frame, const std::wstring& url, HRESULT status, bool* cancel) = 0;
+    virtual void OnNavigateError(BrowserFrameId frame, const std::wstring& url, HRESULT status,
+                                 bool* cancel) = 0;
     virtual void OnTitleChange(const std::wstring& title) = 0;
     // The process that ran the page has ended (killed, out of memory, crashed): the view shows
     // nothing live until it navigates again. Engines whose pages run in the launcher's own

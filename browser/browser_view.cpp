@@ -19,7 +19,8 @@ bool IsMouseMessage(UINT m) { return m >= 0x200 && m <= 0x20E; }
 
 uint64_t SteadyMilliseconds() {
     using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace
@@ -81,7 +82,8 @@ LRESULT CBrowserView::PreTranslateMessage(MSG* msg) {
     return m_engine->TranslateAccelerator(msg);
 }
 
-void CBrowserView::OnBeforeNavigate(BrowserFrameId frame, const std::wstring& target, bool gesture, bool* cancel) {
+void CBrowserView::OnBeforeNavigate(BrowserFrameId frame, const std::wstring& target, bool gesture,
+                                    bool* cancel) {
     cancelNavigation = false;
     // Script links and blank pages pass silently, whatever else they contain.
     if (StartsWith(target, L"javascript") || StartsWith(target, L"about:blank")) return;
@@ -113,7 +115,8 @@ void CBrowserView::ReportBlocked(bool gesture) {
     notifications.Fire(WN_NAVIGATE_BLOCKED, 0, Self());
 }
 
-void CBrowserView::OnNewWindow(const std::wstring& target, bool hasUrl, bool gesture, bool* cancel) {
+void CBrowserView::OnNewWindow(const std::wstring& target, bool hasUrl, bool gesture,
+                               bool* cancel) {
     *cancel = blockNewWindows;
     if (!hasUrl) return;
     // A window for a script or a blank page has nothing to show anywhere else: turned into an
@@ -139,11 +142,13 @@ void CBrowserView::OnNavigateComplete(BrowserFrameId frame, const std::wstring& 
 
 void CBrowserView::OnDocumentComplete(BrowserFrameId frame, const std::wstring&) {
     // Frames, and pages finished before the first reported navigate-complete, stay unreported.
-    if (topLevelBrowser != nullptr && frame == topLevelBrowser) notifications.Fire(WN_DOCUMENT_COMPLETE, 0, Self());
+    if (topLevelBrowser != nullptr && frame == topLevelBrowser)
+        notifications.Fire(WN_DOCUMENT_COMPLETE, 0, Self());
     if (hideScrollBars && m_engine) m_engine->HideScrollBars(frame);
 }
 
-void CBrowserView::OnNavigateError(BrowserFrameId, const std::wstring&, HRESULT status, bool* cancel) {
+void CBrowserView::OnNavigateError(BrowserFrameId, const std::wstring&, HRESULT status,
+                                   bool* cancel) {
     if (status == E_ABORT) return;
     notifications.Fire(WN_NAVIGATE_ERROR, 0, Self());
     // No error page of the engine's own: the form decides what to show.

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/win32.h"
 #include "browser/browser_engine.h"
 #include "browser/web_notify.h"
-#include "platform/win32.h"
 
 class CBrowserView : private IBrowserEngineEvents {
 public:
@@ -74,11 +74,13 @@ public:
     void SetClockForTesting(std::function<uint64_t()> clock) { m_clock = std::move(clock); }
 
 private:
-    void OnBeforeNavigate(BrowserFrameId frame, const std::wstring& target, bool gesture, bool* cancel) override;
+    void OnBeforeNavigate(BrowserFrameId frame, const std::wstring& target, bool gesture,
+                          bool* cancel) override;
     void OnNewWindow(const std::wstring& target, bool hasUrl, bool gesture, bool* cancel) override;
     void OnNavigateComplete(BrowserFrameId frame, const std::wstring& target) override;
     void OnDocumentComplete(BrowserFrameId frame, const std::wstring& target) override;
-    void OnNavigateError(BrowserFrameId frame, const std::wstring& target, HRESULT status, bool* cancel) override;
+    void OnNavigateError(BrowserFrameId frame, const std::wstring& target, HRESULT status,
+                         bool* cancel) override;
     void OnTitleChange(const std::wstring& title) override;
     void OnPageProcessEnded() override;
 

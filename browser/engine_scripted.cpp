@@ -14,7 +14,8 @@ bool IsScriptUrl(const std::wstring& url) {
     static const wchar_t kScheme[] = L"javascript:";
     if (url.size() < 11) return false;
     for (size_t i = 0; i < 11; ++i) {
-        if (static_cast<wchar_t>(std::towlower(static_cast<wint_t>(url[i]))) != kScheme[i]) return false;
+        if (static_cast<wchar_t>(std::towlower(static_cast<wint_t>(url[i]))) != kScheme[i])
+            return false;
     }
     return true;
 }
@@ -48,7 +49,8 @@ BrowserFrameId CScriptedEngine::Top() { return &g_documents[0]; }
 
 BrowserFrameId CScriptedEngine::Frame(int n) { return &g_documents[n > 0 && n < 16 ? n : 15]; }
 
-bool CScriptedEngine::BeforeNavigate(BrowserFrameId frame, const std::wstring& url, bool userGesture) {
+bool CScriptedEngine::BeforeNavigate(BrowserFrameId frame, const std::wstring& url,
+                                     bool userGesture) {
     bool cancel = false;
     m_events->OnBeforeNavigate(frame, url, userGesture, &cancel);
     return cancel;
@@ -117,4 +119,6 @@ void CScriptedEngine::OpenNewWindow(const std::wstring& url, bool userGesture) {
     if (navigations.size() > before) PlayLastNavigation();
 }
 
-CScriptedEngine* ScriptedEngineOf(CBrowserView& view) { return dynamic_cast<CScriptedEngine*>(view.Engine()); }
+CScriptedEngine* ScriptedEngineOf(CBrowserView& view) {
+    return dynamic_cast<CScriptedEngine*>(view.Engine());
+}

@@ -18,7 +18,8 @@ public:
 
     HWND Create(HWND parent, const RECT& rect, const std::wstring& url) override;
     bool HasControl() const override { return m_hwnd != nullptr && !m_destroyed; }
-    bool Navigate(const std::wstring& url, const std::vector<uint8_t>& postData, const std::wstring& headers) override;
+    bool Navigate(const std::wstring& url, const std::vector<uint8_t>& postData,
+                  const std::wstring& headers) override;
     void Refresh() override { ++refreshes; }
     void SetSilent(bool on) override { silent = on; }
     void SetDropTarget(bool enabled) override { dropTarget = enabled; }
@@ -49,9 +50,9 @@ public:
     int errorPagesShown = 0;
 
     // --- How it answers. ---
-    bool failCreate = false;         // Create gives no window and no control
-    bool refuseGet = false;          // Navigate refuses GETs
-    LRESULT acceleratorAnswer = 0;   // what TranslateAccelerator returns
+    bool failCreate = false;        // Create gives no window and no control
+    bool refuseGet = false;         // Navigate refuses GETs
+    LRESULT acceleratorAnswer = 0;  // what TranslateAccelerator returns
 
     // Documents: the page and its frames (n >= 1).
     static BrowserFrameId Top();

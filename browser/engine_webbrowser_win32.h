@@ -42,11 +42,13 @@ public:
 
 private:
     // The control's events on their way to the view.
-    void OnBeforeNavigate(BrowserFrameId frame, const std::wstring& url, bool userGesture, bool* cancel) override;
+    void OnBeforeNavigate(BrowserFrameId frame, const std::wstring& url, bool userGesture,
+                          bool* cancel) override;
     void OnNewWindow(const std::wstring& url, bool hasUrl, bool userGesture, bool* cancel) override;
     void OnNavigateComplete(BrowserFrameId frame, const std::wstring& url) override;
     void OnDocumentComplete(BrowserFrameId frame, const std::wstring& url) override;
-    void OnNavigateError(BrowserFrameId frame, const std::wstring& url, HRESULT status, bool* cancel) override;
+    void OnNavigateError(BrowserFrameId frame, const std::wstring& url, HRESULT status,
+                         bool* cancel) override;
     void OnTitleChange(const std::wstring& title) override;
     // The control runs in this process: its page never ends apart from the launcher.
     void OnPageProcessEnded() override {}

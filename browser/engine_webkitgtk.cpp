@@ -8,8 +8,8 @@
 #include "browser/engine_window.h"
 #include "browser/form_post_page.h"
 #include "browser/webkit_context.h"
-#include "platform/text/utf8_codec.h"
 #include "platform/posix/zem_widget_host.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ constexpr const char* kNavigateChannel = "zemNavigate";
 constexpr const char* kNavigateReportScript =
     "(function () {\n"
     "  var navigation = window.navigation;\n"
-    "  var channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zemNavigate;\n"
+    "  var channel = window.webkit && window.webkit.messageHandlers && "
+    "window.webkit.messageHandlers.zemNavigate;\n"
     "  if (!navigation || !channel) return;\n"
     "  var page = window === window.top ? \"page \" : \"frame \";\n"
     "  navigation.addEventListener(\"navigate\", function (event) {\n"
@@ -50,7 +51,8 @@ constexpr const char* kFrameReportScript =
     "(function () {\n"
     "  if (window === window.top) return;\n"
     "  window.addEventListener(\"load\", function () {\n"
-    "    var channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zemFrame;\n"
+    "    var channel = window.webkit && window.webkit.messageHandlers && "
+    "window.webkit.messageHandlers.zemFrame;\n"
     "    if (!channel) return;\n"
     "    channel.postMessage(String(location.href)).then(function (answer) {\n"
     "      if (answer !== \"hide\") return;\n"
@@ -67,7 +69,8 @@ constexpr HRESULT kDownloadFailure = static_cast<HRESULT>(0x800C0008);
 
 HRESULT StatusOf(const GError* error) {
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
         return E_ABORT;
     }
     return kDownloadFailure;
@@ -113,7 +116,9 @@ bool TrimContextMenu(WebKitContextMenu* menu) {
     for (GList* it = items; it != nullptr; it = it->next) {
         auto* item = static_cast<WebKitContextMenuItem*>(it->data);
         const bool separator = webkit_context_menu_item_is_separator(item);
-        const bool keep = separator ? !lastWasSeparator : KeepInContextMenu(webkit_context_menu_item_get_stock_action(item));
+        const bool keep = separator
+                              ? !lastWasSeparator
+                              : KeepInContextMenu(webkit_context_menu_item_get_stock_action(item));
         if (keep) {
             lastWasSeparator = separator;
         } else {
@@ -153,15 +158,18 @@ public:
         m_hwnd = CreateEngineWindow(parent, rect, url, this);
         if (m_hwnd == nullptr) return nullptr;
         m_content = webkit_user_content_manager_new();
-        webkit_user_content_manager_register_script_message_handler_with_reply(m_content, kFrameChannel, kWorld);
-        WebKitUserScript* script = webkit_user_script_new_for_world(kFrameReportScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld,
-                                                                    nullptr, nullptr);
+        webkit_user_content_manager_register_script_message_handler_with_reply(
+            m_content, kFrameChannel, kWorld);
+        WebKitUserScript* script = webkit_user_script_new_for_world(
+            kFrameReportScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
         webkit_user_content_manager_add_script(m_content, script);
         webkit_user_script_unref(script);
-        webkit_user_content_manager_register_script_message_handler_with_reply(m_content, kNavigateChannel, kWorld);
-        script = webkit_user_script_new_for_world(kNavigateReportScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
+        webkit_user_content_manager_register_script_message_handler_with_reply(
+            m_content, kNavigateChannel, kWorld);
+        script = webkit_user_script_new_for_world(
+            kNavigateReportScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
         webkit_user_content_manager_add_script(m_content, script);
         webkit_user_script_unref(script);
         if (m_look.hideScrollBars) HideTopScrollBars();
@@ -172,11 +180,13 @@ public:
         WebKitSettings* settings = webkit_settings_new();
         // Scripts that open windows must reach the policy instead of a silent pop-up blocker.
         webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
-        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        webkit_settings_set_hardware_acceleration_policy(settings,
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         webkit_settings_set_enable_developer_extras(settings, FALSE);
         EnableNavigationEvents(settings);
         GtkWidget* widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                                    "user-content-manager", m_content, "settings", settings, nullptr));
+                                                    "user-content-manager", m_content, "settings",
+                                                    settings, nullptr));
         g_object_unref(settings);
         if (!ZemAttachWidget(m_hwnd, widget)) {
             g_object_ref_sink(widget);
@@ -194,23 +204,27 @@ public:
         g_signal_connect(m_view, "script-dialog", G_CALLBACK(OnScriptDialog), this);
         g_signal_connect(m_view, "context-menu", G_CALLBACK(OnContextMenu), this);
         g_signal_connect(m_view, "print", G_CALLBACK(OnPrint), this);
-        g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
-        g_signal_connect(m_content, "script-message-with-reply-received::zemFrame", G_CALLBACK(OnFrameReport), this);
-        g_signal_connect(m_content, "script-message-with-reply-received::zemNavigate", G_CALLBACK(OnNavigateReport),
+        g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated),
                          this);
+        g_signal_connect(m_content, "script-message-with-reply-received::zemFrame",
+                         G_CALLBACK(OnFrameReport), this);
+        g_signal_connect(m_content, "script-message-with-reply-received::zemNavigate",
+                         G_CALLBACK(OnNavigateReport), this);
         webkit_web_view_load_uri(m_view, WideToUtf8(url).c_str());
         return m_hwnd;
     }
 
     bool HasControl() const override { return m_view != nullptr; }
 
-    bool Navigate(const std::wstring& url, const std::vector<uint8_t>& postData, const std::wstring&) override {
+    bool Navigate(const std::wstring& url, const std::vector<uint8_t>& postData,
+                  const std::wstring&) override {
         if (m_view == nullptr) return false;
         if (postData.empty()) {
             webkit_web_view_load_uri(m_view, WideToUtf8(url).c_str());
         } else {
             // No request body can be given to a load: a blank page submits the form instead.
-            webkit_web_view_load_html(m_view, BuildFormPostPage(WideToUtf8(url), postData).c_str(), "about:blank");
+            webkit_web_view_load_html(m_view, BuildFormPostPage(WideToUtf8(url), postData).c_str(),
+                                      "about:blank");
         }
         return true;
     }
@@ -252,8 +266,9 @@ public:
 private:
     void HideTopScrollBars() {
         if (m_content == nullptr || m_topScrollBarsHidden) return;
-        WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(kHideScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+        WebKitUserStyleSheet* sheet =
+            webkit_user_style_sheet_new(kHideScrollBarsStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                        WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
         webkit_user_content_manager_add_style_sheet(m_content, sheet);
         webkit_user_style_sheet_unref(sheet);
         m_topScrollBarsHidden = true;
@@ -284,17 +299,19 @@ private:
 
     std::wstring CurrentUri() const { return Wide(webkit_web_view_get_uri(m_view)); }
 
-    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer self) {
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self) {
         return static_cast<CWebKitGtkEngine*>(self)->Decide(decision, type);
     }
 
     gboolean Decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
         if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
             auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-            if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+            if (!webkit_response_policy_decision_is_main_frame_main_resource(response))
+                return FALSE;
             bool cancel = false;
-            std::wstring url = Wide(webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response)));
+            std::wstring url = Wide(
+                webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response)));
             // Now it is known to be the page's own navigation: the policy sees it as such, and
             // a veto keeps the current page. A form may close its window, and the view with
             // this engine, from inside the report.
@@ -307,16 +324,18 @@ private:
                 webkit_policy_decision_ignore(decision);
                 return TRUE;
             }
-            guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
+            guint status = webkit_uri_response_get_status_code(
+                webkit_response_policy_decision_get_response(response));
             if (status < 400) return FALSE;
             m_events->OnNavigateError(Top(), url, static_cast<HRESULT>(status), &cancel);
             if (!cancel) return FALSE;
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
-        WebKitNavigationAction* action =
-            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        std::wstring url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        std::wstring url =
+            Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
         const bool gesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
         bool cancel = false;
         if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
@@ -345,8 +364,9 @@ private:
     static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
         auto* engine = static_cast<CWebKitGtkEngine*>(self);
         bool cancel = false;
-        engine->m_events->OnNewWindow(Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))), true,
-                                      webkit_navigation_action_is_user_gesture(action) != FALSE, &cancel);
+        engine->m_events->OnNewWindow(
+            Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))), true,
+            webkit_navigation_action_is_user_gesture(action) != FALSE, &cancel);
         return nullptr;
     }
 
@@ -362,7 +382,8 @@ private:
         }
     }
 
-    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                                 gpointer self) {
         auto* engine = static_cast<CWebKitGtkEngine*>(self);
         engine->m_failed = true;
         bool cancel = false;
@@ -372,19 +393,23 @@ private:
 
     static void OnTitle(WebKitWebView* view, GParamSpec*, gpointer self) {
         const char* title = webkit_web_view_get_title(view);
-        if (title != nullptr) static_cast<CWebKitGtkEngine*>(self)->m_events->OnTitleChange(Wide(title));
+        if (title != nullptr)
+            static_cast<CWebKitGtkEngine*>(self)->m_events->OnTitleChange(Wide(title));
     }
 
     static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
         if (!static_cast<CWebKitGtkEngine*>(self)->m_silent) return FALSE;
         // Answered without being shown: questions get "no", leaving a page is allowed.
         WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
-        if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM) webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
-        if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+        if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM)
+            webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+        if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+            webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
         return TRUE;
     }
 
-    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer self) {
+    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                  WebKitHitTestResult*, gpointer self) {
         // Until a document of a navigation is there, the host's own (empty) menu stands;
         // documents get the standard one without what would navigate the page behind the
         // launcher's back. A menu with nothing left is not shown.
@@ -396,7 +421,8 @@ private:
     // without the player asking, and in a loop lock the launcher's windows out.
     static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer) { return TRUE; }
 
-    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                       gpointer self) {
         auto* engine = static_cast<CWebKitGtkEngine*>(self);
         // Whatever was announced or pending belonged to the process that is gone.
         engine->m_announcedUrl.clear();
@@ -408,8 +434,8 @@ private:
         engine->m_events->OnPageProcessEnded();
     }
 
-    static gboolean OnNavigateReport(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                                     gpointer self) {
+    static gboolean OnNavigateReport(WebKitUserContentManager*, JSCValue* value,
+                                     WebKitScriptMessageReply* reply, gpointer self) {
         auto* engine = static_cast<CWebKitGtkEngine*>(self);
         char* text = jsc_value_to_string(value);
         const std::string report = text != nullptr ? text : "";
@@ -428,14 +454,15 @@ private:
         return TRUE;
     }
 
-    static gboolean OnFrameReport(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                                  gpointer self) {
+    static gboolean OnFrameReport(WebKitUserContentManager*, JSCValue* value,
+                                  WebKitScriptMessageReply* reply, gpointer self) {
         auto* engine = static_cast<CWebKitGtkEngine*>(self);
         char* url = jsc_value_to_string(value);
         engine->m_hideReportedFrame = false;
         engine->m_events->OnDocumentComplete(engine->FrameReport(), Wide(url));
         g_free(url);
-        JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), engine->m_hideReportedFrame ? kHideReply : "");
+        JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value),
+                                                engine->m_hideReportedFrame ? kHideReply : "");
         webkit_script_message_reply_return_value(reply, answer);
         g_object_unref(answer);
         return TRUE;
@@ -443,11 +470,11 @@ private:
 
     IBrowserEngineEvents* m_events;
     HWND m_hwnd = nullptr;
-    WebKitWebView* m_view = nullptr;          // owned by the window's widget slot
+    WebKitWebView* m_view = nullptr;  // owned by the window's widget slot
     WebKitUserContentManager* m_content = nullptr;
     BrowserHostLook m_look;
     bool m_silent = false;
-    bool m_failed = false;                    // the current load failed: no completion follows
+    bool m_failed = false;  // the current load failed: no completion follows
     bool m_committed = false;
     bool m_hideReportedFrame = false;
     bool m_topScrollBarsHidden = false;

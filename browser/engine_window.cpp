@@ -35,11 +35,13 @@ bool RegisterOnce(HINSTANCE instance) {
 
 }  // namespace
 
-HWND CreateEngineWindow(HWND parent, const RECT& rect, const std::wstring& text, IEngineWindowOwner* owner) {
+HWND CreateEngineWindow(HWND parent, const RECT& rect, const std::wstring& text,
+                        IEngineWindowOwner* owner) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!RegisterOnce(instance)) return nullptr;
-    return CreateWindowExW(0, kClassName, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect.left, rect.top,
-                           rect.right - rect.left, rect.bottom - rect.top, parent, nullptr, instance, owner);
+    return CreateWindowExW(0, kClassName, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                           rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                           parent, nullptr, instance, owner);
 }
 
 void DetachEngineWindow(HWND hwnd) {

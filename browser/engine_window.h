@@ -18,6 +18,7 @@ protected:
 
 // A visible child of parent at rect (parent client coordinates) with text as its window text.
 // Null when the window cannot be created.
-HWND CreateEngineWindow(HWND parent, const RECT& rect, const std::wstring& text, IEngineWindowOwner* owner);
+HWND CreateEngineWindow(HWND parent, const RECT& rect, const std::wstring& text,
+                        IEngineWindowOwner* owner);
 // The owner is going away before the window: the window forgets it.
 void DetachEngineWindow(HWND hwnd);

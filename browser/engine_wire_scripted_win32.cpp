@@ -67,24 +67,32 @@ struct CWireScriptedEngine::CFetch {
         CrackedUrl parts;
         if (CrackUrl(url, parts) && parts.scheme != UrlScheme::Other) {
             CInternet session, connection, request;
-            session.handle = InternetOpenW(L"Zemrath scripted engine", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+            session.handle = InternetOpenW(L"Zemrath scripted engine", INTERNET_OPEN_TYPE_PRECONFIG,
+                                           nullptr, nullptr, 0);
             DWORD timeout = kTimeoutMs;
             if (session.handle) {
-                InternetSetOptionW(session.handle, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof(timeout));
-                InternetSetOptionW(session.handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
-                connection.handle = InternetConnectW(session.handle, parts.host.c_str(), INTERNET_PORT(parts.port),
-                                                     nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+                InternetSetOptionW(session.handle, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout,
+                                   sizeof(timeout));
+                InternetSetOptionW(session.handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout,
+                                   sizeof(timeout));
+                connection.handle =
+                    InternetConnectW(session.handle, parts.host.c_str(), INTERNET_PORT(parts.port),
+                                     nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
             }
-            const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI |
+            const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                                INTERNET_FLAG_NO_UI |
                                 (parts.scheme == UrlScheme::Https ? INTERNET_FLAG_SECURE : 0);
             if (connection.handle)
-                request.handle = HttpOpenRequestW(connection.handle, body.empty() ? L"GET" : L"POST", parts.path.c_str(),
-                                                  nullptr, nullptr, nullptr, flags, 0);
+                request.handle =
+                    HttpOpenRequestW(connection.handle, body.empty() ? L"GET" : L"POST",
+                                     parts.path.c_str(), nullptr, nullptr, nullptr, flags, 0);
             DWORD size = sizeof(status);
             if (request.handle &&
-                HttpSendRequestW(request.handle, headers.empty() ? nullptr : headers.c_str(), DWORD(headers.size()),
-                                 body.empty() ? nullptr : body.data(), DWORD(body.size())) &&
-                HttpQueryInfoW(request.handle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) {
+                HttpSendRequestW(request.handle, headers.empty() ? nullptr : headers.c_str(),
+                                 DWORD(headers.size()), body.empty() ? nullptr : body.data(),
+                                 DWORD(body.size())) &&
+                HttpQueryInfoW(request.handle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER,
+                               &status, &size, nullptr)) {
                 char block[8192];
                 DWORD got = 0;
                 ok = true;
@@ -115,7 +123,8 @@ LRESULT CALLBACK CWireScriptedEngine::PageProc(HWND hwnd, UINT msg, WPARAM wPara
         HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(40, 30, 20));
-        const std::wstring text = Utf8ToWide(FindTitle(engine->m_page)) + L"\n\n" + engine->m_document +
+        const std::wstring text = Utf8ToWide(FindTitle(engine->m_page)) + L"\n\n" +
+                                  engine->m_document +
                                   L"\n\n(test engine: pages are fetched, not rendered)";
         RECT inner = {client.left + 16, client.top + 16, client.right - 16, client.bottom - 16};
         DrawTextW(dc, text.c_str(), int(text.size()), &inner, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
@@ -151,8 +160,8 @@ HWND CWireScriptedEngine::Create(HWND parent, const RECT& rect, const std::wstri
     SetTimer(m_window, reinterpret_cast<UINT_PTR>(this), kTickMs, &CWireScriptedEngine::Tick);
     SetPropW(m_window, kEngineProp, this);
     // Every engine window has the same class procedure.
-    auto previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWireScriptedEngine::PageProc)));
+    auto previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWireScriptedEngine::PageProc)));
     if (previous != &CWireScriptedEngine::PageProc) g_engineWindowProc = previous;
     const std::shared_ptr<bool> alive = m_alive;
     if (!url.empty()) Load(url, {}, L"");
@@ -178,7 +187,8 @@ void CWireScriptedEngine::Refresh() {
     fetch->thread = std::thread([fetch] { fetch->Run(); });
 }
 
-void CWireScriptedEngine::Load(const std::wstring& url, const std::vector<uint8_t>& body, const std::wstring& headers) {
+void CWireScriptedEngine::Load(const std::wstring& url, const std::vector<uint8_t>& body,
+                               const std::wstring& headers) {
     const std::shared_ptr<bool> alive = m_alive;
     const bool cancelled = BeforeNavigate(Top(), url);
     if (!*alive) return;
@@ -241,7 +251,9 @@ void CWireScriptedEngine::Complete(CFetch& fetch) {
     if (!fetch.ok || fetch.status >= 400) {
         const HRESULT status = fetch.ok ? HRESULT(fetch.status) : kResourceNotFound;
         const bool cancelled = NavigateError(Top(), fetch.url, status);
-        if (*alive) Log(L"navigate-error " + fetch.url + L" " + std::to_wstring(status) + (cancelled ? L" cancelled" : L""));
+        if (*alive)
+            Log(L"navigate-error " + fetch.url + L" " + std::to_wstring(status) +
+                (cancelled ? L" cancelled" : L""));
         return;
     }
     m_document = fetch.url;
@@ -267,7 +279,8 @@ void CWireScriptedEngine::RunCommand(const std::wstring& verb, const std::wstrin
     Log(L"command " + verb + L" " + argument);
     if (verb == L"click") {
         const std::string link = FindLinkById(m_page, WideToUtf8(argument));
-        const std::wstring target = link.empty() ? std::wstring() : ResolveLink(m_document, Utf8ToWide(link));
+        const std::wstring target =
+            link.empty() ? std::wstring() : ResolveLink(m_document, Utf8ToWide(link));
         if (target.empty()) {
             Log(L"no link " + argument);
             return;

@@ -19,7 +19,8 @@ public:
     ~CWireScriptedEngine() override;
 
     HWND Create(HWND parent, const RECT& rect, const std::wstring& url) override;
-    bool Navigate(const std::wstring& url, const std::vector<uint8_t>& postData, const std::wstring& headers) override;
+    bool Navigate(const std::wstring& url, const std::vector<uint8_t>& postData,
+                  const std::wstring& headers) override;
     void Refresh() override;
 
     struct CFetch;
@@ -27,7 +28,8 @@ public:
 private:
     // A navigation of the page: before-navigate now, as the control fires it inside the call;
     // unless cancelled, the fetch on a worker and the rest of the events when it is done.
-    void Load(const std::wstring& url, const std::vector<uint8_t>& body, const std::wstring& headers);
+    void Load(const std::wstring& url, const std::vector<uint8_t>& body,
+              const std::wstring& headers);
     void OnTick();
     void Complete(CFetch& fetch);
     void RunCommand(const std::wstring& verb, const std::wstring& argument);
@@ -37,9 +39,9 @@ private:
 
     HWND m_window = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    std::wstring m_controlDir;  // empty: no control folder, no event log
-    std::wstring m_document;    // the committed page's address
-    std::string m_page;         // and its bytes
+    std::wstring m_controlDir;        // empty: no control folder, no event log
+    std::wstring m_document;          // the committed page's address
+    std::string m_page;               // and its bytes
     std::shared_ptr<CFetch> m_fetch;  // the navigation in flight, if any
     std::vector<std::shared_ptr<CFetch>> m_fetches;
 };

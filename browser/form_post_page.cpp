@@ -19,7 +19,8 @@ std::string Decode(const std::vector<uint8_t>& body, size_t begin, size_t end) {
         uint8_t c = body[i];
         if (c == '+') {
             out.push_back(' ');
-        } else if (c == '%' && i + 2 < end && HexValue(body[i + 1]) >= 0 && HexValue(body[i + 2]) >= 0) {
+        } else if (c == '%' && i + 2 < end && HexValue(body[i + 1]) >= 0 &&
+                   HexValue(body[i + 2]) >= 0) {
             out.push_back(static_cast<char>(HexValue(body[i + 1]) * 16 + HexValue(body[i + 2])));
             i += 2;
         } else {
@@ -40,7 +41,8 @@ std::string ScriptString(const std::string& utf8) {
     };
     for (wchar_t w : Utf8ToWide(utf8)) {
         const uint32_t cp = static_cast<uint32_t>(w);
-        bool plain = (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+        bool plain =
+            (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
         if (plain) {
             out.push_back(static_cast<char>(cp));
         } else if (cp >= 0x10000) {
@@ -64,7 +66,8 @@ std::vector<std::pair<std::string, std::string>> SplitFormBody(const std::vector
         if (end > start) {
             size_t eq = start;
             while (eq < end && body[eq] != '=') ++eq;
-            pairs.emplace_back(Decode(body, start, eq), eq < end ? Decode(body, eq + 1, end) : std::string());
+            pairs.emplace_back(Decode(body, start, eq),
+                               eq < end ? Decode(body, eq + 1, end) : std::string());
         }
         start = end + 1;
     }

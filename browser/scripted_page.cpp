@@ -4,7 +4,8 @@ namespace {
 
 std::string Unescape(std::string text) {
     const std::string amp = "&amp;";
-    for (size_t at = text.find(amp); at != std::string::npos; at = text.find(amp, at + 1)) text.replace(at, amp.size(), "&");
+    for (size_t at = text.find(amp); at != std::string::npos; at = text.find(amp, at + 1))
+        text.replace(at, amp.size(), "&");
     return text;
 }
 
@@ -20,7 +21,9 @@ bool AttributeOf(const std::string& tag, const std::string& name, std::string& v
     return true;
 }
 
-bool StartsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 }  // namespace
 

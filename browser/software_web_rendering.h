@@ -21,7 +21,8 @@
 void ZemRestartWithSoftwareWebRendering(char** argv, char** envp);
 // The environment that restart gives, from the current one; empty when none is needed (the
 // restart happened already, or there is nothing to add).
-std::vector<std::string> ZemSoftwareWebRenderingEnvironment(const std::vector<std::string>& environment);
+std::vector<std::string> ZemSoftwareWebRenderingEnvironment(
+    const std::vector<std::string>& environment);
 // Step two, first thing in main: the GL dispatch library settles on no driver here, then the
 // player's driver list is back in the environment for the page's process.
 void ZemChooseSoftwareWebRendering();

@@ -22,7 +22,8 @@ constexpr int kEglExtensions = 0x3055;
 
 const std::string* Find(const std::vector<std::string>& environment, const std::string& name) {
     for (const std::string& e : environment)
-        if (e.size() > name.size() && e.compare(0, name.size(), name) == 0 && e[name.size()] == '=') return &e;
+        if (e.size() > name.size() && e.compare(0, name.size(), name) == 0 && e[name.size()] == '=')
+            return &e;
     return nullptr;
 }
 
@@ -33,7 +34,8 @@ std::string ValueOf(const std::vector<std::string>& environment, const char* nam
 
 // As WebKit reads it: set to anything but "0" turns the renderer off.
 bool BufferSharingOff(const std::vector<std::string>& environment) {
-    return Find(environment, kBufferSharingOff) != nullptr && ValueOf(environment, kBufferSharingOff) != "0";
+    return Find(environment, kBufferSharingOff) != nullptr &&
+           ValueOf(environment, kBufferSharingOff) != "0";
 }
 
 // Whether the toolkit will show the windows through X: its first choice of backend, else X
@@ -43,7 +45,8 @@ bool BufferSharingOff(const std::vector<std::string>& environment) {
 bool ShowsThroughX(const std::vector<std::string>& environment) {
     const std::string backends = ValueOf(environment, "GDK_BACKEND");
     if (!backends.empty() && backends[0] != '*') return backends.compare(0, 3, "x11") == 0;
-    return !ValueOf(environment, "DISPLAY").empty() || ValueOf(environment, "WAYLAND_DISPLAY").empty();
+    return !ValueOf(environment, "DISPLAY").empty() ||
+           ValueOf(environment, "WAYLAND_DISPLAY").empty();
 }
 
 std::vector<std::string> CurrentEnvironment(char** envp) {
@@ -54,7 +57,8 @@ std::vector<std::string> CurrentEnvironment(char** envp) {
 
 }  // namespace
 
-std::vector<std::string> ZemSoftwareWebRenderingEnvironment(const std::vector<std::string>& environment) {
+std::vector<std::string> ZemSoftwareWebRenderingEnvironment(
+    const std::vector<std::string>& environment) {
     // Once only: the restarted program finds its own mark.
     if (Find(environment, kOwnEnvironmentList) != nullptr) return {};
     std::vector<std::string> out;
@@ -70,13 +74,15 @@ std::vector<std::string> ZemSoftwareWebRenderingEnvironment(const std::vector<st
     const bool noGlHere = BufferSharingOff(completed) && ShowsThroughX(completed);
     if (extra.empty() && !noGlHere) return {};
     for (const std::string& e : environment)
-        if (!noGlHere || e.compare(0, std::strlen(kGlDriverList) + 1, std::string(kGlDriverList) + "=") != 0)
+        if (!noGlHere ||
+            e.compare(0, std::strlen(kGlDriverList) + 1, std::string(kGlDriverList) + "=") != 0)
             out.push_back(e);
     out.insert(out.end(), extra.begin(), extra.end());
     if (noGlHere) {
         // Not a driver description: the list comes out empty.
         const std::string* players = Find(environment, kGlDriverList);
-        out.push_back(std::string(kPlayersDriverList) + "=" + (players != nullptr ? "=" + ValueOf(environment, kGlDriverList) : "-"));
+        out.push_back(std::string(kPlayersDriverList) + "=" +
+                      (players != nullptr ? "=" + ValueOf(environment, kGlDriverList) : "-"));
         out.push_back(std::string(kGlDriverList) + "=/dev/null");
     }
     out.push_back(std::string(kOwnEnvironmentList) + "=" + added);
@@ -84,7 +90,8 @@ std::vector<std::string> ZemSoftwareWebRenderingEnvironment(const std::vector<st
 }
 
 void ZemRestartWithSoftwareWebRendering(char** argv, char** envp) {
-    std::vector<std::string> environment = ZemSoftwareWebRenderingEnvironment(CurrentEnvironment(envp));
+    std::vector<std::string> environment =
+        ZemSoftwareWebRenderingEnvironment(CurrentEnvironment(envp));
     if (environment.empty() || argv == nullptr || argv[0] == nullptr) return;
     std::vector<char*> pointers = ZemEnvironmentPointers(environment);
     execve("/proc/self/exe", argv, pointers.data());
@@ -98,13 +105,15 @@ void ZemChooseSoftwareWebRendering() {
     // empty one. It stays loaded: WebKit and the toolkit get the same one.
     if (void* egl = dlopen("libEGL.so.1", RTLD_NOW)) {
         using QueryString = const char* (*)(void*, int);
-        if (auto query = reinterpret_cast<QueryString>(dlsym(egl, "eglQueryString"))) query(nullptr, kEglExtensions);
+        if (auto query = reinterpret_cast<QueryString>(dlsym(egl, "eglQueryString")))
+            query(nullptr, kEglExtensions);
     }
     // The page's process, started later, loads the player's drivers.
     std::vector<std::string> environment;
     for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
         const std::string entry = *e;
-        if (entry.rfind(std::string(kPlayersDriverList) + "=", 0) == 0 || entry.rfind(std::string(kGlDriverList) + "=", 0) == 0)
+        if (entry.rfind(std::string(kPlayersDriverList) + "=", 0) == 0 ||
+            entry.rfind(std::string(kGlDriverList) + "=", 0) == 0)
             continue;
         environment.push_back(entry);
     }

@@ -20,7 +20,7 @@ constexpr UINT WN_NAVIGATE_ERROR = 1;     // lParam: the view; the failed naviga
 constexpr UINT WN_GET_EXTERNAL = 2;       // wParam: where a handler may store an external object
 constexpr UINT WN_BEFORE_NAVIGATE = 7;    // lParam: the view; set cancelNavigation to veto
 constexpr UINT WN_NAVIGATE_COMPLETE = 8;  // lParam: the view
-constexpr UINT WN_TITLE_CHANGE = 9;       // lParam: the title (const wchar_t*), valid during the call
+constexpr UINT WN_TITLE_CHANGE = 9;  // lParam: the title (const wchar_t*), valid during the call
 constexpr UINT WN_NAVIGATE_BLOCKED = 10;  // lParam: the view; the navigation is cancelled
 constexpr UINT WN_PAGE_ENDED = 11;        // lParam: the view; its page's process has ended
 
@@ -39,7 +39,8 @@ public:
 template <class Form, class Member, class Interface>
 class CEventHandler : public Interface {
 public:
-    CEventHandler(Form* target, Member member) : m_reserved(0), m_target(target), m_member(member) {}
+    CEventHandler(Form* target, Member member)
+        : m_reserved(0), m_target(target), m_member(member) {}
     void Invoke(UINT, WPARAM, LPARAM) override {}
 
 protected:
@@ -94,7 +95,8 @@ private:
 };
 
 // The source every browser view holds.
-class CWebNotify : public CFEvent<CCWebNotifyEventHandler, FCWebNotifyEventHandler, ICWebNotifyEventHandler> {
+class CWebNotify
+    : public CFEvent<CCWebNotifyEventHandler, FCWebNotifyEventHandler, ICWebNotifyEventHandler> {
 public:
     ~CWebNotify() override = default;
 };

@@ -9,11 +9,9 @@ namespace {
 
 const wchar_t kHostClassName[] = L"ZemrathWebBrowserHost";
 
-bool RegisterHostClass(WNDPROC proc)
-{
+bool RegisterHostClass(WNDPROC proc) {
     static bool registered = false;
-    if (registered)
-        return true;
+    if (registered) return true;
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = proc;
@@ -27,29 +25,22 @@ bool RegisterHostClass(WNDPROC proc)
 
 }  // namespace
 
-CWebBrowserHostWindow::~CWebBrowserHostWindow()
-{
-    Destroy();
-}
+CWebBrowserHostWindow::~CWebBrowserHostWindow() { Destroy(); }
 
-HWND CWebBrowserHostWindow::Create(HWND parent, const RECT& rect, const std::wstring& text, IDispatch* eventSink)
-{
-    if (m_hwnd || !RegisterHostClass(&CWebBrowserHostWindow::WindowProc))
-        return nullptr;
-    HWND hwnd = CreateWindowExW(0, kHostClassName, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                                rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
-                                nullptr, GetModuleHandleW(nullptr), this);
-    if (!hwnd)
-        return nullptr;
-    if (!CreateControl(eventSink))
-        ReleaseControl();
+HWND CWebBrowserHostWindow::Create(HWND parent, const RECT& rect, const std::wstring& text,
+                                   IDispatch* eventSink) {
+    if (m_hwnd || !RegisterHostClass(&CWebBrowserHostWindow::WindowProc)) return nullptr;
+    HWND hwnd =
+        CreateWindowExW(0, kHostClassName, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                        rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
+                        nullptr, GetModuleHandleW(nullptr), this);
+    if (!hwnd) return nullptr;
+    if (!CreateControl(eventSink)) ReleaseControl();
     return hwnd;
 }
 
-void CWebBrowserHostWindow::Destroy()
-{
-    if (!m_hwnd)
-        return;
+void CWebBrowserHostWindow::Destroy() {
+    if (!m_hwnd) return;
     if (!DestroyWindow(m_hwnd)) {
         // Not destroyable from here (another thread owns it): cut the window loose from this
         // object so that no later message reaches freed memory.
@@ -59,21 +50,20 @@ void CWebBrowserHostWindow::Destroy()
     }
 }
 
-bool CWebBrowserHostWindow::TranslateAccelerator(MSG* msg)
-{
+bool CWebBrowserHostWindow::TranslateAccelerator(MSG* msg) {
     return msg && m_active && m_active->TranslateAccelerator(msg) == S_OK;
 }
 
-LRESULT CALLBACK CWebBrowserHostWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK CWebBrowserHostWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                                   LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<CWebBrowserHostWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self = static_cast<CWebBrowserHostWindow*>(
+            reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->m_hwnd = hwnd;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<CWebBrowserHostWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->m_hwnd = nullptr;
@@ -82,40 +72,36 @@ LRESULT CALLBACK CWebBrowserHostWindow::WindowProc(HWND hwnd, UINT message, WPAR
     return self->HandleMessage(message, wParam, lParam);
 }
 
-LRESULT CWebBrowserHostWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CWebBrowserHostWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SIZE:
-        FitControl();
-        return 0;
-    case WM_SETFOCUS:
-        FocusBrowserDocument(m_browser.Get());
-        return 0;
-    case WM_DESTROY:
-        ReleaseControl();
-        return 0;
-    default:
-        return DefWindowProcW(m_hwnd, message, wParam, lParam);
+        case WM_SIZE:
+            FitControl();
+            return 0;
+        case WM_SETFOCUS:
+            FocusBrowserDocument(m_browser.Get());
+            return 0;
+        case WM_DESTROY:
+            ReleaseControl();
+            return 0;
+        default:
+            return DefWindowProcW(m_hwnd, message, wParam, lParam);
     }
 }
 
-bool CWebBrowserHostWindow::CreateControl(IDispatch* eventSink)
-{
-    if (FAILED(CoCreateInstance(__uuidof(WebBrowser), nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&m_object))))
+bool CWebBrowserHostWindow::CreateControl(IDispatch* eventSink) {
+    if (FAILED(CoCreateInstance(__uuidof(WebBrowser), nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&m_object))))
         return false;
     m_site = new CWebBrowserClientSite(m_hwnd);
     IOleClientSite* site = static_cast<IOleClientSite*>(m_site);
-    if (FAILED(m_object->SetClientSite(site)))
-        return false;
+    if (FAILED(m_object->SetClientSite(site))) return false;
     ComPtr<IPersistStreamInit> persist;
-    if (SUCCEEDED(m_object.As(&persist)))
-        persist->InitNew();
+    if (SUCCEEDED(m_object.As(&persist))) persist->InitNew();
     RECT client;
     GetClientRect(m_hwnd, &client);
     if (FAILED(m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site, 0, m_hwnd, &client)))
         return false;
-    if (FAILED(m_object.As(&m_browser)) || FAILED(m_browser.As(&m_browserObject)))
-        return false;
+    if (FAILED(m_object.As(&m_browser)) || FAILED(m_browser.As(&m_browserObject))) return false;
     m_object.As(&m_inPlace);
     m_object.As(&m_active);
     // A browser whose events do not reach the engine would navigate past every veto, so
@@ -132,8 +118,7 @@ bool CWebBrowserHostWindow::CreateControl(IDispatch* eventSink)
     return true;
 }
 
-void CWebBrowserHostWindow::ReleaseControl()
-{
+void CWebBrowserHostWindow::ReleaseControl() {
     // Everything is taken off the members before the control is called: closing it may call
     // back into this window, which must already see no control.
     ComPtr<IConnectionPoint> events;
@@ -150,10 +135,8 @@ void CWebBrowserHostWindow::ReleaseControl()
     CWebBrowserClientSite* site = m_site;
     m_site = nullptr;
 
-    if (events && cookie)
-        events->Unadvise(cookie);
-    if (inPlace)
-        inPlace->InPlaceDeactivate();
+    if (events && cookie) events->Unadvise(cookie);
+    if (inPlace) inPlace->InPlaceDeactivate();
     if (object) {
         object->Close(OLECLOSE_NOSAVE);
         object->SetClientSite(nullptr);
@@ -164,10 +147,8 @@ void CWebBrowserHostWindow::ReleaseControl()
     }
 }
 
-void CWebBrowserHostWindow::FitControl()
-{
-    if (!m_inPlace || !m_hwnd)
-        return;
+void CWebBrowserHostWindow::FitControl() {
+    if (!m_inPlace || !m_hwnd) return;
     RECT client;
     GetClientRect(m_hwnd, &client);
     m_inPlace->SetObjectRects(&client, &client);

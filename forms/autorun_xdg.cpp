@@ -27,7 +27,8 @@ std::string AutostartDir() {
     if (config.empty()) {
         std::string home = AbsoluteFromEnvironment("HOME");
         if (home.empty())
-            if (const passwd* entry = getpwuid(getuid())) home = entry->pw_dir != nullptr ? entry->pw_dir : "";
+            if (const passwd* entry = getpwuid(getuid()))
+                home = entry->pw_dir != nullptr ? entry->pw_dir : "";
         if (home.empty()) return "";
         config = home + "/.config";
     }
@@ -57,11 +58,20 @@ std::string EscapeString(const std::string& value) {
     std::string out;
     for (char c : value) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -104,7 +114,8 @@ bool IsHidden(const std::string& path) {
         if (eq == std::string::npos || line.find_first_not_of(" \t", 6) != eq) continue;
         std::size_t start = line.find_first_not_of(" \t", eq + 1);
         std::size_t end = line.find_last_not_of(" \t");
-        if (start != std::string::npos && line.substr(start, end - start + 1) == "true") return true;
+        if (start != std::string::npos && line.substr(start, end - start + 1) == "true")
+            return true;
     }
     return false;
 }
@@ -122,8 +133,9 @@ bool EnableAutoRun(const std::wstring& executablePath) {
     std::string dir = AutostartDir();
     if (dir.empty() || executablePath.empty() || !MakeDirectories(dir)) return false;
     std::string exec = QuoteExecArgument(WideToUtf8(executablePath)) + " /autorun";
-    std::string text = "[Desktop Entry]\nType=Application\nName=Zemrath\nExec=" + EscapeString(exec) +
-                       "\nTerminal=false\n";
+    std::string text =
+        "[Desktop Entry]\nType=Application\nName=Zemrath\nExec=" + EscapeString(exec) +
+        "\nTerminal=false\n";
     // Written beside the entry and renamed over it: a reader sees the old entry or the new one.
     std::string temp = dir + "/.zemrath.desktop.XXXXXX";
     int fd = mkstemp(temp.data());

@@ -50,7 +50,8 @@ LRESULT CFormBack::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ACTIVATE:
             // Losing the activation leaves the order as it is: raising the login window then
             // would put it above the window just activated (a QQ window, another program).
-            GlueLoginWindow(m_host.LoginWindow(), hwnd, SWP_NOACTIVATE | (LOWORD(wParam) == WA_INACTIVE ? SWP_NOZORDER : 0));
+            GlueLoginWindow(m_host.LoginWindow(), hwnd,
+                            SWP_NOACTIVATE | (LOWORD(wParam) == WA_INACTIVE ? SWP_NOZORDER : 0));
             return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) != SC_RESTORE) return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -86,8 +87,8 @@ void CenterAndShow(CVelForm& form, const ILauncherHost& host, bool keepPosition)
     SetExStyle(hwnd, WS_EX_TOOLWINDOW, WS_EX_APPWINDOW | (host.KeepOnTop() ? WS_EX_TOPMOST : 0));
     RECT client = {};
     GetClientRect(hwnd, &client);
-    const POINT at = CentredPlacement(WorkAreaAtPointer(), client.right - client.left, client.bottom - client.top,
-                                      kPairCaptionButtons);
+    const POINT at = CentredPlacement(WorkAreaAtPointer(), client.right - client.left,
+                                      client.bottom - client.top, kPairCaptionButtons);
     UINT flags = SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW | (keepPosition ? SWP_NOMOVE : 0);
     SetWindowPos(hwnd, TopBand(host), at.x, at.y, 0, 0, flags);
     ShowWindow(hwnd, SW_SHOWNORMAL);

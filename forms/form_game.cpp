@@ -4,9 +4,9 @@
 #include <cstring>
 #include <cwchar>
 
-#include "forms/messages.h"
 #include "forms/form_links.h"
 #include "forms/form_login.h"
+#include "forms/messages.h"
 #include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/helpers.h"
@@ -35,7 +35,8 @@ bool Confirmed(HWND owner, const wchar_t* question) {
 
 uint64_t SteadyMilliseconds() {
     using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace
@@ -97,7 +98,8 @@ bool CFormGame::Maximize() {
     // The whole work area of the monitor the window is on; one that has not been shown yet
     // opens where the player is, on the monitor under the pointer.
     const RECT work = IsWindowVisible(m_hWnd) ? WorkAreaOfWindow(m_hWnd) : WorkAreaAtPointer();
-    SetWindowPos(m_hWnd, nullptr, work.left, work.top, work.right - work.left, work.bottom - work.top, SWP_SHOWWINDOW);
+    SetWindowPos(m_hWnd, nullptr, work.left, work.top, work.right - work.left,
+                 work.bottom - work.top, SWP_SHOWWINDOW);
     LayoutControls();
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
     UpdateWindow(m_hWnd);
@@ -141,7 +143,8 @@ void CFormGame::LayoutControls() {
         b->SetRect(RECT{x, 0, x + b->GetImageWidth(), b->GetImageHeight()});
     }
     x -= m_btnSettings.GetImageWidth() + 20;
-    m_btnSettings.SetRect(RECT{x, 4, x + m_btnSettings.GetImageWidth(), 4 + m_btnSettings.GetImageHeight()});
+    m_btnSettings.SetRect(
+        RECT{x, 4, x + m_btnSettings.GetImageWidth(), 4 + m_btnSettings.GetImageHeight()});
     for (CVelButton* b : {&m_btnService, &m_btnForum, &m_btnHome, &m_btnPay}) {
         x -= b->GetImageWidth() + 5;
         b->SetRect(RECT{x, 4, x + b->GetImageWidth(), 4 + b->GetImageHeight()});
@@ -153,15 +156,16 @@ void CFormGame::LayoutControls() {
         PlacePageError();
         return;
     }
-    SetWindowPos(m_view.GetHwnd(), nullptr, 0, kStripHeight, client.right, client.bottom - kStripHeight,
-                 SWP_SHOWWINDOW);
+    SetWindowPos(m_view.GetHwnd(), nullptr, 0, kStripHeight, client.right,
+                 client.bottom - kStripHeight, SWP_SHOWWINDOW);
 }
 
 void CFormGame::PlacePageError() {
     RECT client = {};
     GetClientRect(m_hWnd, &client);
     const int width = 360, height = 32;
-    const int left = (client.right - width) / 2, top = kStripHeight + (client.bottom - kStripHeight - height) / 2;
+    const int left = (client.right - width) / 2,
+              top = kStripHeight + (client.bottom - kStripHeight - height) / 2;
     m_lblPageError.SetRect(RECT{left, top, left + width, top + height});
 }
 
@@ -239,7 +243,9 @@ bool CFormGame::OnLButtonUp(UINT flags, POINT point) {
         Destroy();
         return true;
     }
-    if (OpenLinkButtonPage(hit, CLinkButtons{&m_btnService, &m_btnPay, &m_btnHome, &m_btnForum}, m_host)) return true;
+    if (OpenLinkButtonPage(hit, CLinkButtons{&m_btnService, &m_btnPay, &m_btnHome, &m_btnForum},
+                           m_host))
+        return true;
     if (hit == &m_btnSettings) return ShowSettingsMenu();
     if (hit == &m_lblPageError && m_bPageErrorShown) {
         ReloadGame();

@@ -2,11 +2,11 @@
 #include <cstring>
 #include <cwchar>
 
-#include "forms/messages.h"
 #include "forms/autorun.h"
 #include "forms/form_game.h"
 #include "forms/form_login.h"
 #include "forms/internet_cache.h"
+#include "forms/messages.h"
 #include "res/resource.h"
 
 void CFormGame::AddTrayIcon(HICON icon) {
@@ -60,9 +60,10 @@ UINT CFormGame::TrackMenu(int menuId, POINT screen, const bool* autoRunCheck) {
     DestroyMenu(menu);
     if (popup == nullptr) return 0;
     if (autoRunCheck != nullptr)
-        CheckMenuItem(popup, ID_SETTINGS_AUTORUN, MF_BYCOMMAND | (*autoRunCheck ? MF_CHECKED : MF_UNCHECKED));
-    const UINT command = static_cast<UINT>(
-        TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr));
+        CheckMenuItem(popup, ID_SETTINGS_AUTORUN,
+                      MF_BYCOMMAND | (*autoRunCheck ? MF_CHECKED : MF_UNCHECKED));
+    const UINT command = static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                          screen.x, screen.y, 0, m_hWnd, nullptr));
     DestroyMenu(popup);
     return command;
 }
@@ -76,7 +77,9 @@ bool CFormGame::ShowTrayMenu() {
             if (m_bTrayIconShown) DeleteTrayIcon();
             return true;
         case ID_TRAY_EXIT:
-            if (MessageBoxW(m_hWnd, kExitQuestion, kQuestionCaption, MB_YESNO | MB_DEFBUTTON2) == IDNO) return false;
+            if (MessageBoxW(m_hWnd, kExitQuestion, kQuestionCaption, MB_YESNO | MB_DEFBUTTON2) ==
+                IDNO)
+                return false;
             RemoveTrayIcon();
             // Only the game window closes; the router brings the login window back.
             Destroy();

@@ -5,12 +5,16 @@
 #include "settings/helpers.h"
 
 std::wstring HomePageUrl() {
-    return std::wstring(L"http://") + kPlatformWebHost + L"/zem/?frm=db-rido-yxxz-zem&referer=db-rido";
+    return std::wstring(L"http://") + kPlatformWebHost +
+           L"/zem/?frm=db-rido-yxxz-zem&referer=db-rido";
 }
 
-std::wstring ForumUrl() { return std::wstring(L"http://") + kPlatformWebHost + L"/action/redirect_bbs.php?gid=1076"; }
+std::wstring ForumUrl() {
+    return std::wstring(L"http://") + kPlatformWebHost + L"/action/redirect_bbs.php?gid=1076";
+}
 
-bool OpenLinkButtonPage(const CVelBaseControl* hit, const CLinkButtons& links, const ILauncherHost& host) {
+bool OpenLinkButtonPage(const CVelBaseControl* hit, const CLinkButtons& links,
+                        const ILauncherHost& host) {
     if (hit == links.service) {
         OpenUrl(host.BuildServiceUrl());
     } else if (hit == links.pay) {

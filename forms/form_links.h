@@ -20,4 +20,5 @@ struct CLinkButtons {
 
 // Opens the page of the link button that was clicked (the pay and service pages for the
 // host's player); false when hit is none of them.
-bool OpenLinkButtonPage(const CVelBaseControl* hit, const CLinkButtons& links, const ILauncherHost& host);
+bool OpenLinkButtonPage(const CVelBaseControl* hit, const CLinkButtons& links,
+                        const ILauncherHost& host);

@@ -1,9 +1,9 @@
 #include "forms/form_login.h"
 
-#include "forms/messages.h"
 #include "browser/web_address.h"
 #include "forms/form_back.h"
 #include "forms/form_links.h"
+#include "forms/messages.h"
 #include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"
@@ -16,7 +16,8 @@ namespace {
 uint32_t g_firstPageDeadlineForTesting = 0;
 
 uint32_t FirstPageDeadlineMs() {
-    return g_firstPageDeadlineForTesting != 0 ? g_firstPageDeadlineForTesting : CFormLogin::kFirstPageDeadlineMs;
+    return g_firstPageDeadlineForTesting != 0 ? g_firstPageDeadlineForTesting
+                                              : CFormLogin::kFirstPageDeadlineMs;
 }
 
 // Where the status label sits over the page area, and below it (the page stays usable) for
@@ -24,7 +25,9 @@ uint32_t FirstPageDeadlineMs() {
 constexpr RECT kStatusRect = {474, 423, 794, 449};
 constexpr RECT kStatusBelowPageRect = {474, 732, 794, 758};
 
-bool Contains(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
+bool Contains(const std::wstring& text, const wchar_t* part) {
+    return text.find(part) != std::wstring::npos;
+}
 
 // The client size of the login window, and where the browser sits once a page is shown.
 constexpr RECT kViewHidden = {-100, -100, -50, -50};
@@ -51,7 +54,8 @@ bool CFormLogin::Init() {
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
     SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0x7F30FF7F) | 0x000A0000);
     LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
-    SetWindowLongW(m_hWnd, GWL_EXSTYLE, (ex & ~0x181) | WS_EX_LAYERED | (KeepOnTop() ? WS_EX_TOPMOST : 0));
+    SetWindowLongW(m_hWnd, GWL_EXSTYLE,
+                   (ex & ~0x181) | WS_EX_LAYERED | (KeepOnTop() ? WS_EX_TOPMOST : 0));
     // Every pixel in the key colour is a hole, to the eye and to the mouse: the backdrop
     // underneath shows and takes the clicks there.
     SetLayeredWindowAttributes(m_hWnd, kKeyColour, 0, LWA_COLORKEY);
@@ -69,7 +73,6 @@ bool CFormLogin::Init() {
     AddControl(&m_imgBack);
     AddSkinButtons(*this, m_host, kButtons);
     HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
-
 
     m_lblStatus.SetParentWnd(m_hWnd);
     m_lblStatus.SetRect(kStatusRect);
@@ -145,7 +148,9 @@ bool CFormLogin::OnLButtonUp(UINT flags, POINT point) {
         Destroy();
         return true;
     }
-    if (OpenLinkButtonPage(hit, CLinkButtons{&m_btnService, &m_btnPay, &m_btnHome, &m_btnForum}, m_host)) return true;
+    if (OpenLinkButtonPage(hit, CLinkButtons{&m_btnService, &m_btnPay, &m_btnHome, &m_btnForum},
+                           m_host))
+        return true;
     if (hit == &m_lblStatus) {
         OnStatusClicked();
         return true;
@@ -223,7 +228,8 @@ void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
             }
             if (m_bReturnedFromGame) break;
             // The record of the failure, cut to a bounded length.
-            WriteIniString(L"Error", L"ErrorUrl", m_view.GetUrl().substr(0, kMaxStoredErrorUrl), L"");
+            WriteIniString(L"Error", L"ErrorUrl", m_view.GetUrl().substr(0, kMaxStoredErrorUrl),
+                           L"");
             if (!m_bPageShown) {
                 m_firstPageDeadline.Disarm();
                 OnFirstPageFailed();
@@ -284,7 +290,8 @@ void CFormLogin::OnBeforeNavigate() {
 
 void CFormLogin::OnNavigateBlocked() {
     const std::wstring address = m_view.GetUrl();
-    const std::wstring qqConnect = std::wstring(L"http://") + kQQConnectHost + L"/qqconn/oauth/redirect_to_login.php";
+    const std::wstring qqConnect =
+        std::wstring(L"http://") + kQQConnectHost + L"/qqconn/oauth/redirect_to_login.php";
     // The page itself, not an address that merely quotes it.
     if (MatchesWebPrefix(address, qqConnect)) {
         m_view.cancelNavigation = true;
@@ -331,13 +338,14 @@ bool CFormLogin::ConfirmExit() {
 void CFormLogin::ShowCentred() {
     LONG ex = GetWindowLongW(m_hWnd, GWL_EXSTYLE);
     // The backdrop carries the taskbar button; the login window gets none.
-    SetWindowLongW(m_hWnd, GWL_EXSTYLE, (ex & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW | (KeepOnTop() ? WS_EX_TOPMOST : 0));
+    SetWindowLongW(m_hWnd, GWL_EXSTYLE,
+                   (ex & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW | (KeepOnTop() ? WS_EX_TOPMOST : 0));
     if (!m_bRetrying) ShowWindow(m_hWnd, SW_HIDE);
     RECT client = {};
     GetClientRect(m_hWnd, &client);
     // Where the backdrop goes too (CenterAndShow): the pair stays one picture.
-    const POINT at = CentredPlacement(WorkAreaAtPointer(), client.right - client.left, client.bottom - client.top,
-                                      kPairCaptionButtons);
+    const POINT at = CentredPlacement(WorkAreaAtPointer(), client.right - client.left,
+                                      client.bottom - client.top, kPairCaptionButtons);
     SetWindowPos(m_hWnd, KeepOnTop() ? HWND_TOPMOST : HWND_TOP, at.x, at.y, 0, 0,
                  SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW | (m_bRetrying ? SWP_NOMOVE : 0));
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
@@ -351,7 +359,11 @@ void CFormLogin::ReturnFromGame() {
 }
 
 std::wstring UpgradeProgressText(int percent) {
-    return L"更新下载中 " + std::to_wstring(percent < 0 ? 0 : percent > 100 ? 100 : percent) + L"%，点击取消";
+    return L"更新下载中 " +
+           std::to_wstring(percent < 0     ? 0
+                           : percent > 100 ? 100
+                                           : percent) +
+           L"%，点击取消";
 }
 
 void CFormLogin::ShowUpgradeProgress(int percent) {
@@ -389,7 +401,8 @@ void CFormLogin::ClearStatusForPage() {
         m_bUpgradeFailedShown = false;
         m_lblStatus.SetText(L"", true);
         m_lblStatus.SetRect(kStatusRect);
-        RedrawWindow(m_hWnd, &kStatusBelowPageRect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RedrawWindow(m_hWnd, &kStatusBelowPageRect, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         return;
     }
     // The retry's own text goes with the page it waited for.
@@ -411,7 +424,8 @@ void CFormLogin::LoadLoginPage() {
     m_view.Navigate(m_host.GetLoginUrl(), std::string());
     // Only while no page has been shown, or the shown one was lost, does a page that never
     // answers leave the player without anything to click.
-    if (!m_bPageShown || m_bPageLost) m_firstPageDeadline.Arm(m_hWnd, WM_FIRSTPAGEDEADLINE, FirstPageDeadlineMs());
+    if (!m_bPageShown || m_bPageLost)
+        m_firstPageDeadline.Arm(m_hWnd, WM_FIRSTPAGEDEADLINE, FirstPageDeadlineMs());
 }
 
 void CFormLogin::OnFirstPageDeadline(WPARAM number) {
@@ -425,4 +439,6 @@ void CFormLogin::OnFirstPageDeadline(WPARAM number) {
     }
 }
 
-void CFormLogin::SetFirstPageDeadlineForTesting(uint32_t milliseconds) { g_firstPageDeadlineForTesting = milliseconds; }
+void CFormLogin::SetFirstPageDeadlineForTesting(uint32_t milliseconds) {
+    g_firstPageDeadlineForTesting = milliseconds;
+}

@@ -96,7 +96,6 @@ private:
     bool m_bUpgradeFailedShown = false;
     CPageDeadline m_firstPageDeadline;
 
-
     ILauncherHost& m_host;
 };
 

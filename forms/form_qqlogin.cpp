@@ -16,8 +16,8 @@ bool KeyboardForPage(const MSG* msg) {
     if (m < WM_KEYFIRST || m > 0x109) return false;
     const WPARAM key = msg->wParam;
     const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    return m == WM_KEYUP || (control && (key == 'C' || key == 'V' || key == 'X' || key == 'Z')) || key == VK_TAB ||
-           key == VK_RETURN || key == VK_DELETE;
+    return m == WM_KEYUP || (control && (key == 'C' || key == 'V' || key == 'X' || key == 'Z')) ||
+           key == VK_TAB || key == VK_RETURN || key == VK_DELETE;
 }
 
 }  // namespace
@@ -91,7 +91,8 @@ void CFormQQLogin::LayoutControls() {
     m_btnClose.SetRect(RECT{w - m_btnClose.GetImageWidth(), 0, w, m_btnClose.GetImageHeight()});
     m_lblTitle.SetRect(RECT{5, 2, 205, 22});
     // The side and bottom borders stay visible around the page.
-    SetWindowPos(m_view.GetHwnd(), nullptr, 3, kStripHeight, w - 6, h - kStripHeight - 4, SWP_SHOWWINDOW);
+    SetWindowPos(m_view.GetHwnd(), nullptr, 3, kStripHeight, w - 6, h - kStripHeight - 4,
+                 SWP_SHOWWINDOW);
 }
 
 LRESULT CFormQQLogin::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

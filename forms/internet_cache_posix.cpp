@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "forms/internet_cache.h"
 #include "browser/browser_storage.h"
+#include "forms/internet_cache.h"
+#include "platform/text/utf8_codec.h"
 #include "settings/data_dir.h"
 #include "settings/helpers.h"
-#include "platform/text/utf8_codec.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ void ClearFolder(int folder, int depth) {
     // Names first, changes after: removing while reading may skip entries.
     std::vector<std::string> names;
     while (dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.push_back(entry->d_name);
     }
     closedir(dir);
     for (const std::string& name : names) {

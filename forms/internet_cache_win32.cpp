@@ -11,15 +11,18 @@ namespace {
 class CWinInetCache : public IUrlCache {
 public:
     bool FindFirst(void* buffer, DWORD& size) override {
-        m_find = FindFirstUrlCacheEntryW(nullptr, static_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer), &size);
+        m_find = FindFirstUrlCacheEntryW(nullptr, static_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer),
+                                         &size);
         return m_find != nullptr;
     }
     bool FindNext(void* buffer, DWORD& size) override {
-        return FindNextUrlCacheEntryW(m_find, static_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer), &size) != FALSE;
+        return FindNextUrlCacheEntryW(m_find, static_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer),
+                                      &size) != FALSE;
     }
     void Delete(const void* buffer) override {
         // Deletion results are not checked: an entry in use stays, the walk goes on.
-        DeleteUrlCacheEntryW(static_cast<const INTERNET_CACHE_ENTRY_INFOW*>(buffer)->lpszSourceUrlName);
+        DeleteUrlCacheEntryW(
+            static_cast<const INTERNET_CACHE_ENTRY_INFOW*>(buffer)->lpszSourceUrlName);
     }
     void Close() override {
         if (m_find != nullptr) FindCloseUrlCache(m_find);

@@ -36,7 +36,8 @@ public:
 
     // A top-level navigation of the login page: the user name it carried (none: the last one
     // stays) and the server a start address names (empty for any other address).
-    virtual void NotePlayer(const std::optional<std::wstring>& userName, const std::wstring& serverId) = 0;
+    virtual void NotePlayer(const std::optional<std::wstring>& userName,
+                            const std::wstring& serverId) = 0;
     // The game window opens with this address when the WM_OPENGAME the caller posts to the
     // login window is handled; the QQ window likewise with WM_OPENQQLOGIN.
     virtual void OpenGame(const std::wstring& address) = 0;

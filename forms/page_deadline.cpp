@@ -12,7 +12,9 @@ WPARAM CPageDeadline::Arm(HWND window, UINT message, uint32_t milliseconds) {
     // subset needs no timers for it.
     m_thread = std::thread([this, window, message, milliseconds, number] {
         std::unique_lock<std::mutex> wait(m_mutex);
-        if (m_wake.wait_for(wait, std::chrono::milliseconds(milliseconds), [this] { return m_cancelled; })) return;
+        if (m_wake.wait_for(wait, std::chrono::milliseconds(milliseconds),
+                            [this] { return m_cancelled; }))
+            return;
         PostMessageW(window, message, number, 0);
     });
     return number;

@@ -17,11 +17,12 @@ bool IsDeviceName(const std::wstring& name) {
     std::wstring stem = Upper(name.substr(0, name.find(L'.')));
     while (!stem.empty() && stem.back() == L' ') stem.pop_back();
     if (stem == L"NUL" || stem == L"CON" || stem == L"PRN" || stem == L"AUX") return true;
-    return stem.size() == 4 && (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0) &&
+    return stem.size() == 4 &&
+           (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0) &&
            stem[3] >= L'1' && stem[3] <= L'9';
 }
 
-} // namespace
+}  // namespace
 
 bool IsSafeDownloadName(const std::wstring& name, bool mayBeEmpty) {
     if (name.empty()) return mayBeEmpty;

@@ -5,7 +5,7 @@
 namespace {
 std::atomic<unsigned> g_connectMs{10000};
 std::atomic<unsigned> g_stallMs{30000};
-} // namespace
+}  // namespace
 
 void SetHttpTimeouts(unsigned connectMs, unsigned stallMs) {
     g_connectMs = connectMs;

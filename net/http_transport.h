@@ -18,7 +18,7 @@ struct CrackedUrl {
     unsigned port = 0;
     std::wstring user;
     std::wstring password;
-    std::wstring path; // with the query
+    std::wstring path;  // with the query
 };
 
 // Splits an absolute address. False when it cannot be split: malformed, or a part longer
@@ -32,7 +32,7 @@ public:
     // (the owner's, for one task) is watched the same way while the transport waits: once
     // it is set, the pending call fails at once.
     explicit CHttpTransport(CStopFlag& stop, const std::atomic<bool>* cancel = nullptr);
-    ~CHttpTransport(); // closes the request, the connection and the session, in that order
+    ~CHttpTransport();  // closes the request, the connection and the session, in that order
     CHttpTransport(const CHttpTransport&) = delete;
     CHttpTransport& operator=(const CHttpTransport&) = delete;
 

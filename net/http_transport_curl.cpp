@@ -15,8 +15,8 @@
 #include "net/http_timeouts.h"
 #include "net/https_test_trust.h"
 #include "net/proxy_for_url.h"
-#include "settings/helpers.h"
 #include "platform/text/utf8_codec.h"
+#include "settings/helpers.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-} // namespace
+}  // namespace
 
 struct CHttpTransport::Impl {
     Impl(CStopFlag& s, const std::atomic<bool>* c) : stop(s), cancel(c) {}
@@ -164,16 +164,19 @@ bool CHttpTransport::Connect(const CrackedUrl& url) {
     // reading of the environment would be).
     ok = ok && curl_easy_setopt(easy, CURLOPT_PROXY, ProxyForUrl(address).c_str()) == CURLE_OK;
     if (!url.user.empty())
-        ok = ok && curl_easy_setopt(easy, CURLOPT_USERNAME, WideToUtf8(url.user).c_str()) == CURLE_OK;
+        ok = ok &&
+             curl_easy_setopt(easy, CURLOPT_USERNAME, WideToUtf8(url.user).c_str()) == CURLE_OK;
     if (!url.password.empty())
-        ok = ok && curl_easy_setopt(easy, CURLOPT_PASSWORD, WideToUtf8(url.password).c_str()) == CURLE_OK;
+        ok = ok &&
+             curl_easy_setopt(easy, CURLOPT_PASSWORD, WideToUtf8(url.password).c_str()) == CURLE_OK;
     return ok;
 }
 
 bool CHttpTransport::OpenRequest(const std::wstring& verb, const CrackedUrl&) {
     if (verb == L"GET") return curl_easy_setopt(impl_->easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     if (verb == L"POST") return curl_easy_setopt(impl_->easy, CURLOPT_POST, 1L) == CURLE_OK;
-    return curl_easy_setopt(impl_->easy, CURLOPT_CUSTOMREQUEST, WideToUtf8(verb).c_str()) == CURLE_OK;
+    return curl_easy_setopt(impl_->easy, CURLOPT_CUSTOMREQUEST, WideToUtf8(verb).c_str()) ==
+           CURLE_OK;
 }
 
 bool CHttpTransport::AddHeader(const std::wstring& header) {
@@ -196,30 +199,34 @@ bool CHttpTransport::Send(const unsigned char* body, std::uint32_t length) {
         d.headers = list;
     }
     long stallSeconds = std::max<long>(1, long((HttpStallTimeoutMs() + 999) / 1000));
-    bool ok = curl_easy_setopt(easy, CURLOPT_HTTPHEADER, d.headers) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-              // The length is judged by the request logic from the raw headers, the same
-              // way in both builds; the body is read up to that length and no further.
-              curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(HttpConnectTimeoutMs())) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, long(kHttpLowSpeedBytesPerSecond)) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveChunk) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_HEADERDATA, &d) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_WRITEDATA, &d) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &d) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    bool ok =
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, d.headers) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+        // The length is judged by the request logic from the raw headers, the same
+        // way in both builds; the body is read up to that length and no further.
+        curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(HttpConnectTimeoutMs())) ==
+            CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, long(kHttpLowSpeedBytesPerSecond)) ==
+            CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveChunk) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &d) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &d) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &d) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
     // Certificates are checked against the system's store, or the tests' own certificate.
     const std::string testCa = HttpsTestCaFile();
-    if (ok && !testCa.empty()) ok = curl_easy_setopt(easy, CURLOPT_CAINFO, testCa.c_str()) == CURLE_OK;
+    if (ok && !testCa.empty())
+        ok = curl_easy_setopt(easy, CURLOPT_CAINFO, testCa.c_str()) == CURLE_OK;
     if (ok && body) {
         static const char kEmpty[] = "";
         ok = curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, long(length)) == CURLE_OK &&
@@ -269,7 +276,7 @@ bool CHttpTransport::Read(unsigned char* buffer, std::uint32_t size, std::uint32
         }
         if (d.paused) {
             d.paused = false;
-            curl_easy_pause(d.easy, CURLPAUSE_CONT); // may hand over held data at once
+            curl_easy_pause(d.easy, CURLPAUSE_CONT);  // may hand over held data at once
             continue;
         }
         if (d.done) {

@@ -27,7 +27,7 @@ constexpr DWORD kPasswordChars = 256;
 constexpr DWORD kPathChars = 1024;
 constexpr int kCloseBoundMs = 2000;
 
-} // namespace
+}  // namespace
 
 bool CrackUrl(const std::wstring& url, CrackedUrl& parts) {
     std::vector<wchar_t> host(kHostChars), user(kUserChars), password(kPasswordChars),
@@ -44,8 +44,8 @@ bool CrackUrl(const std::wstring& url, CrackedUrl& parts) {
     c.dwUrlPathLength = kPathChars;
     if (!InternetCrackUrlW(url.c_str(), 0, 0, &c)) return false;
     parts.scheme = c.nScheme == INTERNET_SCHEME_HTTP    ? UrlScheme::Http
-                 : c.nScheme == INTERNET_SCHEME_HTTPS ? UrlScheme::Https
-                                                      : UrlScheme::Other;
+                   : c.nScheme == INTERNET_SCHEME_HTTPS ? UrlScheme::Https
+                                                        : UrlScheme::Other;
     parts.host.assign(host.data(), c.dwHostNameLength);
     parts.port = c.nPort;
     parts.user.assign(user.data(), c.dwUserNameLength);
@@ -60,10 +60,10 @@ struct CHttpTransport::Impl {
     Impl(CStopFlag& s, const std::atomic<bool>* c) : stop(s), cancel(c) {}
 
     CStopFlag& stop;
-    const std::atomic<bool>* cancel; // the owner's cancel, watched as the stop request is
+    const std::atomic<bool>* cancel;  // the owner's cancel, watched as the stop request is
     HINTERNET session = nullptr;
     HINTERNET connection = nullptr;
-    std::mutex requestLock; // the request handle may be closed by the stopping thread
+    std::mutex requestLock;  // the request handle may be closed by the stopping thread
     HINTERNET request = nullptr;
 
     // The lowest-speed rule: each stall time-out must bring at least the lowest speed's
@@ -99,12 +99,14 @@ struct CHttpTransport::Impl {
             return;
         }
         const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kCloseBoundMs);
-        runner.Run([handle] { InternetCloseHandle(handle); }, [until] { return Clock::now() >= until; });
+        runner.Run([handle] { InternetCloseHandle(handle); },
+                   [until] { return Clock::now() >= until; });
     }
     void Received(std::uint32_t bytes) { windowBytes += bytes; }
     bool Ended() const { return stop.IsSet() || (cancel && cancel->load()); }
     bool TooSlow() {
-        const std::uint64_t needed = std::uint64_t(kHttpLowSpeedBytesPerSecond) * HttpStallTimeoutMs() / 1000;
+        const std::uint64_t needed =
+            std::uint64_t(kHttpLowSpeedBytesPerSecond) * HttpStallTimeoutMs() / 1000;
         if (windowBytes >= needed) {
             windowStart = Clock::now();
             windowBytes = 0;
@@ -115,7 +117,8 @@ struct CHttpTransport::Impl {
     // Runs a blocking call; false (with the request closed) when the stop request, the
     // cancel or the lowest-speed rule ends the wait first.
     bool Blocking(std::function<void()> call) {
-        const bool done = !TooSlow() && runner.Run(std::move(call), [this] { return Ended() || TooSlow(); });
+        const bool done =
+            !TooSlow() && runner.Run(std::move(call), [this] { return Ended() || TooSlow(); });
         if (!done) CloseRequest();
         return done;
     }
@@ -135,27 +138,29 @@ CHttpTransport::~CHttpTransport() {
 }
 
 bool CHttpTransport::Open(const std::wstring& agent) {
-    impl_->session = InternetOpenW(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    impl_->session =
+        InternetOpenW(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (!impl_->session) return false;
     DWORD connectMs = HttpConnectTimeoutMs(), stallMs = HttpStallTimeoutMs();
-    InternetSetOptionW(impl_->session, INTERNET_OPTION_CONNECT_TIMEOUT, &connectMs, sizeof(connectMs));
+    InternetSetOptionW(impl_->session, INTERNET_OPTION_CONNECT_TIMEOUT, &connectMs,
+                       sizeof(connectMs));
     InternetSetOptionW(impl_->session, INTERNET_OPTION_SEND_TIMEOUT, &stallMs, sizeof(stallMs));
     InternetSetOptionW(impl_->session, INTERNET_OPTION_RECEIVE_TIMEOUT, &stallMs, sizeof(stallMs));
     return true;
 }
 
 bool CHttpTransport::Connect(const CrackedUrl& url) {
-    impl_->connection = InternetConnectW(impl_->session, url.host.c_str(),
-                                         static_cast<INTERNET_PORT>(url.port), url.user.c_str(),
-                                         url.password.c_str(), INTERNET_SERVICE_HTTP, 0, 0);
+    impl_->connection =
+        InternetConnectW(impl_->session, url.host.c_str(), static_cast<INTERNET_PORT>(url.port),
+                         url.user.c_str(), url.password.c_str(), INTERNET_SERVICE_HTTP, 0, 0);
     return impl_->connection != nullptr;
 }
 
 bool CHttpTransport::OpenRequest(const std::wstring& verb, const CrackedUrl& url) {
     DWORD flags = INTERNET_FLAG_NO_AUTO_REDIRECT;
     if (url.scheme == UrlScheme::Https) flags |= INTERNET_FLAG_SECURE;
-    HINTERNET request = HttpOpenRequestW(impl_->connection, verb.c_str(), url.path.c_str(),
-                                         nullptr, nullptr, nullptr, flags, 0);
+    HINTERNET request = HttpOpenRequestW(impl_->connection, verb.c_str(), url.path.c_str(), nullptr,
+                                         nullptr, nullptr, flags, 0);
     if (!request) return false;
     // Also on the request itself: not every WinINet takes them over from the session.
     DWORD stallMs = HttpStallTimeoutMs();
@@ -171,7 +176,7 @@ bool CHttpTransport::OpenRequest(const std::wstring& verb, const CrackedUrl& url
 bool CHttpTransport::AddHeader(const std::wstring& header) {
     HINTERNET request = impl_->Request();
     return request && HttpAddRequestHeadersW(request, header.c_str(), DWORD(header.size()),
-                                              HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE);
+                                             HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE);
 }
 
 bool CHttpTransport::Send(const unsigned char* body, std::uint32_t length) {
@@ -245,7 +250,7 @@ bool CHttpTransport::Read(unsigned char* buffer, std::uint32_t size, std::uint32
             }) ||
             !piece->ok)
             return false;
-        if (piece->available == 0) break; // the end of the body
+        if (piece->available == 0) break;  // the end of the body
         const DWORD want = std::min<DWORD>(piece->available, size - bytesRead);
         piece->data.resize(want);
         if (!impl_->Blocking([request, piece, want] {

@@ -18,7 +18,8 @@ namespace {
 constexpr std::uint32_t kBlockSize = 10240;
 const wchar_t kAgent[] = L"HTTPDownloader";
 const wchar_t kCloseHeader[] = L"Connection: close\r\n";
-const wchar_t kPostHeader[] = L"Content-Type: application/x-www-form-urlencoded; charset=UTF-8;\r\n";
+const wchar_t kPostHeader[] =
+    L"Content-Type: application/x-www-form-urlencoded; charset=UTF-8;\r\n";
 
 // The file path of a download, or false when the address gives no safe file name.
 bool FormFilePath(const DownloadTask& task, std::wstring& path) {
@@ -85,7 +86,8 @@ HttpResult Exchange(CHttpTransport& http, const std::wstring& address, const Cra
     if (stop.IsSet()) return HttpResult::Stopped;
 
     if (!http.OpenRequest(post ? L"POST" : L"GET", url)) return HttpResult::RequestFailed;
-    const std::wstring postHeader = task.bodyType.empty() ? kPostHeader : L"Content-Type: " + task.bodyType + L"\r\n";
+    const std::wstring postHeader =
+        task.bodyType.empty() ? kPostHeader : L"Content-Type: " + task.bodyType + L"\r\n";
     if (post && !http.AddHeader(postHeader)) return HttpResult::RequestFailed;
     // A capped download is dropped as soon as its length is over the cap; a connection kept
     // for reuse would first be drained (WinINet reads a whole hostile body on closing).
@@ -95,7 +97,8 @@ HttpResult Exchange(CHttpTransport& http, const std::wstring& address, const Cra
         return Failed(HttpResult::RequestFailed, stop, task);
     if (stop.IsSet() || Cancelled(task)) return HttpResult::Stopped;
 
-    if (!http.QueryStatus(status) || status >= 400) return Failed(HttpResult::StatusFailed, stop, task);
+    if (!http.QueryStatus(status) || status >= 400)
+        return Failed(HttpResult::StatusFailed, stop, task);
     next.clear();
     std::vector<std::string> location;
     if (IsRedirectStatus(status) && http.QueryHeader("Location", location) && !location.empty()) {
@@ -121,13 +124,12 @@ HttpResult AnnouncedLength(CHttpTransport& http, std::uint32_t& length, const CS
                : HttpResult::StatusFailed;
 }
 
-} // namespace
+}  // namespace
 
 HttpResult PerformRequest(DownloadTask& task, CStopFlag& stop) {
     std::wstring address = task.url;
     CrackedUrl url;
-    if (!CrackUrl(address, url) || url.scheme == UrlScheme::Other)
-        return HttpResult::ConnectFailed;
+    if (!CrackUrl(address, url) || url.scheme == UrlScheme::Other) return HttpResult::ConnectFailed;
 
     bool post = task.body != nullptr;
     std::unique_ptr<CHttpTransport> http;
@@ -144,7 +146,7 @@ HttpResult PerformRequest(DownloadTask& task, CStopFlag& stop) {
         if (redirects == kMaxRedirects) return HttpResult::RequestFailed;
         if (!RedirectKeepsMethod(status)) post = false;
         address = next;
-        CrackUrl(address, url); // checked by Exchange
+        CrackUrl(address, url);  // checked by Exchange
     }
     if (task.targetPath.empty()) return HttpResult::Ok;
 

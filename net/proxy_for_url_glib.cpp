@@ -10,7 +10,8 @@ namespace {
 
 // The kinds of proxy libcurl speaks, by the scheme GLib gives them.
 bool CurlSpeaks(const char* proxy) {
-    for (const char* scheme : {"http://", "https://", "socks4://", "socks4a://", "socks5://", "socks5h://"})
+    for (const char* scheme :
+         {"http://", "https://", "socks4://", "socks4a://", "socks5://", "socks5h://"})
         if (g_ascii_strncasecmp(proxy, scheme, std::strlen(scheme)) == 0) return true;
     return false;
 }

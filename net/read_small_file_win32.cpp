@@ -1,5 +1,5 @@
-#include "net/small_download.h"
 #include "platform/win32.h"
+#include "net/small_download.h"
 
 bool ReadSmallFile(const std::wstring& path, std::size_t maxBytes, std::string& bytes) {
     bytes.clear();
@@ -12,7 +12,8 @@ bool ReadSmallFile(const std::wstring& path, std::size_t maxBytes, std::string& 
     bool ok = true;
     while (got < bytes.size()) {
         DWORD n = 0;
-        if (!ReadFile(file, bytes.data() + got, static_cast<DWORD>(bytes.size() - got), &n, nullptr)) {
+        if (!ReadFile(file, bytes.data() + got, static_cast<DWORD>(bytes.size() - got), &n,
+                      nullptr)) {
             ok = false;
             break;
         }

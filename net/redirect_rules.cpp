@@ -22,7 +22,7 @@ std::size_t SchemeEnd(const std::wstring& text) {
     return std::wstring::npos;
 }
 
-} // namespace
+}  // namespace
 
 bool ResolveRedirect(const std::wstring& from, const std::wstring& location, std::wstring& to) {
     std::size_t begin = 0, end = location.size();
@@ -49,7 +49,8 @@ bool ResolveRedirect(const std::wstring& from, const std::wstring& location, std
         return true;
     }
     // Relative to the folder of the current path (its query and fragment dropped).
-    std::wstring path = authorityEnd == std::wstring::npos ? std::wstring() : from.substr(authorityEnd);
+    std::wstring path =
+        authorityEnd == std::wstring::npos ? std::wstring() : from.substr(authorityEnd);
     path = path.substr(0, path.find_first_of(L"?#"));
     const std::size_t slash = path.rfind(L'/');
     const std::wstring folder = slash == std::wstring::npos ? L"/" : path.substr(0, slash + 1);

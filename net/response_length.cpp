@@ -24,7 +24,7 @@ std::optional<std::uint32_t> Decimal(const std::string& text) {
     return static_cast<std::uint32_t>(value);
 }
 
-} // namespace
+}  // namespace
 
 LengthVerdict JudgeContentLength(const std::vector<std::string>& contentLengths,
                                  const std::vector<std::string>& transferEncodings,
@@ -38,8 +38,8 @@ LengthVerdict JudgeContentLength(const std::vector<std::string>& contentLengths,
         std::size_t start = 0;
         while (true) {
             std::size_t comma = header.find(',', start);
-            std::optional<std::uint32_t> value =
-                Decimal(Trim(header.substr(start, comma == std::string::npos ? comma : comma - start)));
+            std::optional<std::uint32_t> value = Decimal(
+                Trim(header.substr(start, comma == std::string::npos ? comma : comma - start)));
             if (!value || (agreed && *agreed != *value)) return LengthVerdict::Invalid;
             agreed = value;
             if (comma == std::string::npos) break;

@@ -7,10 +7,10 @@
 #include <vector>
 
 enum class LengthVerdict {
-    Known,   // one length, usable
-    Missing, // no Content-Length header
-    Invalid, // not a decimal number that fits 32 bits, differing values, or a length
-             // together with a transfer coding (the framing is ambiguous)
+    Known,    // one length, usable
+    Missing,  // no Content-Length header
+    Invalid,  // not a decimal number that fits 32 bits, differing values, or a length
+              // together with a transfer coding (the framing is ambiguous)
 };
 
 // contentLengths: every Content-Length value of the response, as received;

@@ -14,7 +14,8 @@ bool FetchSmallFile(const std::wstring& url, const std::wstring& path, std::size
     // The request runs on the worker that finished the main download; the transport's
     // time-outs bound it.
     CStopFlag stop;
-    const bool ok = PerformRequest(task, stop) == HttpResult::Ok && ReadSmallFile(path, maxBytes, bytes);
+    const bool ok =
+        PerformRequest(task, stop) == HttpResult::Ok && ReadSmallFile(path, maxBytes, bytes);
     DeleteDownloadedFile(path);
     return ok;
 }

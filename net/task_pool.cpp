@@ -55,10 +55,11 @@ std::unique_ptr<DownloadTask> CopyTask(const DownloadTask& source) {
 }
 
 void Notify(const DownloadTask& task, TaskEvent event, int result, std::uintptr_t extra) {
-    if (task.callback) task.callback(task.userData, task.kind, static_cast<int>(event), result, extra);
+    if (task.callback)
+        task.callback(task.userData, task.kind, static_cast<int>(event), result, extra);
 }
 
-} // namespace
+}  // namespace
 
 CTaskPool::CTaskPool() = default;
 

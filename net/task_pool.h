@@ -13,10 +13,10 @@ class CTaskWorker;
 
 class CTaskPool {
 public:
-    CTaskPool(); // no thread yet
+    CTaskPool();  // no thread yet
     // A pool with another number of workers (tests: 0 gives a pool no worker can start in).
     explicit CTaskPool(int workerCount);
-    ~CTaskPool();          // stops the workers; tasks still queued are discarded
+    ~CTaskPool();  // stops the workers; tasks still queued are discarded
     CTaskPool(const CTaskPool&) = delete;
     CTaskPool& operator=(const CTaskPool&) = delete;
 

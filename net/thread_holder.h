@@ -12,8 +12,8 @@ class CThreadHolder {
 public:
     using Routine = void (*)(void* argument);
 
-    CThreadHolder(); // the stop flag starts set; Start clears it
-    virtual ~CThreadHolder(); // sets the stop flag and waits for the thread
+    CThreadHolder();           // the stop flag starts set; Start clears it
+    virtual ~CThreadHolder();  // sets the stop flag and waits for the thread
     CThreadHolder(const CThreadHolder&) = delete;
     CThreadHolder& operator=(const CThreadHolder&) = delete;
 

@@ -27,7 +27,7 @@ bool ParsePort(const std::wstring& text, unsigned& port) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool CrackUrl(const std::wstring& url, CrackedUrl& parts) {
     std::size_t sep = url.find(L"://");
@@ -36,8 +36,9 @@ bool CrackUrl(const std::wstring& url, CrackedUrl& parts) {
     for (wchar_t c : scheme)
         if (!std::iswalnum(c) && c != L'+' && c != L'-' && c != L'.') return false;
     CrackedUrl out;
-    out.scheme = scheme == L"http" ? UrlScheme::Http
-               : scheme == L"https" ? UrlScheme::Https : UrlScheme::Other;
+    out.scheme = scheme == L"http"    ? UrlScheme::Http
+                 : scheme == L"https" ? UrlScheme::Https
+                                      : UrlScheme::Other;
     out.port = out.scheme == UrlScheme::Https ? 443 : 80;
 
     std::size_t authStart = sep + 3;

@@ -9,7 +9,7 @@ struct CWininetCallRunner::State {
     std::mutex lock;
     std::condition_variable signal;
     std::function<void()> call;
-    bool pending = false; // a call waits or runs
+    bool pending = false;  // a call waits or runs
     bool quit = false;
     bool abandoned = false;
     std::thread thread;
@@ -56,7 +56,8 @@ bool CWininetCallRunner::Run(std::function<void()> call, const std::function<boo
     state_->call = std::move(call);
     state_->pending = true;
     state_->signal.notify_all();
-    while (!state_->signal.wait_for(guard, std::chrono::milliseconds(100), [&] { return !state_->pending; })) {
+    while (!state_->signal.wait_for(guard, std::chrono::milliseconds(100),
+                                    [&] { return !state_->pending; })) {
         guard.unlock();
         const bool stop = giveUp();
         guard.lock();

@@ -11,7 +11,7 @@
 class CWininetCallRunner {
 public:
     CWininetCallRunner();
-    ~CWininetCallRunner(); // joins the thread, or leaves it to end on its own after GiveUp
+    ~CWininetCallRunner();  // joins the thread, or leaves it to end on its own after GiveUp
     CWininetCallRunner(const CWininetCallRunner&) = delete;
     CWininetCallRunner& operator=(const CWininetCallRunner&) = delete;
 

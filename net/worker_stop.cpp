@@ -2,7 +2,7 @@
 
 namespace {
 thread_local CStopFlag* t_workerStop = nullptr;
-} // namespace
+}  // namespace
 
 CStopFlag* CurrentWorkerStopFlag() { return t_workerStop; }
 void SetCurrentWorkerStopFlag(CStopFlag* flag) { t_workerStop = flag; }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "settings/file_system.h"
 #include "platform/text/utf8_codec.h"
+#include "settings/file_system.h"
 
 namespace {
 

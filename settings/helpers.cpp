@@ -97,15 +97,14 @@ bool IsWebAddress(const std::wstring& url) {
 std::wstring FormatGuid(const unsigned char bytes[16]) {
     // Laid out as the platform's GUID structure: one 32-bit, two 16-bit fields in
     // little-endian order, then eight single bytes.
-    const unsigned long data1 = static_cast<unsigned long>(bytes[0]) |
-                                static_cast<unsigned long>(bytes[1]) << 8 |
-                                static_cast<unsigned long>(bytes[2]) << 16 |
-                                static_cast<unsigned long>(bytes[3]) << 24;
+    const unsigned long data1 =
+        static_cast<unsigned long>(bytes[0]) | static_cast<unsigned long>(bytes[1]) << 8 |
+        static_cast<unsigned long>(bytes[2]) << 16 | static_cast<unsigned long>(bytes[3]) << 24;
     const unsigned data2 = bytes[4] | bytes[5] << 8;
     const unsigned data3 = bytes[6] | bytes[7] << 8;
     wchar_t buffer[40] = {};
     std::swprintf(buffer, 40, L"%.8lX-%.4X-%.4X-%.2X%.2X-%.2X%.2X%.2X%.2X%.2X%.2X", data1, data2,
-                  data3, bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13],
-                  bytes[14], bytes[15]);
+                  data3, bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14],
+                  bytes[15]);
     return buffer;
 }

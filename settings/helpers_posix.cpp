@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/posix/own_environment.h"
-#include "settings/helpers.h"
 #include "platform/text/utf8_codec.h"
+#include "settings/helpers.h"
 
 std::wstring NewGuidString() {
     static std::mutex mutex;

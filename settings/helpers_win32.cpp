@@ -54,8 +54,8 @@ void OpenUrl(const std::wstring& url) {
 
 bool ToNarrow(const wchar_t* text, std::string& out) {
     if (!text) return false;
-    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0,
-                                         nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
     if (size <= 0) {
         out.clear();
         return false;

@@ -5,9 +5,7 @@
 
 namespace {
 
-std::wstring ResolveFile(std::wstring file) {
-    return file.empty() ? GetSettingsIniPath() : file;
-}
+std::wstring ResolveFile(std::wstring file) { return file.empty() ? GetSettingsIniPath() : file; }
 
 }  // namespace
 
@@ -20,8 +18,7 @@ int GetIniInt(std::wstring section, std::wstring key, int defaultValue, std::wst
     return StoreReadInt(section, key, defaultValue, ResolveFile(std::move(file)));
 }
 
-void WriteIniString(std::wstring section, std::wstring key, std::wstring value,
-                    std::wstring file) {
+void WriteIniString(std::wstring section, std::wstring key, std::wstring value, std::wstring file) {
     // Some stored values come from outside (an address that failed to load, a version text
     // from the download server); a line break in them must not become a section or key.
     for (wchar_t& c : value)
@@ -33,4 +30,6 @@ int IncrementIniInt(std::wstring section, std::wstring key, std::wstring file) {
     return StoreIncrementInt(section, key, ResolveFile(std::move(file)));
 }
 
-void RemoveStaleIniTemporaries(std::wstring file) { StoreRemoveStaleTemporaries(ResolveFile(std::move(file))); }
+void RemoveStaleIniTemporaries(std::wstring file) {
+    StoreRemoveStaleTemporaries(ResolveFile(std::move(file)));
+}

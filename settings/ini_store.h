@@ -10,8 +10,7 @@ std::wstring GetIniString(std::wstring section, std::wstring key, std::wstring d
 int GetIniInt(std::wstring section, std::wstring key, int defaultValue, std::wstring file);
 // Creates the file, section and key as needed and replaces an existing value. Line breaks in
 // the value are stored as blanks: a value never adds lines of its own to the file.
-void WriteIniString(std::wstring section, std::wstring key, std::wstring value,
-                    std::wstring file);
+void WriteIniString(std::wstring section, std::wstring key, std::wstring value, std::wstring file);
 // Adds one to the whole number under section/key (0 when missing) and stores it in one step
 // that no other writer of the file, in this process or another, comes between; gives the new
 // number, also when it could not be stored. The largest number stays as it is.

@@ -32,8 +32,8 @@ struct Line {
     std::size_t end;
     std::size_t next;  // start of the following line
     LineKind kind;
-    std::wstring name;         // section or key name
-    std::size_t equals;        // position of "=" in a key line, npos when none
+    std::wstring name;   // section or key name
+    std::size_t equals;  // position of "=" in a key line, npos when none
 };
 
 Line ParseLine(const std::wstring& text, std::size_t begin) {
@@ -130,8 +130,7 @@ std::wstring CopyIniValue(const std::wstring& stored, std::size_t capacity) {
     if (capacity == 0) return std::wstring();
     std::wstring value = stored.substr(0, stored.find(L'\0'));
     bool quoted = false;
-    if (value.size() > 1 && (value[0] == L'"' || value[0] == L'\'') &&
-        value.back() == value[0]) {
+    if (value.size() > 1 && (value[0] == L'"' || value[0] == L'\'') && value.back() == value[0]) {
         quoted = true;
         value.erase(0, 1);
     }
@@ -194,4 +193,6 @@ std::wstring SetIniValue(const std::wstring& text, const std::wstring& section,
     return out;
 }
 
-int NextCount(int stored) { return stored == std::numeric_limits<int>::max() ? stored : stored + 1; }
+int NextCount(int stored) {
+    return stored == std::numeric_limits<int>::max() ? stored : stored + 1;
+}

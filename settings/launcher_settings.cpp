@@ -83,10 +83,9 @@ void LoadLauncherSettings(LauncherSettings& settings) {
 
     const int runCount = CountRunLocked();
     std::wstring query = L"referer=" + settings.m_strRefer + L"&frm=" + settings.m_strUid +
-                         L"&version=" + std::to_wstring(kClientVersion) +
-                         L"&installtime=" + installDate +
-                         L"&runcount=" + std::to_wstring(runCount) + L"&curtime=" + now +
-                         L"&showlogintype=3";
+                         L"&version=" + std::to_wstring(kClientVersion) + L"&installtime=" +
+                         installDate + L"&runcount=" + std::to_wstring(runCount) + L"&curtime=" +
+                         now + L"&showlogintype=3";
     if (runCount == 1) query += L"&regtimes=1";
 
     settings.m_strLoginUrl +=

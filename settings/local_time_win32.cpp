@@ -11,5 +11,6 @@ bool ToLocalTime(std::int64_t seconds, std::tm& out) {
 std::int64_t CurrentUtcSeconds() {
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
-    return UnixSecondsFromFileTime((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
+    return UnixSecondsFromFileTime((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) |
+                                   now.dwLowDateTime);
 }

@@ -7,12 +7,12 @@
 // A value read back is at most 259 characters; a missing file, section or key gives the
 // default.
 std::wstring StoreReadString(const std::wstring& section, const std::wstring& key,
-                               const std::wstring& defaultValue, const std::wstring& file);
+                             const std::wstring& defaultValue, const std::wstring& file);
 int StoreReadInt(const std::wstring& section, const std::wstring& key, int defaultValue,
-                   const std::wstring& file);
+                 const std::wstring& file);
 // False when the file could not be written.
 bool StoreWriteString(const std::wstring& section, const std::wstring& key,
-                        const std::wstring& value, const std::wstring& file);
+                      const std::wstring& value, const std::wstring& file);
 // Adds one to the whole number stored under section/key (0 when missing) and stores it, as one
 // step no other writer of the file, in this process or another, can come between; gives the
 // new number, also when it could not be stored. The largest number stays as it is.

@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/text/utf8_codec.h"
 #include "settings/ini_text.h"
 #include "settings/profile_file.h"
-#include "platform/text/utf8_codec.h"
 #include "settings/utf8_bytes.h"
 
 namespace {
@@ -32,7 +32,7 @@ struct FileText {
     bool exists = false;
     bool complete = false;  // the whole file was read
     mode_t mode = 0600;
-    bool bom = false;  // a UTF-8 byte-order mark, kept on rewrite
+    bool bom = false;   // a UTF-8 byte-order mark, kept on rewrite
     std::string bytes;  // after the byte-order mark
 
     // For reading values: malformed sequences read as U+FFFD.
@@ -104,7 +104,8 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode)
 // The names ReplaceFile's temporary files get: the target's name, a dot and six letters or
 // digits.
 bool IsStoreTemporaryName(const std::string& name, const std::string& prefix) {
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
     for (std::size_t i = prefix.size(); i < name.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
     return true;
@@ -154,7 +155,7 @@ bool WriteTarget(const std::string& path, std::string* target) {
 }  // namespace
 
 std::wstring StoreReadString(const std::wstring& section, const std::wstring& key,
-                               const std::wstring& defaultValue, const std::wstring& file) {
+                             const std::wstring& defaultValue, const std::wstring& file) {
     const FileText file_text = ReadFileText(WideToUtf8(file));
     if (const auto stored = FindIniValue(file_text.Text(), section, key))
         return CopyIniValue(*stored, kStringCapacity);
@@ -166,7 +167,7 @@ std::wstring StoreReadString(const std::wstring& section, const std::wstring& ke
 }
 
 int StoreReadInt(const std::wstring& section, const std::wstring& key, int defaultValue,
-                   const std::wstring& file) {
+                 const std::wstring& file) {
     const FileText file_text = ReadFileText(WideToUtf8(file));
     const auto stored = FindIniValue(file_text.Text(), section, key);
     if (!stored) return defaultValue;
@@ -191,7 +192,7 @@ bool WriteLocked(const std::string& path, const std::wstring& section, const std
 }  // namespace
 
 bool StoreWriteString(const std::wstring& section, const std::wstring& key,
-                        const std::wstring& value, const std::wstring& file) {
+                      const std::wstring& value, const std::wstring& file) {
     std::string path;
     if (!WriteTarget(WideToUtf8(file), &path)) return false;
     CFileLock lock(path);
@@ -232,7 +233,8 @@ void StoreRemoveStaleTemporaries(const std::wstring& file) {
             const std::string name = entry->d_name;
             if (!IsStoreTemporaryName(name, prefix)) continue;
             struct stat info;
-            if (fstatat(dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            if (fstatat(dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode))
                 unlinkat(dirfd(dir), name.c_str(), 0);
         }
         closedir(dir);

@@ -7,7 +7,7 @@
 #include "settings/ini_text.h"
 
 std::wstring StoreReadString(const std::wstring& section, const std::wstring& key,
-                               const std::wstring& defaultValue, const std::wstring& file) {
+                             const std::wstring& defaultValue, const std::wstring& file) {
     wchar_t buffer[260] = {};
     GetPrivateProfileStringW(section.c_str(), key.c_str(), defaultValue.c_str(), buffer, 260,
                              file.c_str());
@@ -15,15 +15,15 @@ std::wstring StoreReadString(const std::wstring& section, const std::wstring& ke
 }
 
 int StoreReadInt(const std::wstring& section, const std::wstring& key, int defaultValue,
-                   const std::wstring& file) {
+                 const std::wstring& file) {
     return static_cast<int>(
         GetPrivateProfileIntW(section.c_str(), key.c_str(), defaultValue, file.c_str()));
 }
 
 bool StoreWriteString(const std::wstring& section, const std::wstring& key,
-                        const std::wstring& value, const std::wstring& file) {
-    return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(),
-                                      file.c_str()) != FALSE;
+                      const std::wstring& value, const std::wstring& file) {
+    return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), file.c_str()) !=
+           FALSE;
 }
 
 namespace {
@@ -31,7 +31,8 @@ namespace {
 // The private-profile functions lock each call on its own; a count's read and write need one
 // lock around both, shared by every process that counts in the same file.
 std::wstring CountMutexName(const std::wstring& file) {
-    std::uint32_t hash = 2166136261u;  // FNV-1a over the path, letter case folded as the file system does
+    std::uint32_t hash =
+        2166136261u;  // FNV-1a over the path, letter case folded as the file system does
     for (wchar_t c : file) {
         hash ^= static_cast<std::uint32_t>(std::towlower(c));
         hash *= 16777619u;

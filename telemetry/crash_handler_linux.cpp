@@ -16,9 +16,9 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/text/utf8_codec.h"
 #include "settings/data_dir.h"
 #include "settings/file_system.h"
-#include "platform/text/utf8_codec.h"
 #include "telemetry/crash_handler.h"
 #include "telemetry/crash_record.h"
 
@@ -46,12 +46,18 @@ char g_mapsChunk[4096];
 
 const char* SignalName(int sig) {
     switch (sig) {
-        case SIGSEGV: return "SIGSEGV";
-        case SIGBUS: return "SIGBUS";
-        case SIGILL: return "SIGILL";
-        case SIGFPE: return "SIGFPE";
-        case SIGABRT: return "SIGABRT";
-        default: return "";
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGILL:
+            return "SIGILL";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGABRT:
+            return "SIGABRT";
+        default:
+            return "";
     }
 }
 
@@ -73,9 +79,12 @@ std::uintptr_t ParseHex(const char*& p) {
     std::uintptr_t value = 0;
     for (;; ++p) {
         const char c = *p;
-        if (c >= '0' && c <= '9') value = value * 16 + static_cast<std::uintptr_t>(c - '0');
-        else if (c >= 'a' && c <= 'f') value = value * 16 + static_cast<std::uintptr_t>(c - 'a' + 10);
-        else return value;
+        if (c >= '0' && c <= '9')
+            value = value * 16 + static_cast<std::uintptr_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            value = value * 16 + static_cast<std::uintptr_t>(c - 'a' + 10);
+        else
+            return value;
     }
 }
 
@@ -151,7 +160,8 @@ void WriteRecord(int sig, const siginfo_t* info, void* context) {
             break;
         }
     int frames = 0;
-    if (pc != 0 && (count == 0 || reinterpret_cast<std::uintptr_t>(stack[first]) != pc)) g_frames[frames++] = CFrame{pc, 0, {}};
+    if (pc != 0 && (count == 0 || reinterpret_cast<std::uintptr_t>(stack[first]) != pc))
+        g_frames[frames++] = CFrame{pc, 0, {}};
     for (int i = first; i < count && frames < kMaxFrames; ++i)
         g_frames[frames++] = CFrame{reinterpret_cast<std::uintptr_t>(stack[i]), 0, {}};
     NameModules(frames);
@@ -161,17 +171,27 @@ void WriteRecord(int sig, const siginfo_t* info, void* context) {
     const std::uint64_t seconds = static_cast<std::uint64_t>(now.tv_sec);
     CCrashText text(g_record, sizeof g_record);
     AddCrashRecordHead(text, seconds, g_machine);
-    text.Add("signal=").AddDecimal(static_cast<std::uint64_t>(sig)).Add(" ").Add(SignalName(sig)).Add("\n");
+    text.Add("signal=")
+        .AddDecimal(static_cast<std::uint64_t>(sig))
+        .Add(" ")
+        .Add(SignalName(sig))
+        .Add("\n");
     if (info != nullptr && sig != SIGABRT)
         text.Add("address=").AddHex(reinterpret_cast<std::uintptr_t>(info->si_addr)).Add("\n");
     char threadName[17] = {};
     prctl(PR_GET_NAME, threadName, 0, 0, 0);
-    text.Add("thread=").AddDecimal(static_cast<std::uint64_t>(syscall(SYS_gettid))).Add(" ").Add(threadName).Add("\n");
+    text.Add("thread=")
+        .AddDecimal(static_cast<std::uint64_t>(syscall(SYS_gettid)))
+        .Add(" ")
+        .Add(threadName)
+        .Add("\n");
     for (int i = 0; i < frames; ++i) {
         const CFrame& f = g_frames[i];
         text.Add("frame=");
-        if (f.module[0] != '\0') text.Add(f.module).Add(" +").AddHex(f.offset).Add("\n");
-        else text.Add("? ").AddHex(f.pc).Add("\n");
+        if (f.module[0] != '\0')
+            text.Add(f.module).Add(" +").AddHex(f.offset).Add("\n");
+        else
+            text.Add("? ").AddHex(f.pc).Add("\n");
     }
 
     char path[sizeof g_folder + 64];

@@ -24,11 +24,13 @@ constexpr const wchar_t kClaimed[] = L".sending";
 constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
 
 bool EndsWith(const std::wstring& text, const std::wstring& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 bool IsRecordName(const std::wstring& name) {
-    const std::wstring prefix(kCrashRecordPrefix, kCrashRecordPrefix + std::strlen(kCrashRecordPrefix));
+    const std::wstring prefix(kCrashRecordPrefix,
+                              kCrashRecordPrefix + std::strlen(kCrashRecordPrefix));
     return name.compare(0, prefix.size(), prefix) == 0 && EndsWith(name, L".txt");
 }
 
@@ -50,8 +52,10 @@ void OnCrashUploadEvent(std::uintptr_t userData, int, int event, int result, std
     if (event != static_cast<int>(TaskEvent::Finished) || userData == 0) return;
     auto* upload = reinterpret_cast<CCrashUpload*>(userData);
     std::error_code ignored;
-    if (result == static_cast<int>(HttpResult::Ok)) fs::remove(upload->claimed, ignored);
-    else fs::rename(upload->claimed, upload->original, ignored);
+    if (result == static_cast<int>(HttpResult::Ok))
+        fs::remove(upload->claimed, ignored);
+    else
+        fs::rename(upload->claimed, upload->original, ignored);
     delete upload;
 }
 
@@ -71,7 +75,8 @@ bool QueueUpload(CTaskPool* pool, int taskKind, const std::wstring& host, const 
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
     DownloadTask task;
-    task.url = L"http://" + host + kCrashReportPath + L"?name=" + EncodeQueryValue(name) + L"&part=" + part;
+    task.url = L"http://" + host + kCrashReportPath + L"?name=" + EncodeQueryValue(name) +
+               L"&part=" + part;
     task.bodyLength = static_cast<std::uint32_t>(bytes.size());
     task.body = std::make_unique<unsigned char[]>(bytes.size() + 1);
     std::memcpy(task.body.get(), bytes.data(), bytes.size());
@@ -91,18 +96,23 @@ bool QueueUpload(CTaskPool* pool, int taskKind, const std::wstring& host, const 
 
 }  // namespace
 
-std::wstring CrashFolder() { return GetDataDir() + L"Crash" + static_cast<wchar_t>(fs::path::preferred_separator); }
+std::wstring CrashFolder() {
+    return GetDataDir() + L"Crash" + static_cast<wchar_t>(fs::path::preferred_separator);
+}
 
 std::vector<std::wstring> PruneCrashRecords(const std::wstring& folder) {
     std::vector<std::wstring> records;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(fs::path(folder), error)) {
         const std::wstring name = entry.path().filename().wstring();
-        if (EndsWith(name, kClaimed)) Remove(entry.path());
-        else if (IsRecordName(name) && entry.is_regular_file(error)) records.push_back(name);
+        if (EndsWith(name, kClaimed))
+            Remove(entry.path());
+        else if (IsRecordName(name) && entry.is_regular_file(error))
+            records.push_back(name);
     }
     std::sort(records.begin(), records.end());
-    const std::size_t drop = records.size() > kKeptCrashRecords ? records.size() - kKeptCrashRecords : 0;
+    const std::size_t drop =
+        records.size() > kKeptCrashRecords ? records.size() - kKeptCrashRecords : 0;
     for (std::size_t i = 0; i < drop; ++i) {
         Remove(fs::path(folder) / records[i]);
         Remove(fs::path(folder) / (Stem(records[i]) + L".dmp"));
@@ -128,8 +138,10 @@ int SendCrashReports(CTaskPool* pool, int taskKind, const std::wstring& host) {
         // The minidump first: its record, once claimed, no longer vouches for it.
         const fs::path dump = fs::path(folder) / (Stem(record) + L".dmp");
         std::error_code error;
-        if (fs::exists(dump, error)) queued += QueueUpload(pool, taskKind, target, dump, Stem(record), L"minidump");
-        queued += QueueUpload(pool, taskKind, target, fs::path(folder) / record, Stem(record), L"record");
+        if (fs::exists(dump, error))
+            queued += QueueUpload(pool, taskKind, target, dump, Stem(record), L"minidump");
+        queued +=
+            QueueUpload(pool, taskKind, target, fs::path(folder) / record, Stem(record), L"record");
     }
     if (queued > 0 && !pool->IsStarted()) pool->Start();
     return queued;

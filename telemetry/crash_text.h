@@ -12,7 +12,8 @@ public:
     }
     // Text beyond the capacity is dropped; the buffer always ends in a terminator.
     CCrashText& Add(const char* text) {
-        for (; text != nullptr && *text != '\0' && m_length + 1 < m_capacity; ++text) m_buffer[m_length++] = *text;
+        for (; text != nullptr && *text != '\0' && m_length + 1 < m_capacity; ++text)
+            m_buffer[m_length++] = *text;
         Terminate();
         return *this;
     }

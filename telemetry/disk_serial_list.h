@@ -9,9 +9,9 @@ inline constexpr int kMaxDiskSerials = 32;
 inline constexpr int kDiskSerialChars = 64;  // 63 characters and the terminator
 
 struct DiskSerialList {
-  std::int32_t serialCount = 0;
-  std::int32_t serialReadIndex = 0;
-  wchar_t serials[kMaxDiskSerials][kDiskSerialChars] = {};
+    std::int32_t serialCount = 0;
+    std::int32_t serialReadIndex = 0;
+    wchar_t serials[kMaxDiskSerials][kDiskSerialChars] = {};
 };
 
 // True while the list has room for another serial.

@@ -8,10 +8,10 @@
 #include "telemetry/disk_serial_list.h"
 
 struct LinuxDiskProbe {
-  std::string sysBlockDir = "/sys/block";
-  // Fills the 512-byte IDENTIFY block of a disk given by its kernel name; false when the
-  // disk cannot be asked (no ATA device, no permission).
-  std::function<bool(const std::string& diskName, unsigned char identify[512])> readIdentify;
+    std::string sysBlockDir = "/sys/block";
+    // Fills the 512-byte IDENTIFY block of a disk given by its kernel name; false when the
+    // disk cannot be asked (no ATA device, no permission).
+    std::function<bool(const std::string& diskName, unsigned char identify[512])> readIdentify;
 };
 
 // The probe over the real system.

@@ -7,9 +7,9 @@ namespace {
 enum class TraceKind { Registry, Process };
 
 struct NetbarTrace {
-  TraceKind kind;
-  const wchar_t* target;
-  int code;
+    TraceKind kind;
+    const wchar_t* target;
+    int code;
 };
 
 // Order matters: the first trace found decides. Some paths carry a leading backslash; they
@@ -44,38 +44,39 @@ constexpr NetbarTrace kNetbarTraces[] = {
     {TraceKind::Registry, L"\\QvodNetBar\\install", 32},
     {TraceKind::Process, L"TLnbLdr.exe", 33},
     {TraceKind::Process, L"DeepinStatus.exe", 35},
-    {TraceKind::Registry, L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\网升游戏更新客户端", 36},
+    {TraceKind::Registry,
+     L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\网升游戏更新客户端", 36},
     {TraceKind::Registry, L"\\SOFTWARE\\www.quarnecafe.com", 37},
 };
 
 }  // namespace
 
 int DetectNetbarIn(const NetbarView& view) {
-  for (const NetbarTrace& trace : kNetbarTraces) {
-    const auto& test = trace.kind == TraceKind::Registry ? view.keyExists : view.processRunning;
-    if (test && test(trace.target)) return trace.code;
-  }
-  return -1;
+    for (const NetbarTrace& trace : kNetbarTraces) {
+        const auto& test = trace.kind == TraceKind::Registry ? view.keyExists : view.processRunning;
+        if (test && test(trace.target)) return trace.code;
+    }
+    return -1;
 }
 
 std::vector<std::wstring> NetbarRegistryTraces() {
-  std::vector<std::wstring> paths;
-  for (const NetbarTrace& trace : kNetbarTraces)
-    if (trace.kind == TraceKind::Registry) paths.emplace_back(trace.target);
-  return paths;
+    std::vector<std::wstring> paths;
+    for (const NetbarTrace& trace : kNetbarTraces)
+        if (trace.kind == TraceKind::Registry) paths.emplace_back(trace.target);
+    return paths;
 }
 
 int DetectNetbar() {
-  // One listing for all process traces: a walk of every process per trace costs tens of
-  // milliseconds each on a busy machine.
-  bool listed = false;
-  std::set<std::wstring> running;
-  auto processRunning = [&](const wchar_t* name) {
-    if (!listed) {
-      for (std::wstring& n : RunningProcessNames()) running.insert(std::move(n));
-      listed = true;
-    }
-    return running.count(name) != 0;
-  };
-  return DetectNetbarIn({HklmKeyExists, processRunning});
+    // One listing for all process traces: a walk of every process per trace costs tens of
+    // milliseconds each on a busy machine.
+    bool listed = false;
+    std::set<std::wstring> running;
+    auto processRunning = [&](const wchar_t* name) {
+        if (!listed) {
+            for (std::wstring& n : RunningProcessNames()) running.insert(std::move(n));
+            listed = true;
+        }
+        return running.count(name) != 0;
+    };
+    return DetectNetbarIn({HklmKeyExists, processRunning});
 }

@@ -8,8 +8,8 @@
 
 // What the detection may look at. Tests give their own view.
 struct NetbarView {
-  std::function<bool(const wchar_t* path)> keyExists;       // under HKEY_LOCAL_MACHINE
-  std::function<bool(const wchar_t* name)> processRunning;  // by executable file name
+    std::function<bool(const wchar_t* path)> keyExists;       // under HKEY_LOCAL_MACHINE
+    std::function<bool(const wchar_t* name)> processRunning;  // by executable file name
 };
 
 // The code of the first trace found, tests run in their fixed order; -1 when none is found.

@@ -11,9 +11,9 @@ inline constexpr int kMacTextChars = 16;
 
 // One adapter as the system lists it.
 struct AdapterEntry {
-  std::string name;  // the system's name for it (the adapter GUID text on Windows)
-  unsigned char address[8] = {};
-  unsigned type = 0;  // 6 is Ethernet
+    std::string name;  // the system's name for it (the adapter GUID text on Windows)
+    unsigned char address[8] = {};
+    unsigned type = 0;  // 6 is Ethernet
 };
 
 inline constexpr unsigned kAdapterTypeEthernet = 6;
@@ -24,7 +24,8 @@ std::wstring FormatMac(const unsigned char bytes[6]);
 // The address of the first adapter the test calls physical, else of the first adapter;
 // false when the list is empty. The address length is not looked at: six bytes always.
 bool ChooseAdapterMac(const std::vector<AdapterEntry>& adapters,
-                      const std::function<bool(const AdapterEntry&)>& isPhysical, wchar_t out[kMacTextChars]);
+                      const std::function<bool(const AdapterEntry&)>& isPhysical,
+                      wchar_t out[kMacTextChars]);
 
 // The verdict of the Windows test once its registry facts are known: a PnP instance id that
 // starts with "PCI", then on Vista and later an Ethernet adapter type, before it a media

@@ -20,7 +20,8 @@ std::wstring EncodeQueryValue(const std::wstring& text) {
     // A lone half of a UTF-16 pair or a value beyond Unicode is sent as U+FFFD.
     for (char byte : WideToUtf8(text)) {
         const unsigned c = static_cast<unsigned char>(byte);
-        const bool escaped = c >= 0x80 || c <= 0x20 || c == 0x7F || std::wcschr(L"#%+\"<>\\^`{|}", static_cast<wchar_t>(c)) != nullptr;
+        const bool escaped = c >= 0x80 || c <= 0x20 || c == 0x7F ||
+                             std::wcschr(L"#%+\"<>\\^`{|}", static_cast<wchar_t>(c)) != nullptr;
         if (escaped)
             AppendEscaped(out, c);
         else

@@ -10,7 +10,8 @@ enum class UsageReport { Install, Uninstall, Active };
 class IReportQueue {
 public:
     // Queues the GET of url, its response saved under fileName. True when it was queued.
-    virtual bool QueueReport(UsageReport report, const std::wstring& url, const std::wstring& fileName) = 0;
+    virtual bool QueueReport(UsageReport report, const std::wstring& url,
+                             const std::wstring& fileName) = 0;
 
 protected:
     ~IReportQueue() = default;

@@ -10,8 +10,8 @@
 #include "settings/helpers.h"
 #include "settings/ini_store.h"
 #include "settings/launcher_settings.h"
-#include "telemetry/crash_handler.h"
 #include "settings/local_time.h"
+#include "telemetry/crash_handler.h"
 #include "telemetry/query_value.h"
 
 namespace {
@@ -71,12 +71,13 @@ void CUsageStats::LoadInstallInfo() {
 
 std::wstring CUsageStats::ReportUrl(int e7, int at) const {
     std::wstring url = L"http://" + StatsHost() + L"/ps.gif?id=2&gid=" + kStatsGameId +
-                       L"&e1=wd&e2=" + EncodeQueryValue(GetRefer()) + L"&e3=" + EncodeQueryValue(GetUid()) +
-                       L"&e4=" + EncodeQueryValue(m_strGuid) + L"&e5=" + EncodeQueryValue(m_strMachineId) +
-                       L"&e6=" + std::to_wstring(m_bNetbar ? 1 : 2);
+                       L"&e1=wd&e2=" + EncodeQueryValue(GetRefer()) + L"&e3=" +
+                       EncodeQueryValue(GetUid()) + L"&e4=" + EncodeQueryValue(m_strGuid) +
+                       L"&e5=" + EncodeQueryValue(m_strMachineId) + L"&e6=" +
+                       std::to_wstring(m_bNetbar ? 1 : 2);
     if (e7 >= 0) url += L"&e7=" + std::to_wstring(e7);
-    url += L"&e8=" + std::to_wstring(kClientVersion) + L"&e9=" + EncodeQueryValue(m_strInstallTime) +
-           L"&at=" + std::to_wstring(at);
+    url += L"&e8=" + std::to_wstring(kClientVersion) + L"&e9=" +
+           EncodeQueryValue(m_strInstallTime) + L"&at=" + std::to_wstring(at);
     return url;
 }
 

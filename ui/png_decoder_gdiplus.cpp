@@ -46,17 +46,20 @@ PngDecodeResult DecodePng(const void* data, std::size_t size, DecodedImage& out)
     {
         Gdiplus::Bitmap bitmap(stream);
         if (bitmap.GetLastStatus() == Gdiplus::Ok) {
-            const int w = static_cast<int>(bitmap.GetWidth()), h = static_cast<int>(bitmap.GetHeight());
+            const int w = static_cast<int>(bitmap.GetWidth()),
+                      h = static_cast<int>(bitmap.GetHeight());
             Gdiplus::Rect all(0, 0, w, h);
             Gdiplus::BitmapData locked;
             // 32bppARGB is straight alpha, stored blue, green, red, alpha.
-            if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &locked) == Gdiplus::Ok) {
+            if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &locked) ==
+                Gdiplus::Ok) {
                 out.width = w;
                 out.height = h;
                 out.pixels.resize(static_cast<std::size_t>(w) * h * 4);
                 for (int y = 0; y < h; ++y)
                     std::memcpy(&out.pixels[static_cast<std::size_t>(y) * w * 4],
-                                static_cast<const uint8_t*>(locked.Scan0) + static_cast<std::ptrdiff_t>(y) * locked.Stride,
+                                static_cast<const uint8_t*>(locked.Scan0) +
+                                    static_cast<std::ptrdiff_t>(y) * locked.Stride,
                                 static_cast<std::size_t>(w) * 4);
                 bitmap.UnlockBits(&locked);
                 ok = true;

@@ -15,7 +15,8 @@ void FailPngStreamsForTesting(bool fail) { g_failStreams = fail; }
 PngDecodeResult DecodePng(const void* data, std::size_t size, DecodedImage& out) {
     if (data == nullptr || size == 0) return PngDecodeResult::NotAnImage;
     // The loader is this library's stream over the data.
-    GdkPixbufLoader* loader = g_failStreams ? nullptr : gdk_pixbuf_loader_new_with_type("png", nullptr);
+    GdkPixbufLoader* loader =
+        g_failStreams ? nullptr : gdk_pixbuf_loader_new_with_type("png", nullptr);
     if (loader == nullptr) return PngDecodeResult::NoStream;
     bool ok = gdk_pixbuf_loader_write(loader, static_cast<const guchar*>(data), size, nullptr) &&
               gdk_pixbuf_loader_close(loader, nullptr);

@@ -87,6 +87,7 @@ void PrefetchPngResource(int id) {
     Prefetches().Start(bytes, size);
 }
 
-bool TakePrefetchedPng(const void* data, std::size_t size, PngDecodeResult& result, DecodedImage& out) {
+bool TakePrefetchedPng(const void* data, std::size_t size, PngDecodeResult& result,
+                       DecodedImage& out) {
     return Prefetches().Take(data, size, result, out);
 }

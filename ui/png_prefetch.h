@@ -13,4 +13,5 @@ void PrefetchPngResource(int id);
 
 // When a prefetch of exactly these bytes was started: waits for it, hands over its result
 // and pixels (once: a second take finds nothing) and returns true. Otherwise false.
-bool TakePrefetchedPng(const void* data, std::size_t size, PngDecodeResult& result, DecodedImage& out);
+bool TakePrefetchedPng(const void* data, std::size_t size, PngDecodeResult& result,
+                       DecodedImage& out);

@@ -11,7 +11,8 @@ void FreeBitmap(HBITMAP bitmap) {
 CVelButton::CVelButton() { m_strClassName = L"CVelButton"; }
 
 CVelButton::~CVelButton() {
-    for (HBITMAP b : {m_hNormal, m_hHover, m_hPressed, m_hAltNormal, m_hAltHover, m_hAltPressed}) FreeBitmap(b);
+    for (HBITMAP b : {m_hNormal, m_hHover, m_hPressed, m_hAltNormal, m_hAltHover, m_hAltPressed})
+        FreeBitmap(b);
 }
 
 int CVelButton::GetImageWidth() { return m_nImageWidth; }
@@ -76,17 +77,19 @@ void CVelButton::PaintBitmap(HDC dc) {
     const int height = m_rect.bottom - m_rect.top;
     if (!m_bTransparent) {
         BitBlt(dc, m_rect.left, m_rect.top, m_nImageWidth, m_nImageHeight, memory, 0, 0, SRCCOPY);
-    } else if (m_nSliceWidth > 0 && 2 * m_nSliceWidth < m_nImageWidth && 2 * m_nSliceWidth < width) {
+    } else if (m_nSliceWidth > 0 && 2 * m_nSliceWidth < m_nImageWidth &&
+               2 * m_nSliceWidth < width) {
         // Fixed caps, stretched middle: a wide button keeps its rounded ends.
         const int s = m_nSliceWidth;
-        TransparentBlt(dc, m_rect.left, m_rect.top, s, height, memory, 0, 0, s, m_nImageHeight, kKeyColour);
-        TransparentBlt(dc, m_rect.left + s, m_rect.top, width - 2 * s, height, memory, s, 0, m_nImageWidth - 2 * s,
+        TransparentBlt(dc, m_rect.left, m_rect.top, s, height, memory, 0, 0, s, m_nImageHeight,
+                       kKeyColour);
+        TransparentBlt(dc, m_rect.left + s, m_rect.top, width - 2 * s, height, memory, s, 0,
+                       m_nImageWidth - 2 * s, m_nImageHeight, kKeyColour);
+        TransparentBlt(dc, m_rect.right - s, m_rect.top, s, height, memory, m_nImageWidth - s, 0, s,
                        m_nImageHeight, kKeyColour);
-        TransparentBlt(dc, m_rect.right - s, m_rect.top, s, height, memory, m_nImageWidth - s, 0, s, m_nImageHeight,
-                       kKeyColour);
     } else {
-        TransparentBlt(dc, m_rect.left, m_rect.top, width, height, memory, 0, 0, m_nImageWidth, m_nImageHeight,
-                       kKeyColour);
+        TransparentBlt(dc, m_rect.left, m_rect.top, width, height, memory, 0, 0, m_nImageWidth,
+                       m_nImageHeight, kKeyColour);
     }
     SelectObject(memory, old);
     DeleteDC(memory);

@@ -69,8 +69,8 @@ void CVelForm::TrackMouse() {
 
 bool CVelForm::Create(LPCWSTR className, LPCWSTR windowName, HINSTANCE instance) {
     if (m_hWnd != nullptr) return true;
-    m_hWnd = CreateWindowExW(0, className, windowName, WS_POPUP, m_rect.left, m_rect.top, m_rect.right,
-                             m_rect.bottom, nullptr, nullptr, instance, nullptr);
+    m_hWnd = CreateWindowExW(0, className, windowName, WS_POPUP, m_rect.left, m_rect.top,
+                             m_rect.right, m_rect.bottom, nullptr, nullptr, instance, nullptr);
     if (m_hWnd == nullptr) return false;
     SetWindowTextW(m_hWnd, L"Zemrath");
     return true;
@@ -80,7 +80,8 @@ bool CVelForm::CenterShow(int showCommand) {
     if (m_hWnd == nullptr) return false;
     RECT client = {};
     GetClientRect(m_hWnd, &client);
-    const POINT at = CentredPlacement(WorkAreaAtPointer(), client.right - client.left, client.bottom - client.top);
+    const POINT at = CentredPlacement(WorkAreaAtPointer(), client.right - client.left,
+                                      client.bottom - client.top);
     SetWindowPos(m_hWnd, HWND_TOP, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     ShowWindow(m_hWnd, showCommand);
     UpdateWindow(m_hWnd);

@@ -30,10 +30,11 @@ void CVelImage::Paint(HDC dc) {
     const int width = m_rect.right - m_rect.left;
     const int height = m_rect.bottom - m_rect.top;
     if (m_bTransparent) {
-        TransparentBlt(dc, m_rect.left, m_rect.top, width, height, memory, 0, 0, m_nImageWidth, m_nImageHeight,
-                       kKeyColour);
+        TransparentBlt(dc, m_rect.left, m_rect.top, width, height, memory, 0, 0, m_nImageWidth,
+                       m_nImageHeight, kKeyColour);
     } else {
-        StretchBlt(dc, m_rect.left, m_rect.top, width, height, memory, 0, 0, m_nImageWidth, m_nImageHeight, SRCCOPY);
+        StretchBlt(dc, m_rect.left, m_rect.top, width, height, memory, 0, 0, m_nImageWidth,
+                   m_nImageHeight, SRCCOPY);
     }
     SelectObject(memory, old);
     DeleteDC(memory);

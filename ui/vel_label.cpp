@@ -81,8 +81,9 @@ void CVelLabel::SetBold(bool bold, bool redraw) {
 void CVelLabel::MakeFontIfDirty() {
     if (!m_bFontDirty) return;
     if (m_hFont != nullptr) DeleteObject(m_hFont);
-    m_hFont = CreateFontW(m_nFontHeight, 0, 0, 0, m_nFontWeight, FALSE, static_cast<DWORD>(m_nUnderline), FALSE, 0,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, m_strFontName.c_str());
+    m_hFont = CreateFontW(m_nFontHeight, 0, 0, 0, m_nFontWeight, FALSE,
+                          static_cast<DWORD>(m_nUnderline), FALSE, 0, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, m_strFontName.c_str());
     m_bFontDirty = false;
 }
 
@@ -132,4 +133,3 @@ void CVelLabel::DrawTextIn(HDC dc, RECT area, UINT format, bool applyAutoWidth) 
 }
 
 void CVelLabel::Paint(HDC dc) { DrawTextIn(dc, m_rect, m_uFormat, true); }
-

@@ -17,11 +17,14 @@ RECT WorkAreaOf(HMONITOR monitor) {
 
 RECT WorkAreaAtPointer() {
     POINT pointer = {};
-    if (!GetCursorPos(&pointer)) return WorkAreaOf(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
+    if (!GetCursorPos(&pointer))
+        return WorkAreaOf(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
     return WorkAreaOf(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY));
 }
 
-RECT WorkAreaOfWindow(HWND hwnd) { return WorkAreaOf(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST)); }
+RECT WorkAreaOfWindow(HWND hwnd) {
+    return WorkAreaOf(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST));
+}
 
 POINT CentredPlacement(const RECT& work, int width, int height, const RECT& keep) {
     LONG x = work.left + (work.right - work.left - width) / 2;

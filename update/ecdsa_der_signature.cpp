@@ -7,14 +7,15 @@ namespace {
 constexpr std::size_t kHalf = 32;
 
 // One INTEGER at der[at]; advances at past it.
-bool ReadInteger(const unsigned char* der, std::size_t size, std::size_t& at, unsigned char out[kHalf]) {
+bool ReadInteger(const unsigned char* der, std::size_t size, std::size_t& at,
+                 unsigned char out[kHalf]) {
     if (at + 2 > size || der[at] != 0x02) return false;
     std::size_t length = der[at + 1];
     at += 2;
     if (length == 0 || length > kHalf + 1 || at + length > size) return false;
     const unsigned char* value = der + at;
     at += length;
-    if (value[0] & 0x80) return false;                            // negative
+    if (value[0] & 0x80) return false;                                    // negative
     if (length > 1 && value[0] == 0 && !(value[1] & 0x80)) return false;  // not the shortest form
     if (value[0] == 0 && length > 1) {
         ++value;

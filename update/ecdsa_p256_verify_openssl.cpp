@@ -34,6 +34,7 @@ bool VerifyEcdsaP256Sha256(const unsigned char* message, std::size_t messageSize
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (!key || !ctx) return false;
     // OpenSSL takes only the strict DER form, as the Windows build's decoder does.
-    if (EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1) return false;
+    if (EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1)
+        return false;
     return EVP_DigestVerify(ctx.get(), signature, signatureSize, message, messageSize) == 1;
 }

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/win32.h"
 #include "update/ecdsa_der_signature.h"
 #include "update/hex_bytes.h"
 #include "update/sha256.h"
-#include "platform/win32.h"
 
 #include <bcrypt.h>
 
@@ -37,12 +37,14 @@ bool VerifyEcdsaP256Sha256(const unsigned char* message, std::size_t messageSize
     std::memcpy(blob.data() + sizeof header, point.data() + 1, 2 * kCoordinateBytes);
 
     BCRYPT_ALG_HANDLE alg = nullptr;
-    if (BCryptOpenAlgorithmProvider(&alg, BCRYPT_ECDSA_P256_ALGORITHM, nullptr, 0) != 0) return false;
+    if (BCryptOpenAlgorithmProvider(&alg, BCRYPT_ECDSA_P256_ALGORITHM, nullptr, 0) != 0)
+        return false;
     BCRYPT_KEY_HANDLE key = nullptr;
     bool verified = false;
     if (BCryptImportKeyPair(alg, nullptr, BCRYPT_ECCPUBLIC_BLOB, &key, blob.data(),
                             static_cast<ULONG>(blob.size()), 0) == 0) {
-        verified = BCryptVerifySignature(key, nullptr, digest, sizeof digest, rs, sizeof rs, 0) == 0;
+        verified =
+            BCryptVerifySignature(key, nullptr, digest, sizeof digest, rs, sizeof rs, 0) == 0;
         BCryptDestroyKey(key);
     }
     BCryptCloseAlgorithmProvider(alg, 0);

@@ -6,8 +6,8 @@
 #include <string>
 
 struct ExpectedInstaller {
-    std::string sha256;   // 64 lower-case hex digits; empty: the version file names none
-    bool hasSize = false; // the download is capped at size and must be exactly that long
+    std::string sha256;    // 64 lower-case hex digits; empty: the version file names none
+    bool hasSize = false;  // the download is capped at size and must be exactly that long
     std::uint64_t size = 0;
 };
 

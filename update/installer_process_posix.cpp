@@ -5,13 +5,15 @@
 #include <string>
 #include <thread>
 
-#include "update/installer_process.h"
 #include "platform/posix/own_environment.h"
 #include "settings/helpers.h"
+#include "update/installer_process.h"
 
 bool StartInstaller(const std::wstring& path, const std::wstring& relaunch) {
     std::string program, launcher;
-    if (!ToNarrow(path.c_str(), program) || program.empty() || !ToNarrow(relaunch.c_str(), launcher)) return false;
+    if (!ToNarrow(path.c_str(), program) || program.empty() ||
+        !ToNarrow(relaunch.c_str(), launcher))
+        return false;
     // A download arrives without execute permission; only the owner gets it.
     struct stat info {};
     if (stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -29,7 +31,8 @@ bool StartInstaller(const std::wstring& path, const std::wstring& relaunch) {
         std::to_string(kInstallerLauncherStillRunning) +
         " ] && [ -n \"$2\" ] && [ -x \"$2\" ]; then exec \"$2\"; fi; exit \"$status\"";
     std::string shell = "/bin/sh", dashC = "-c", body = script, name = "zem-upgrade";
-    char* argv[] = {shell.data(), dashC.data(), body.data(), name.data(), program.data(), launcher.data(), nullptr};
+    char* argv[] = {shell.data(),   dashC.data(),    body.data(), name.data(),
+                    program.data(), launcher.data(), nullptr};
     std::vector<std::string> environment = ZemChildEnvironment();
     std::vector<char*> envp = ZemEnvironmentPointers(environment);
     pid_t pid = 0;

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "update/installer_process.h"
 #include "platform/win32.h"
+#include "update/installer_process.h"
 
 bool StartInstaller(const std::wstring& path, const std::wstring& /*relaunch*/) {
     // The NSIS installer starts the launcher again itself when it fails.

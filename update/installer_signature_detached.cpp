@@ -6,12 +6,12 @@
 
 #include "net/download_file.h"
 #include "net/download_task.h"
-#include "update/ed25519_verify.h"
-#include "update/installer_signature.h"
 #include "net/perform_request.h"
 #include "net/worker_stop.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
+#include "update/ed25519_verify.h"
+#include "update/installer_signature.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "update/ed25519_verify.h"
 #include "settings/helpers.h"
+#include "update/ed25519_verify.h"
 
 namespace {
 
@@ -55,5 +55,6 @@ bool VerifyEd25519File(const std::wstring& path, const unsigned char* signature,
     if (!pkey || !ctx) return false;
     // Ed25519 signs the message itself: no digest is named and the check is one call.
     if (EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1) return false;
-    return EVP_DigestVerify(ctx.get(), signature, signatureLength, message.data(), message.size()) == 1;
+    return EVP_DigestVerify(ctx.get(), signature, signatureLength, message.data(),
+                            message.size()) == 1;
 }

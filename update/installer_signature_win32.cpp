@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32.h"
+#include "settings/endpoints.h"
 #include "update/hex_bytes.h"
 #include "update/installer_signature.h"
 #include "update/sha256.h"
 #include "update/update_keys.h"
-#include "platform/win32.h"
-#include "settings/endpoints.h"
 
+#include <softpub.h>
 #include <wincrypt.h>
 #include <wintrust.h>
-#include <softpub.h>
 
 namespace {
 
@@ -53,8 +53,8 @@ std::wstring SignerName(PCCERT_CONTEXT certificate) {
     if (certificate == nullptr) return L"";
     char commonName[] = szOID_COMMON_NAME;
     wchar_t name[512] = {};
-    const DWORD length = CertGetNameStringW(certificate, CERT_NAME_ATTR_TYPE, 0, commonName,
-                                            name, static_cast<DWORD>(sizeof(name) / sizeof(name[0])));
+    const DWORD length = CertGetNameStringW(certificate, CERT_NAME_ATTR_TYPE, 0, commonName, name,
+                                            static_cast<DWORD>(sizeof(name) / sizeof(name[0])));
     return length > 1 ? std::wstring(name) : std::wstring();
 }
 
@@ -81,7 +81,8 @@ bool VerifyInstallerSignature(const std::wstring& /*url*/, const std::wstring& p
 
     const LONG status = WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
     // Trust alone is not enough: anyone's valid signature would pass.
-    PCCERT_CONTEXT signer = status == ERROR_SUCCESS ? SignerCertificate(data.hWVTStateData) : nullptr;
+    PCCERT_CONTEXT signer =
+        status == ERROR_SUCCESS ? SignerCertificate(data.hWVTStateData) : nullptr;
     const bool trusted = signer != nullptr && SignerName(signer) == kInstallerPublisher &&
                          IsPinnedCertificate(signer);
 

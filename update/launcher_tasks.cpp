@@ -3,11 +3,11 @@
 #include <atomic>
 
 #include "net/download_task.h"
+#include "net/task_pool.h"
+#include "settings/data_dir.h"
 #include "update/expected_installer.h"
 #include "update/signed_version_file.h"
 #include "update/task_finished.h"
-#include "net/task_pool.h"
-#include "settings/data_dir.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ bool StartUpgraderDownload(ILauncherTaskHost& host) {
                      expected.hasSize ? expected.size : 0, host.UpgradeCancel());
 }
 
-bool QueueTempDownload(ILauncherTaskHost& host, std::wstring url, TaskKind kind, std::wstring name) {
+bool QueueTempDownload(ILauncherTaskHost& host, std::wstring url, TaskKind kind,
+                       std::wstring name) {
     return QueueTask(host, url, GetTempDir() + name, name.empty(), kind);
 }
 

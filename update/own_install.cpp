@@ -17,7 +17,8 @@ std::wstring OwnProgramPath() {
         if (!g_testPath.empty()) return g_testPath;
     }
     wchar_t path[4096] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(sizeof(path) / sizeof(path[0])));
+    const DWORD length =
+        GetModuleFileNameW(nullptr, path, static_cast<DWORD>(sizeof(path) / sizeof(path[0])));
     if (length == 0 || length >= sizeof(path) / sizeof(path[0])) return L"";
     return std::wstring(path, length);
 }

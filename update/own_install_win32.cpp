@@ -1,7 +1,7 @@
 #include <string>
 
-#include "update/own_install.h"
 #include "platform/win32.h"
+#include "update/own_install.h"
 
 bool CanReplaceProgramAt(const std::wstring& programPath) {
     const std::size_t separator = programPath.find_last_of(L"\\/");

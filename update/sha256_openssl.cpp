@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "update/sha256.h"
 #include "settings/helpers.h"
+#include "update/sha256.h"
 
 namespace {
 
@@ -17,16 +17,19 @@ bool Finish(EVP_MD_CTX* ctx, unsigned char digest[kSha256Bytes]) {
 
 }  // namespace
 
-bool Sha256OfBytes(const unsigned char* data, std::size_t size, unsigned char digest[kSha256Bytes]) {
+bool Sha256OfBytes(const unsigned char* data, std::size_t size,
+                   unsigned char digest[kSha256Bytes]) {
     DigestContext ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     return ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) == 1 &&
            EVP_DigestUpdate(ctx.get(), data, size) == 1 && Finish(ctx.get(), digest);
 }
 
-bool Sha256OfFile(const std::wstring& path, unsigned char digest[kSha256Bytes], std::uint64_t* length) {
+bool Sha256OfFile(const std::wstring& path, unsigned char digest[kSha256Bytes],
+                  std::uint64_t* length) {
     std::string narrow;
     if (!ToNarrow(path.c_str(), narrow) || narrow.empty()) return false;
-    std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(narrow.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(narrow.c_str(), "rb"),
+                                                       &std::fclose);
     DigestContext ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (!file || !ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return false;
     unsigned char block[16384];

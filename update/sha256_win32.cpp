@@ -37,7 +37,8 @@ private:
 
 }  // namespace
 
-bool Sha256OfBytes(const unsigned char* data, std::size_t size, unsigned char digest[kSha256Bytes]) {
+bool Sha256OfBytes(const unsigned char* data, std::size_t size,
+                   unsigned char digest[kSha256Bytes]) {
     CCngSha256 sha;
     while (size > 0) {
         const ULONG piece = size > 0x10000000u ? 0x10000000u : static_cast<ULONG>(size);
@@ -48,7 +49,8 @@ bool Sha256OfBytes(const unsigned char* data, std::size_t size, unsigned char di
     return sha.Finish(digest);
 }
 
-bool Sha256OfFile(const std::wstring& path, unsigned char digest[kSha256Bytes], std::uint64_t* length) {
+bool Sha256OfFile(const std::wstring& path, unsigned char digest[kSha256Bytes],
+                  std::uint64_t* length) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;

@@ -4,12 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include "settings/helpers.h"
+#include "settings/ini_text.h"
 #include "update/ecdsa_p256_verify.h"
 #include "update/hex_bytes.h"
 #include "update/sha256.h"
 #include "update/utc_time.h"
-#include "settings/helpers.h"
-#include "settings/ini_text.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ bool HasRepeats(const std::wstring& text) {
         at = end + 1;
         if (!line.empty() && line.front() == L'[') {
             const std::size_t close = line.find(L']');
-            const std::wstring name = Trimmed(line.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1));
+            const std::wstring name = Trimmed(
+                line.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1));
             inVersion = SameNoCase(name, kSection);
             if (inVersion && ++sections > 1) return true;
             continue;
@@ -87,8 +88,8 @@ UpdateRefusal ReadVersionFileKeys(const std::string& bytes, VersionFileFacts& fa
     const std::optional<std::wstring> current = Value(text, L"currentversion");
     const std::optional<std::wstring> serial = Value(text, L"serial");
     const std::optional<std::wstring> expires = Value(text, L"expires");
-    if (!current || current->empty() || !serial || !ParseSerial(*serial, facts.serial) || !expires ||
-        !ParseUtcTimestamp(*expires, facts.expires))
+    if (!current || current->empty() || !serial || !ParseSerial(*serial, facts.serial) ||
+        !expires || !ParseUtcTimestamp(*expires, facts.expires))
         return UpdateRefusal::VersionFileKeys;
     facts.currentVersion = *current;
     facts.upgradeRange = Value(text, L"upgraderange").value_or(L"");
@@ -96,7 +97,8 @@ UpdateRefusal ReadVersionFileKeys(const std::string& bytes, VersionFileFacts& fa
     const std::optional<std::wstring> sha = Value(text, L"sha256");
     if (!sha || !ParseSha256(*sha, facts.sha256)) return UpdateRefusal::VersionFileKeys;
     if (const std::optional<std::wstring> size = Value(text, L"size")) {
-        if (!ParseSerial(*size, facts.size) || facts.size == 0) return UpdateRefusal::VersionFileKeys;
+        if (!ParseSerial(*size, facts.size) || facts.size == 0)
+            return UpdateRefusal::VersionFileKeys;
         facts.hasSize = true;
     }
     return UpdateRefusal::None;

@@ -14,15 +14,15 @@ inline constexpr std::size_t kVersionFileMaxBytes = 64 * 1024;
 
 // What a verified version file says, from its "version" section.
 struct VersionFileFacts {
-    std::wstring currentVersion; // "currentversion", as text (dotted)
-    std::wstring upgradeRange;   // "upgraderange"
-    std::uint64_t serial = 0;    // "serial": never lower than the last one accepted
-    std::wstring expiresText;    // "expires", e.g. 2027-01-31T00:00:00Z
-    std::int64_t expires = 0;    // the same, as seconds since 1970 (UTC)
-    std::string sha256;          // "sha256" of the installer, 64 lower-case hex digits
-    bool hasSize = false;        // "size" of the installer in bytes was given
+    std::wstring currentVersion;  // "currentversion", as text (dotted)
+    std::wstring upgradeRange;    // "upgraderange"
+    std::uint64_t serial = 0;     // "serial": never lower than the last one accepted
+    std::wstring expiresText;     // "expires", e.g. 2027-01-31T00:00:00Z
+    std::int64_t expires = 0;     // the same, as seconds since 1970 (UTC)
+    std::string sha256;           // "sha256" of the installer, 64 lower-case hex digits
+    bool hasSize = false;         // "size" of the installer in bytes was given
     std::uint64_t size = 0;
-    std::string fileSha256;      // SHA-256 of the file's own bytes (set by CheckVersionFile)
+    std::string fileSha256;  // SHA-256 of the file's own bytes (set by CheckVersionFile)
 };
 
 // The furthest ahead of the running clock an expiry may lie: one signature cannot be

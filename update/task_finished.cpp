@@ -3,7 +3,11 @@
 #include <atomic>
 #include <string>
 
+#include "platform/win32.h"
 #include "net/download_file.h"
+#include "net/worker_stop.h"
+#include "settings/data_dir.h"
+#include "settings/ini_store.h"
 #include "update/installer_process.h"
 #include "update/installer_signature.h"
 #include "update/launcher_tasks.h"
@@ -11,15 +15,12 @@
 #include "update/task_kind.h"
 #include "update/update_checks.h"
 #include "update/update_records.h"
-#include "net/worker_stop.h"
-#include "platform/win32.h"
-#include "settings/data_dir.h"
-#include "settings/ini_store.h"
 
 namespace {
 
 // The version text goes in as a value, never as a format: it comes from the network.
-std::wstring UpgradePromptText(const std::wstring& version, const wchar_t* prompt = kUpgradePrompt) {
+std::wstring UpgradePromptText(const std::wstring& version,
+                               const wchar_t* prompt = kUpgradePrompt) {
     std::wstring text = prompt;
     const size_t at = text.find(L"%s");
     text.replace(at, 2, version);
@@ -55,7 +56,8 @@ void OnVersionFile(ILauncherTaskHost& app, const DownloadTask& task) {
     // the player is told to update the way the launcher was installed.
     if (!CanReplaceProgramAt(OwnProgramPath())) {
         if (!g_managedNoticeShown.exchange(true))
-            MessageBoxW(login, UpgradePromptText(app.LatestVersion(), kManagedUpgradePrompt).c_str(),
+            MessageBoxW(login,
+                        UpgradePromptText(app.LatestVersion(), kManagedUpgradePrompt).c_str(),
                         kUpgradeCaption, MB_OK);
         return;
     }
@@ -98,8 +100,8 @@ void OnUpgrader(ILauncherTaskHost& app, const DownloadTask& task) {
 }  // namespace
 
 void OnTaskEvent(std::uintptr_t userData, int kind, int event, int result, std::uintptr_t extra) {
-    if (event == static_cast<int>(TaskEvent::Progress) && kind == static_cast<int>(TaskKind::Upgrader) &&
-        userData != 0) {
+    if (event == static_cast<int>(TaskEvent::Progress) &&
+        kind == static_cast<int>(TaskKind::Upgrader) && userData != 0) {
         const int percent = static_cast<int>(extra);
         if (g_shownPercent.exchange(percent) != percent)
             reinterpret_cast<ILauncherTaskHost*>(userData)->PostUpgradeProgress(percent);
@@ -114,8 +116,10 @@ void OnTaskFinished(int result, ILauncherTaskHost& app, int kind, DownloadTask& 
     const bool ok = result == static_cast<int>(HttpResult::Ok);
     switch (static_cast<TaskKind>(kind)) {
         case TaskKind::VersionFile:
-            if (ok) OnVersionFile(app, task);
-            else NoteFailedUpdateDownload(kind, task);
+            if (ok)
+                OnVersionFile(app, task);
+            else
+                NoteFailedUpdateDownload(kind, task);
             break;
         case TaskKind::Upgrader:
             if (ok) {

@@ -7,8 +7,8 @@
 #include "net/download_task.h"
 #include "update/task_host.h"
 
-// The callback of every launcher task: userData is the launcher (its ILauncherTaskHost), and a Finished
-// event (whose extra is the task) goes on to OnTaskFinished. Other events are ignored.
+// The callback of every launcher task: userData is the launcher (its ILauncherTaskHost), and a
+// Finished event (whose extra is the task) goes on to OnTaskFinished. Other events are ignored.
 void OnTaskEvent(std::uintptr_t userData, int kind, int event, int result, std::uintptr_t extra);
 
 // By kind: a fetched version file may lead to the upgrade notice and the installer's
@@ -21,4 +21,5 @@ inline constexpr const wchar_t* kUpgradePrompt = L"检测到最新版本[%s]，�
 inline constexpr const wchar_t* kUpgradeCaption = L"升级提醒";
 // The notice of an install the launcher cannot replace itself (%s: the version offered).
 inline constexpr const wchar_t* kManagedUpgradePrompt =
-    L"检测到最新版本[%s]。此处的安装无法由启动器自动更新，请使用系统的软件包管理器（或原安装方式）更新。";
+    L"检测到最新版本[%s]"
+    L"。此处的安装无法由启动器自动更新，请使用系统的软件包管理器（或原安装方式）更新。";

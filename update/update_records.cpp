@@ -15,19 +15,32 @@ constexpr std::size_t kMaxSerialDigits = 18;
 
 const wchar_t* UpdateRefusalName(UpdateRefusal refusal) {
     switch (refusal) {
-        case UpdateRefusal::None: return L"";
-        case UpdateRefusal::VersionFileTooLarge: return L"version-file-too-large";
-        case UpdateRefusal::VersionFileSignature: return L"version-file-signature";
-        case UpdateRefusal::VersionFileKeys: return L"version-file-keys";
-        case UpdateRefusal::SerialRollback: return L"serial-rollback";
-        case UpdateRefusal::SerialReused: return L"serial-reused";
-        case UpdateRefusal::ClockBeforeBuild: return L"clock-before-build";
-        case UpdateRefusal::Expired: return L"expired";
-        case UpdateRefusal::ExpiryTooFar: return L"expiry-too-far";
-        case UpdateRefusal::VersionRollback: return L"version-rollback";
-        case UpdateRefusal::InstallerTooLarge: return L"installer-too-large";
-        case UpdateRefusal::InstallerDigest: return L"installer-digest";
-        case UpdateRefusal::InstallerSignature: return L"installer-signature";
+        case UpdateRefusal::None:
+            return L"";
+        case UpdateRefusal::VersionFileTooLarge:
+            return L"version-file-too-large";
+        case UpdateRefusal::VersionFileSignature:
+            return L"version-file-signature";
+        case UpdateRefusal::VersionFileKeys:
+            return L"version-file-keys";
+        case UpdateRefusal::SerialRollback:
+            return L"serial-rollback";
+        case UpdateRefusal::SerialReused:
+            return L"serial-reused";
+        case UpdateRefusal::ClockBeforeBuild:
+            return L"clock-before-build";
+        case UpdateRefusal::Expired:
+            return L"expired";
+        case UpdateRefusal::ExpiryTooFar:
+            return L"expiry-too-far";
+        case UpdateRefusal::VersionRollback:
+            return L"version-rollback";
+        case UpdateRefusal::InstallerTooLarge:
+            return L"installer-too-large";
+        case UpdateRefusal::InstallerDigest:
+            return L"installer-digest";
+        case UpdateRefusal::InstallerSignature:
+            return L"installer-signature";
     }
     return L"";
 }
@@ -39,7 +52,8 @@ void RecordUpdateRefusal(UpdateRefusal refusal) {
 
 void RecordStaleChannel(const std::wstring& expires) {
     // Cleared only when it was set: an accepted file does not rewrite the settings each run.
-    if (expires.empty() && GetIniString(kErrorSection, L"UpdateChannelStale", L"", L"").empty()) return;
+    if (expires.empty() && GetIniString(kErrorSection, L"UpdateChannelStale", L"", L"").empty())
+        return;
     WriteIniString(kErrorSection, L"UpdateChannelStale", expires, L"");
 }
 
@@ -55,7 +69,9 @@ bool ParseSerial(const std::wstring& text, std::uint64_t& value) {
 
 std::uint64_t RecordedVersionFileSerial() {
     std::uint64_t serial = 0;
-    return ParseSerial(GetIniString(L"version", L"serial", L"", GetLastUpgradeIniPath()), serial) ? serial : 0;
+    return ParseSerial(GetIniString(L"version", L"serial", L"", GetLastUpgradeIniPath()), serial)
+               ? serial
+               : 0;
 }
 
 AcceptedSerial RecordedAcceptedSerial() {
@@ -80,21 +96,26 @@ namespace {
 
 int RecordedUpgradeTries() {
     std::uint64_t tries = 0;
-    const std::wstring text = GetIniString(L"version", L"lastUpgradeTries", L"", GetLastUpgradeIniPath());
+    const std::wstring text =
+        GetIniString(L"version", L"lastUpgradeTries", L"", GetLastUpgradeIniPath());
     if (!ParseSerial(text, tries)) return 1;
-    return tries > static_cast<std::uint64_t>(kMaxUpgradeTries) ? kMaxUpgradeTries : static_cast<int>(tries);
+    return tries > static_cast<std::uint64_t>(kMaxUpgradeTries) ? kMaxUpgradeTries
+                                                                : static_cast<int>(tries);
 }
 
 }  // namespace
 
 std::wstring LastUpgradeForOffer() {
-    const std::wstring recorded = GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+    const std::wstring recorded =
+        GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
     return LastUpgradeHoldingBack(kClientDottedVersion, recorded, RecordedUpgradeTries());
 }
 
 void RecordUpgradeHandedOver(const std::wstring& version) {
-    const std::wstring recorded = GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+    const std::wstring recorded =
+        GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
     const int tries = recorded == version ? RecordedUpgradeTries() + 1 : 1;
-    WriteIniString(L"version", L"lastUpgradeTries", std::to_wstring(tries), GetLastUpgradeIniPath());
+    WriteIniString(L"version", L"lastUpgradeTries", std::to_wstring(tries),
+                   GetLastUpgradeIniPath());
     WriteIniString(L"version", L"lastUpgradeVer", version, GetLastUpgradeIniPath());
 }

@@ -11,18 +11,18 @@ struct AcceptedSerial;
 
 enum class UpdateRefusal {
     None,
-    VersionFileTooLarge,  // the version file announced more than its cap
-    VersionFileSignature, // no detached signature, one too long, or one that does not verify
-    VersionFileKeys,      // a signed file with a required key missing, malformed or repeated
-    SerialRollback,       // a serial below the highest one accepted before
-    SerialReused,         // the highest serial accepted before, on other content
-    ClockBeforeBuild,     // the running clock reads earlier than the day the launcher was built
-    Expired,              // the signed file's expiry has passed
-    ExpiryTooFar,         // the signed file's expiry lies too far ahead of the clock
-    VersionRollback,      // a version below the running one or the one last installed
-    InstallerTooLarge,    // the installer announced more than the version file's size
-    InstallerDigest,      // the installer's size or SHA-256 is not the version file's
-    InstallerSignature,   // the installer's own signature does not verify
+    VersionFileTooLarge,   // the version file announced more than its cap
+    VersionFileSignature,  // no detached signature, one too long, or one that does not verify
+    VersionFileKeys,       // a signed file with a required key missing, malformed or repeated
+    SerialRollback,        // a serial below the highest one accepted before
+    SerialReused,          // the highest serial accepted before, on other content
+    ClockBeforeBuild,      // the running clock reads earlier than the day the launcher was built
+    Expired,               // the signed file's expiry has passed
+    ExpiryTooFar,          // the signed file's expiry lies too far ahead of the clock
+    VersionRollback,       // a version below the running one or the one last installed
+    InstallerTooLarge,     // the installer announced more than the version file's size
+    InstallerDigest,       // the installer's size or SHA-256 is not the version file's
+    InstallerSignature,    // the installer's own signature does not verify
 };
 
 // The word recorded for a refusal ("" for None).

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 namespace {
-constexpr std::size_t kMaxDigits = 9; // any group fits 32 bits
+constexpr std::size_t kMaxDigits = 9;  // any group fits 32 bits
 }  // namespace
 
 bool ParseDottedVersion(const std::wstring& text, std::vector<std::uint32_t>& parts) {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "update/version_compare.h"
 #include "settings/helpers.h"
 #include "settings/launcher_settings.h"
+#include "update/version_compare.h"
 
 int VersionNumber(const std::wstring& dotted) { return ParseInt(RemoveAll(dotted, L".")); }
 
@@ -46,7 +46,8 @@ bool ShouldOfferUpgrade(const std::wstring& current, const std::wstring& range,
     return DecideUpgrade(current, range, last) == UpgradeVerdict::Offer;
 }
 
-std::wstring LastUpgradeHoldingBack(const std::wstring& running, const std::wstring& recorded, int tries) {
+std::wstring LastUpgradeHoldingBack(const std::wstring& running, const std::wstring& recorded,
+                                    int tries) {
     std::vector<std::uint32_t> now, last;
     if (!ParseDottedVersion(running, now) || !ParseDottedVersion(recorded, last)) return recorded;
     const bool didNotTake = CompareVersionParts(now, last) < 0;

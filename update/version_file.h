@@ -33,4 +33,5 @@ inline constexpr int kMaxUpgradeTries = 3;
 // handed to the installer means that upgrade did not take (the installer failed after the
 // launcher quit): the record then holds nothing back ("" is returned) until the version was
 // handed over kMaxUpgradeTries times. tries: how often it was handed over.
-std::wstring LastUpgradeHoldingBack(const std::wstring& running, const std::wstring& recorded, int tries);
+std::wstring LastUpgradeHoldingBack(const std::wstring& running, const std::wstring& recorded,
+                                    int tries);

@@ -41,7 +41,8 @@ void ZemActivate(HWND hwnd, int how, bool raise) {
     if (old == hwnd) return;
     if (old != nullptr && IsWindow(old)) {
         ZemSend(old, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(hwnd));
-        ZemSend(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0), reinterpret_cast<LPARAM>(hwnd));
+        ZemSend(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0),
+                reinterpret_cast<LPARAM>(hwnd));
     }
     Wm().active = hwnd;
     if (old == nullptr && hwnd != nullptr) {
@@ -49,14 +50,16 @@ void ZemActivate(HWND hwnd, int how, bool raise) {
     }
     if (hwnd == nullptr) {
         if (old != nullptr) {
-            for (HWND h : TopLevelsOfThread(GetCurrentThreadId())) ZemSend(h, WM_ACTIVATEAPP, FALSE, 0);
+            for (HWND h : TopLevelsOfThread(GetCurrentThreadId()))
+                ZemSend(h, WM_ACTIVATEAPP, FALSE, 0);
         }
         if (Wm().focus != nullptr) SetFocus(nullptr);
         return;
     }
     if (!IsWindow(hwnd)) return;
     ZemSend(hwnd, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));
-    ZemSend(hwnd, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(hwnd) ? 1 : 0), reinterpret_cast<LPARAM>(old));
+    ZemSend(hwnd, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(hwnd) ? 1 : 0),
+            reinterpret_cast<LPARAM>(old));
     // A window that handles WM_ACTIVATE itself still gets the keyboard, as on Windows: the
     // focus may not stay on a window that is no longer active.
     if (IsWindow(hwnd) && Wm().active == hwnd && !IsIconic(hwnd)) {
@@ -114,7 +117,9 @@ HWND SetFocus(HWND hwnd) {
     if (hwnd != nullptr && !IsWindow(hwnd)) return nullptr;
     if (old == hwnd) return old;
     Wm().focus = hwnd;
-    if (old != nullptr && IsWindow(old)) ZemSend(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-    if (hwnd != nullptr && IsWindow(hwnd)) ZemSend(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    if (old != nullptr && IsWindow(old))
+        ZemSend(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (hwnd != nullptr && IsWindow(hwnd))
+        ZemSend(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     return old;
 }

@@ -63,7 +63,8 @@ public:
     virtual bool ShellOpen(const std::wstring& file, const std::wstring& parameters) = 0;
     // Shows a popup menu at the screen point, modal on the calling thread, and returns the
     // chosen command (0 when dismissed).
-    virtual UINT TrackPopupMenu(HWND owner, const std::vector<CMenuEntry>& items, POINT point, UINT flags) = 0;
+    virtual UINT TrackPopupMenu(HWND owner, const std::vector<CMenuEntry>& items, POINT point,
+                                UINT flags) = 0;
     // Whether a tray would show a notification-area icon now; adding one fails otherwise.
     virtual bool TrayHostPresent() { return true; }
     // A notification-area icon was added or changed, or removed.

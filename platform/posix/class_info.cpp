@@ -1,6 +1,6 @@
 // Reading back a registered window class.
-#include "platform/posix/window_manager.h"
 #include "platform/posix/win32_window.h"
+#include "platform/posix/window_manager.h"
 
 BOOL GetClassInfoExW(HINSTANCE, LPCWSTR className, WNDCLASSEXW* out) {
     if (className == nullptr || out == nullptr || IS_INTRESOURCE(className)) return FALSE;

@@ -40,7 +40,8 @@ HDC CDeviceContext::ForWindow(HWND hwnd, const RECT* clientClip) {
     auto* dc = new CDeviceContext;
     dc->hwnd = hwnd;
     dc->screen = w == nullptr;
-    if (w != nullptr) dc->clientClip = clientClip != nullptr ? *clientClip : RECT{0, 0, w->Width(), w->Height()};
+    if (w != nullptr)
+        dc->clientClip = clientClip != nullptr ? *clientClip : RECT{0, 0, w->Width(), w->Height()};
     return Add(dc);
 }
 
@@ -176,29 +177,30 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     CGdiObject* o = CGdiObject::From(object);
     if (dc == nullptr || o == nullptr) return nullptr;
     switch (o->kind) {
-    case CGdiKind::kBitmap: {
-        if (!dc->memory) return nullptr;
-        auto* b = static_cast<CBitmapObject*>(o);
-        CBitmapObject* old = dc->state.bitmap;
-        if (old == b) return old;
-        if (b->selectedCount > 0 && !b->stock) return nullptr;  // a bitmap lives in one DC at a time
-        b->selectedCount++;
-        if (old != nullptr) old->selectedCount--;
-        dc->state.bitmap = b;
-        return old;
-    }
-    case CGdiKind::kFont: {
-        CFontObject* old = dc->state.font;
-        dc->state.font = static_cast<CFontObject*>(o);
-        return old;
-    }
-    case CGdiKind::kBrush: {
-        CBrushObject* old = dc->state.brush;
-        dc->state.brush = static_cast<CBrushObject*>(o);
-        return old;
-    }
-    case CGdiKind::kPen:
-        return o;
+        case CGdiKind::kBitmap: {
+            if (!dc->memory) return nullptr;
+            auto* b = static_cast<CBitmapObject*>(o);
+            CBitmapObject* old = dc->state.bitmap;
+            if (old == b) return old;
+            if (b->selectedCount > 0 && !b->stock)
+                return nullptr;  // a bitmap lives in one DC at a time
+            b->selectedCount++;
+            if (old != nullptr) old->selectedCount--;
+            dc->state.bitmap = b;
+            return old;
+        }
+        case CGdiKind::kFont: {
+            CFontObject* old = dc->state.font;
+            dc->state.font = static_cast<CFontObject*>(o);
+            return old;
+        }
+        case CGdiKind::kBrush: {
+            CBrushObject* old = dc->state.brush;
+            dc->state.brush = static_cast<CBrushObject*>(o);
+            return old;
+        }
+        case CGdiKind::kPen:
+            return o;
     }
     return nullptr;
 }

@@ -24,7 +24,8 @@ bool DecodeDib(const unsigned char* data, std::size_t size, DibPixels* out) {
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > size) return false;
     const uint64_t width = static_cast<uint64_t>(h.biWidth);
     const bool bottomUp = h.biHeight > 0;
-    const uint64_t height = bottomUp ? static_cast<uint64_t>(h.biHeight) : static_cast<uint64_t>(-static_cast<int64_t>(h.biHeight));
+    const uint64_t height = bottomUp ? static_cast<uint64_t>(h.biHeight)
+                                     : static_cast<uint64_t>(-static_cast<int64_t>(h.biHeight));
     if (width * height > kMaxPixels) return false;
 
     // Every offset in 64 bits: none of these sums can wrap for 32-bit header fields.
@@ -51,7 +52,8 @@ bool DecodeDib(const unsigned char* data, std::size_t size, DibPixels* out) {
             } else {
                 p = src + x * static_cast<uint64_t>(bpp / 8);
             }
-            dst[x] = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+            dst[x] = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                     static_cast<uint32_t>(p[2]) << 16;
         }
     }
     return true;

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 struct EmbeddedResource {
-    int typeId;            // numeric resource type (2 bitmap, 14 icon group, ...), 0 when named
+    int typeId;               // numeric resource type (2 bitmap, 14 icon group, ...), 0 when named
     const wchar_t* typeName;  // custom type name ("PNG"), null when numeric
     int id;
     const unsigned char* data;  // as Windows stores it (bitmaps without the file header)

@@ -16,7 +16,8 @@ struct CSource {
 // A plain copy (kCopy) repeats the row above where both come from the same source row, as
 // they do when a small picture is stretched over a window.
 template <bool kCopy = false, typename Op>
-bool Stretch(HDC dstDc, int x, int y, int cx, int cy, HDC srcDc, int x1, int y1, int cx1, int cy1, Op op) {
+bool Stretch(HDC dstDc, int x, int y, int cx, int cy, HDC srcDc, int x1, int y1, int cx1, int cy1,
+             Op op) {
     CDeviceContext* d = CDeviceContext::From(dstDc);
     CDeviceContext* s = CDeviceContext::From(srcDc);
     if (d == nullptr || s == nullptr) return false;
@@ -24,8 +25,10 @@ bool Stretch(HDC dstDc, int x, int y, int cx, int cy, HDC srcDc, int x1, int y1,
     if (!d->Target(&dt)) return true;  // nothing visible to draw on
     if (!s->Target(&st)) return false;
     if (cx <= 0 || cy <= 0 || cx1 <= 0 || cy1 <= 0) return cx >= 0 && cy >= 0;
-    int left = std::max<int>(dt.origin.x + x, dt.clip.left), right = std::min<int>(dt.origin.x + x + cx, dt.clip.right);
-    int top = std::max<int>(dt.origin.y + y, dt.clip.top), bottom = std::min<int>(dt.origin.y + y + cy, dt.clip.bottom);
+    int left = std::max<int>(dt.origin.x + x, dt.clip.left),
+        right = std::min<int>(dt.origin.x + x + cx, dt.clip.right);
+    int top = std::max<int>(dt.origin.y + y, dt.clip.top),
+        bottom = std::min<int>(dt.origin.y + y + cy, dt.clip.bottom);
     if (left >= right || top >= bottom) return true;
     // Source column of every destination column, computed once per call.
     thread_local std::vector<int> columns;
@@ -83,13 +86,15 @@ inline uint32_t Over(uint32_t dst, uint32_t src) {
 
 inline uint32_t ScaleAll(uint32_t src, uint32_t alpha) {
     uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) out |= ((((src >> shift) & 0xFF) * alpha + 127) / 255) << shift;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= ((((src >> shift) & 0xFF) * alpha + 127) / 255) << shift;
     return out;
 }
 
 inline uint32_t Constant(uint32_t dst, uint32_t src, uint32_t alpha) {
     uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) out |= BlendChannel((dst >> shift) & 0xFF, (src >> shift) & 0xFF, alpha) << shift;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= BlendChannel((dst >> shift) & 0xFF, (src >> shift) & 0xFF, alpha) << shift;
     return out;
 }
 
@@ -103,9 +108,12 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     CDrawTarget t;
     if (!dc->Target(&t)) return 1;
     uint32_t pixel = PixelFromColor(color);
-    int left = std::max<int>(t.origin.x + rect->left, t.clip.left), right = std::min<int>(t.origin.x + rect->right, t.clip.right);
-    int top = std::max<int>(t.origin.y + rect->top, t.clip.top), bottom = std::min<int>(t.origin.y + rect->bottom, t.clip.bottom);
-    for (int y = top; y < bottom; ++y) std::fill(t.surface->Row(y) + left, t.surface->Row(y) + std::max(left, right), pixel);
+    int left = std::max<int>(t.origin.x + rect->left, t.clip.left),
+        right = std::min<int>(t.origin.x + rect->right, t.clip.right);
+    int top = std::max<int>(t.origin.y + rect->top, t.clip.top),
+        bottom = std::min<int>(t.origin.y + rect->bottom, t.clip.bottom);
+    for (int y = top; y < bottom; ++y)
+        std::fill(t.surface->Row(y) + left, t.surface->Row(y) + std::max(left, right), pixel);
     return 1;
 }
 
@@ -114,25 +122,29 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     CDrawTarget t;
     if (dc == nullptr || !dc->Target(&t)) return CLR_INVALID;
     int px = t.origin.x + x, py = t.origin.y + y;
-    if (px < t.clip.left || px >= t.clip.right || py < t.clip.top || py >= t.clip.bottom) return CLR_INVALID;
+    if (px < t.clip.left || px >= t.clip.right || py < t.clip.top || py >= t.clip.bottom)
+        return CLR_INVALID;
     return ColorFromPixel(t.surface->At(px, py) & 0xFFFFFF);
 }
 
 BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
     if (rop == BLACKNESS || rop == WHITENESS) {
         RECT r{x, y, x + cx, y + cy};
-        HBRUSH brush = static_cast<HBRUSH>(GetStockObject(rop == BLACKNESS ? BLACK_BRUSH : WHITE_BRUSH));
+        HBRUSH brush =
+            static_cast<HBRUSH>(GetStockObject(rop == BLACKNESS ? BLACK_BRUSH : WHITE_BRUSH));
         return FillRect(dst, &r, brush) != 0;
     }
     return Stretch(dst, x, y, cx, cy, src, x1, y1, cx, cy, [](uint32_t& d, uint32_t s) { d = s; });
 }
 
-BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1, DWORD) {
-    return Stretch<true>(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, [](uint32_t& d, uint32_t s) { d = s; });
+BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1,
+                DWORD) {
+    return Stretch<true>(dst, x, y, cx, cy, src, x1, y1, cx1, cy1,
+                         [](uint32_t& d, uint32_t s) { d = s; });
 }
 
-BOOL TransparentBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1,
-                    UINT transparent) {
+BOOL TransparentBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1,
+                    int cy1, UINT transparent) {
     if (cx < 0 || cy < 0 || cx1 < 0 || cy1 < 0) return FALSE;
     uint32_t key = PixelFromColor(transparent & 0xFFFFFF);
     return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, [key](uint32_t& d, uint32_t s) {
@@ -145,18 +157,21 @@ BOOL AlphaBlend(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, 
     CDeviceContext* s = CDeviceContext::From(src);
     CDrawTarget st;
     if (s == nullptr || !s->Target(&st) || blend.BlendOp != AC_SRC_OVER) return FALSE;
-    if (cx < 0 || cy < 0 || cx1 < 0 || cy1 < 0 || x1 < 0 || y1 < 0 || st.origin.x + x1 + cx1 > st.clip.right ||
-        st.origin.y + y1 + cy1 > st.clip.bottom) {
+    if (cx < 0 || cy < 0 || cx1 < 0 || cy1 < 0 || x1 < 0 || y1 < 0 ||
+        st.origin.x + x1 + cx1 > st.clip.right || st.origin.y + y1 + cy1 > st.clip.bottom) {
         SetLastError(87);  // ERROR_INVALID_PARAMETER
         return FALSE;
     }
     uint32_t constant = blend.SourceConstantAlpha;
     if (blend.AlphaFormat & AC_SRC_ALPHA) {
-        if (constant == 255) return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, [](uint32_t& d, uint32_t v) { d = Over(d, v); });
+        if (constant == 255)
+            return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1,
+                           [](uint32_t& d, uint32_t v) { d = Over(d, v); });
         return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1,
                        [constant](uint32_t& d, uint32_t v) { d = Over(d, ScaleAll(v, constant)); });
     }
-    return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1, [constant](uint32_t& d, uint32_t v) { d = Constant(d, v, constant); });
+    return Stretch(dst, x, y, cx, cy, src, x1, y1, cx1, cy1,
+                   [constant](uint32_t& d, uint32_t v) { d = Constant(d, v, constant); });
 }
 
 BOOL GdiFlush(void) { return TRUE; }

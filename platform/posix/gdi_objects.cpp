@@ -103,8 +103,10 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
     if (h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0 ||
         h.biHeight == INT_MIN)
         return nullptr;
-    HBITMAP handle = NewBitmap(h.biWidth, h.biHeight > 0 ? h.biHeight : -h.biHeight, h.biHeight > 0, true);
-    if (bits != nullptr) *bits = static_cast<CBitmapObject*>(CGdiObject::From(handle))->surface.bits;
+    HBITMAP handle =
+        NewBitmap(h.biWidth, h.biHeight > 0 ? h.biHeight : -h.biHeight, h.biHeight > 0, true);
+    if (bits != nullptr)
+        *bits = static_cast<CBitmapObject*>(CGdiObject::From(handle))->surface.bits;
     return handle;
 }
 
@@ -119,7 +121,8 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
     HBITMAP handle = NewBitmap(picture.width, picture.height, false, false);
     auto* b = static_cast<CBitmapObject*>(CGdiObject::From(handle));
     for (int y = 0; y < picture.height; ++y)
-        std::memcpy(b->surface.Row(y), picture.rows.data() + static_cast<std::size_t>(y) * picture.width,
+        std::memcpy(b->surface.Row(y),
+                    picture.rows.data() + static_cast<std::size_t>(y) * picture.width,
                     static_cast<std::size_t>(picture.width) * sizeof(uint32_t));
     return handle;
 }
@@ -134,8 +137,8 @@ HFONT CreateFontIndirectW(const LOGFONTW* font) {
 }
 
 HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                  DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName) {
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName) {
     LOGFONTW lf{};
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -158,7 +161,8 @@ BOOL DeleteObject(HGDIOBJ object) {
     CGdiObject* o = CGdiObject::From(object);
     if (o == nullptr) return FALSE;
     if (o->stock) return TRUE;
-    if (auto* b = dynamic_cast<CBitmapObject*>(o); b != nullptr && b->selectedCount > 0) return FALSE;
+    if (auto* b = dynamic_cast<CBitmapObject*>(o); b != nullptr && b->selectedCount > 0)
+        return FALSE;
     CGdiObject::Unregister(o);
     delete o;
     return TRUE;

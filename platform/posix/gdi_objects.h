@@ -37,7 +37,8 @@ public:
 
 class CFontObject : public CGdiObject {
 public:
-    explicit CFontObject(const LOGFONTW& lf, bool stockObject = false) : CGdiObject(CGdiKind::kFont, stockObject), font(lf) {}
+    explicit CFontObject(const LOGFONTW& lf, bool stockObject = false)
+        : CGdiObject(CGdiKind::kFont, stockObject), font(lf) {}
     LOGFONTW font;
 };
 

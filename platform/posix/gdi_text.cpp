@@ -18,8 +18,10 @@ namespace {
 // font with Chinese glyphs is asked for first, so they are not left to whichever font the
 // fallback finds. Other faces keep their family with the desktop's Sans behind it.
 std::string FamiliesFor(const std::string& face) {
-    static const char* const kChineseFaces[] = {"微软雅黑", "Microsoft YaHei", "宋体", "SimSun", "新宋体", "NSimSun", "黑体", "SimHei"};
-    static const char kChinese[] = "WenQuanYi Micro Hei,Noto Sans CJK SC,Source Han Sans SC,Droid Sans Fallback";
+    static const char* const kChineseFaces[] = {"微软雅黑", "Microsoft YaHei", "宋体", "SimSun",
+                                                "新宋体",   "NSimSun",         "黑体", "SimHei"};
+    static const char kChinese[] =
+        "WenQuanYi Micro Hei,Noto Sans CJK SC,Source Han Sans SC,Droid Sans Fallback";
     for (const char* chinese : kChineseFaces)
         if (face == chinese) return std::string(kChinese) + ",Sans";
     return face + ",Sans";
@@ -59,7 +61,9 @@ double EmPixels(const std::string& family, int height, int weight) {
     pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
     pango_font_description_set_absolute_size(desc, height * PANGO_SCALE);
     PangoFontMetrics* metrics = pango_context_get_metrics(context, desc, nullptr);
-    double cell = static_cast<double>(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
+    double cell = static_cast<double>(pango_font_metrics_get_ascent(metrics) +
+                                      pango_font_metrics_get_descent(metrics)) /
+                  PANGO_SCALE;
     pango_font_metrics_unref(metrics);
     pango_font_description_free(desc);
     g_object_unref(context);
@@ -79,11 +83,13 @@ PangoLayout* MakeLayout(const LOGFONTW& lf, const std::wstring& text, UINT forma
     pango_font_description_set_family(desc, FamiliesFor(family).c_str());
     pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
     pango_font_description_set_style(desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(desc, EmPixels(family, lf.lfHeight, weight) * PANGO_SCALE);
+    pango_font_description_set_absolute_size(desc,
+                                             EmPixels(family, lf.lfHeight, weight) * PANGO_SCALE);
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
     PangoAttrList* attrs = pango_attr_list_new();
-    if (lf.lfUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (lf.lfUnderline)
+        pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (lf.lfStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
@@ -102,8 +108,10 @@ PangoLayout* MakeLayout(const LOGFONTW& lf, const std::wstring& text, UINT forma
         pango_layout_set_width(layout, wrapWidth * PANGO_SCALE);
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     }
-    if (format & DT_CENTER) pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-    else if (format & DT_RIGHT) pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+    if (format & DT_CENTER)
+        pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+    else if (format & DT_RIGHT)
+        pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
     return layout;
 }
 
@@ -121,7 +129,8 @@ inline uint32_t Mix(uint32_t dst, uint32_t color, uint32_t m) {
 int DrawTextW(HDC hdc, LPCWSTR text, int length, LPRECT rect, UINT format) {
     CDeviceContext* dc = CDeviceContext::From(hdc);
     if (dc == nullptr || text == nullptr || rect == nullptr) return 0;
-    std::wstring s = length < 0 ? std::wstring(text) : std::wstring(text, static_cast<size_t>(length));
+    std::wstring s =
+        length < 0 ? std::wstring(text) : std::wstring(text, static_cast<size_t>(length));
     const LOGFONTW& lf = (dc->state.font != nullptr ? dc->state.font : ZemDefaultFont())->font;
     int rectWidth = rect->right - rect->left;
     PangoLayout* layout = MakeLayout(lf, s, format, rectWidth);
@@ -130,9 +139,11 @@ int DrawTextW(HDC hdc, LPCWSTR text, int length, LPRECT rect, UINT format) {
     int w = logical.width, h = logical.height;
     if (s.empty()) {
         w = 0;
-        PangoFontMetrics* m = pango_context_get_metrics(pango_layout_get_context(layout),
-                                                        pango_layout_get_font_description(layout), nullptr);
-        h = (pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m) + PANGO_SCALE - 1) / PANGO_SCALE;
+        PangoFontMetrics* m = pango_context_get_metrics(
+            pango_layout_get_context(layout), pango_layout_get_font_description(layout), nullptr);
+        h = (pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m) + PANGO_SCALE -
+             1) /
+            PANGO_SCALE;
         pango_font_metrics_unref(m);
     }
     if (format & DT_CALCRECT) {
@@ -143,11 +154,15 @@ int DrawTextW(HDC hdc, LPCWSTR text, int length, LPRECT rect, UINT format) {
     }
     int x = rect->left, y = rect->top;
     int areaWidth = (pango_layout_get_width(layout) > 0) ? rectWidth : w;
-    if (format & DT_CENTER) x = rect->left + (rectWidth - areaWidth) / 2;
-    else if (format & DT_RIGHT) x = rect->right - areaWidth;
+    if (format & DT_CENTER)
+        x = rect->left + (rectWidth - areaWidth) / 2;
+    else if (format & DT_RIGHT)
+        x = rect->right - areaWidth;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - h) / 2;
-        else if (format & DT_BOTTOM) y = rect->bottom - h;
+        if (format & DT_VCENTER)
+            y = rect->top + (rect->bottom - rect->top - h) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect->bottom - h;
     }
     int result = (y - rect->top) + h;
     CDrawTarget t;
@@ -163,9 +178,11 @@ int DrawTextW(HDC hdc, LPCWSTR text, int length, LPRECT rect, UINT format) {
     }
     if (dc->state.bkMode == OPAQUE) {
         uint32_t bk = PixelFromColor(dc->state.bkColor);
-        RECT box{t.origin.x + x + logical.x, t.origin.y + y, t.origin.x + x + logical.x + areaWidth, t.origin.y + y + h};
+        RECT box{t.origin.x + x + logical.x, t.origin.y + y, t.origin.x + x + logical.x + areaWidth,
+                 t.origin.y + y + h};
         IntersectRect(&box, &box, &clip);
-        for (int py = box.top; py < box.bottom; ++py) std::fill(t.surface->Row(py) + box.left, t.surface->Row(py) + box.right, bk);
+        for (int py = box.top; py < box.bottom; ++py)
+            std::fill(t.surface->Row(py) + box.left, t.surface->Row(py) + box.right, bk);
     }
     if (!IsRectEmpty(&clip)) {
         int mw = clip.right - clip.left, mh = clip.bottom - clip.top;

@@ -4,7 +4,8 @@
 #include "platform/posix/win32_resources.h"
 
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
-    if (instance == nullptr && IS_INTRESOURCE(name)) return reinterpret_cast<HICON>(const_cast<LPWSTR>(name));
+    if (instance == nullptr && IS_INTRESOURCE(name))
+        return reinterpret_cast<HICON>(const_cast<LPWSTR>(name));
     HRSRC group = FindResourceW(instance, name, RT_GROUP_ICON);
     if (group == nullptr) return nullptr;
     return reinterpret_cast<HICON>(LockResource(LoadResource(instance, group)));

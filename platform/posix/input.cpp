@@ -76,8 +76,10 @@ void PostTo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool input) {
     std::shared_ptr<CMessageQueue> q = CMessageQueue::OfThread(w->thread);
     if (!q) return;
     const MSG m = ZemMakeMessage(hwnd, msg, wParam, lParam);
-    if (input) q->PostInput(m);
-    else q->Post(m);
+    if (input)
+        q->PostInput(m);
+    else
+        q->Post(m);
 }
 
 LPARAM ClientPoint(HWND hwnd, POINT screen) {
@@ -110,8 +112,10 @@ void CheckLeave(HWND under) {
 bool ClickActivate(HWND target, UINT buttonMessage) {
     CWindow* top = Wm().TopLevelOf(Wm().Find(target));
     if (top != nullptr && Wm().active != top->handle && !(top->exStyle & WS_EX_NOACTIVATE)) {
-        LRESULT r = SendMessageW(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELPARAM(HTCLIENT, buttonMessage));
-        if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) ZemActivate(top->handle, WA_CLICKACTIVE, true);
+        LRESULT r = SendMessageW(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
+                                 MAKELPARAM(HTCLIENT, buttonMessage));
+        if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT)
+            ZemActivate(top->handle, WA_CLICKACTIVE, true);
         if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return false;
     } else if (top != nullptr) {
         Wm().PlaceInZOrder(top, HWND_TOP);
@@ -173,13 +177,14 @@ void ZemInputMouseMove(POINT screen) {
     }
     HWND target = Target(screen);
     CheckLeave(target);
-    if (s.hoverWindow != nullptr &&
-        (std::abs(screen.x - s.hoverPoint.x) > kHoverBox / 2 || std::abs(screen.y - s.hoverPoint.y) > kHoverBox / 2)) {
+    if (s.hoverWindow != nullptr && (std::abs(screen.x - s.hoverPoint.x) > kHoverBox / 2 ||
+                                     std::abs(screen.y - s.hoverPoint.y) > kHoverBox / 2)) {
         s.hoverPoint = screen;
         s.hoverStart = GetTickCount();
     }
     if (target == nullptr) return;
-    SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     PostTo(target, WM_MOUSEMOVE, MouseKeys(), ClientPoint(target, screen), true);
 }
 
@@ -208,8 +213,9 @@ void ZemInputMouseButton(CMouseButton button, bool down, POINT screen) {
         if (!IsWindow(target)) return;
         CWindow* w = Wm().Find(target);
         DWORD now = GetTickCount();
-        bool dbl = (w->cls->style & CS_DBLCLKS) && s.lastClickWindow == target && s.lastClickMessage == msg &&
-                   now - s.lastClickTime <= kDoubleClickMs && std::abs(screen.x - s.lastClickPoint.x) <= 2 &&
+        bool dbl = (w->cls->style & CS_DBLCLKS) && s.lastClickWindow == target &&
+                   s.lastClickMessage == msg && now - s.lastClickTime <= kDoubleClickMs &&
+                   std::abs(screen.x - s.lastClickPoint.x) <= 2 &&
                    std::abs(screen.y - s.lastClickPoint.y) <= 2;
         if (dbl) {
             s.lastClickWindow = nullptr;
@@ -232,7 +238,8 @@ void ZemInputKey(UINT vk, bool down) {
     HWND target = Wm().focus != nullptr ? Wm().focus : Wm().active;
     if (target == nullptr) return;
     LPARAM lParam = 1 | (wasDown ? (1 << 30) : 0) | (down ? 0 : (static_cast<LPARAM>(3) << 30));
-    PostTo(target, down ? WM_KEYDOWN : WM_KEYUP, vk, static_cast<LPARAM>(static_cast<DWORD>(lParam)), true);
+    PostTo(target, down ? WM_KEYDOWN : WM_KEYUP, vk,
+           static_cast<LPARAM>(static_cast<DWORD>(lParam)), true);
 }
 
 void ZemInputNoteRetrieved(const MSG& msg) {
@@ -287,9 +294,12 @@ void ZemInputStartMoveLoop(HWND hwnd) {
     // The loop follows the button that is down, the left one first (a window dragged with
     // the right button moves as well as with the left).
     CMouseButton button;
-    if (s.asyncKeys[VK_LBUTTON] & 0x80) button = CMouseButton::kLeft;
-    else if (s.asyncKeys[VK_RBUTTON] & 0x80) button = CMouseButton::kRight;
-    else return;
+    if (s.asyncKeys[VK_LBUTTON] & 0x80)
+        button = CMouseButton::kLeft;
+    else if (s.asyncKeys[VK_RBUTTON] & 0x80)
+        button = CMouseButton::kRight;
+    else
+        return;
     SendMessageW(w->handle, WM_ENTERSIZEMOVE, 0, 0);
     if (!IsWindow(w->handle)) return;
     POINT press = s.pressPoint[static_cast<int>(button)];
@@ -313,18 +323,21 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
     CInputState& s = State();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     if (track->dwFlags & TME_QUERY) {
-        track->dwFlags = (s.leaveWindow != nullptr ? TME_LEAVE : 0) | (s.hoverWindow != nullptr ? TME_HOVER : 0);
+        track->dwFlags =
+            (s.leaveWindow != nullptr ? TME_LEAVE : 0) | (s.hoverWindow != nullptr ? TME_HOVER : 0);
         track->hwndTrack = s.leaveWindow != nullptr ? s.leaveWindow : s.hoverWindow;
         track->dwHoverTime = s.hoverTime;
         return TRUE;
     }
     if (!IsWindow(track->hwndTrack)) return FALSE;
     if (track->dwFlags & TME_CANCEL) {
-        if ((track->dwFlags & TME_LEAVE) && s.leaveWindow == track->hwndTrack) s.leaveWindow = nullptr;
-        if ((track->dwFlags & TME_HOVER) && s.hoverWindow == track->hwndTrack) s.hoverWindow = nullptr;
+        if ((track->dwFlags & TME_LEAVE) && s.leaveWindow == track->hwndTrack)
+            s.leaveWindow = nullptr;
+        if ((track->dwFlags & TME_HOVER) && s.hoverWindow == track->hwndTrack)
+            s.hoverWindow = nullptr;
         return TRUE;
     }
-    const bool over = s.outside ? false
+    const bool over = s.outside                 ? false
                       : s.overWidget != nullptr ? s.overWidget == track->hwndTrack
                                                 : Wm().WindowAt(s.cursor) == track->hwndTrack;
     if (track->dwFlags & TME_LEAVE) {

@@ -11,7 +11,8 @@
 
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
     CWindow* w = CWindowManager::Get().Find(hwnd);
-    if (w == nullptr || w->IsChild() || !(w->exStyle & WS_EX_LAYERED) || w->layered == CLayeredMode::kUpdated) {
+    if (w == nullptr || w->IsChild() || !(w->exStyle & WS_EX_LAYERED) ||
+        w->layered == CLayeredMode::kUpdated) {
         SetLastError(87);
         return FALSE;
     }
@@ -27,10 +28,11 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
     return TRUE;
 }
 
-BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* dstPoint, SIZE* size, HDC src, POINT* srcPoint, COLORREF key,
-                         BLENDFUNCTION* blend, DWORD flags) {
+BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* dstPoint, SIZE* size, HDC src, POINT* srcPoint,
+                         COLORREF key, BLENDFUNCTION* blend, DWORD flags) {
     CWindow* w = CWindowManager::Get().Find(hwnd);
-    if (w == nullptr || w->IsChild() || !(w->exStyle & WS_EX_LAYERED) || w->layered == CLayeredMode::kAttributes) {
+    if (w == nullptr || w->IsChild() || !(w->exStyle & WS_EX_LAYERED) ||
+        w->layered == CLayeredMode::kAttributes) {
         SetLastError(87);
         return FALSE;
     }
@@ -48,8 +50,10 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* dstPoint, SIZE* size, HDC src, P
         CSurface picture;
         picture.Allocate(cx, cy, false, 0);
         uint32_t keyPixel = PixelFromColor(key & 0xFFFFFF);
-        uint32_t constant = (flags & ULW_ALPHA) && blend != nullptr ? blend->SourceConstantAlpha : 255;
-        bool perPixel = (flags & ULW_ALPHA) && blend != nullptr && (blend->AlphaFormat & AC_SRC_ALPHA);
+        uint32_t constant =
+            (flags & ULW_ALPHA) && blend != nullptr ? blend->SourceConstantAlpha : 255;
+        bool perPixel =
+            (flags & ULW_ALPHA) && blend != nullptr && (blend->AlphaFormat & AC_SRC_ALPHA);
         // The usual picture, per-pixel alpha with no key and no constant, copies row by row.
         const bool plain = perPixel && !(flags & ULW_COLORKEY) && constant == 255;
         for (int y = 0; y < cy; ++y) {
@@ -59,7 +63,8 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* dstPoint, SIZE* size, HDC src, P
                 const int left = std::max(0, t.clip.left - (t.origin.x + from.x));
                 const int right = std::min(cx, t.clip.right - (t.origin.x + from.x));
                 if (left < right) {
-                    std::memcpy(picture.Row(y) + left, t.surface->Row(sy) + t.origin.x + from.x + left,
+                    std::memcpy(picture.Row(y) + left,
+                                t.surface->Row(sy) + t.origin.x + from.x + left,
                                 sizeof(uint32_t) * static_cast<size_t>(right - left));
                 }
                 continue;
@@ -72,7 +77,8 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* dstPoint, SIZE* size, HDC src, P
                 if ((flags & ULW_COLORKEY) && (p & 0xFFFFFF) == keyPixel) p = 0;
                 if (constant != 255) {
                     uint32_t out = 0;
-                    for (int shift = 0; shift < 32; shift += 8) out |= ((((p >> shift) & 0xFF) * constant + 127) / 255) << shift;
+                    for (int shift = 0; shift < 32; shift += 8)
+                        out |= ((((p >> shift) & 0xFF) * constant + 127) / 255) << shift;
                     p = out;
                 }
                 picture.Row(y)[x] = p;

@@ -8,9 +8,9 @@
 #include "platform/posix/win32_menu.h"
 
 struct CMenuEntry {
-    UINT commandId = 0;  // 0 for popups and separators
-    UINT state = 0;      // MF_CHECKED, MF_GRAYED, MF_DISABLED, MF_POPUP, MF_SEPARATOR
-    std::wstring text;   // as in the resource, '&' prefixes included
+    UINT commandId = 0;                // 0 for popups and separators
+    UINT state = 0;                    // MF_CHECKED, MF_GRAYED, MF_DISABLED, MF_POPUP, MF_SEPARATOR
+    std::wstring text;                 // as in the resource, '&' prefixes included
     std::vector<CMenuEntry> children;  // the items of a popup
 
     bool IsSeparator() const { return (state & MF_SEPARATOR) != 0; }

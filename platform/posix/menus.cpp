@@ -1,11 +1,11 @@
 // Menus of the Linux build: built from the embedded menu table, kept in a handle table that
 // any thread may use (menus belong to no thread on Windows either), and shown by the display
 // backend. Items are found by position or, by command, in the menu and all its popups.
+#include <cwchar>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
-#include <cwchar>
 
 #include "platform/posix/backend.h"
 #include "platform/posix/embedded_resources.h"
@@ -107,7 +107,8 @@ bool ZemMenuOffersCommand(const std::vector<CMenuEntry>& entries, UINT commandId
     if (commandId == 0) return false;
     for (const CMenuEntry& e : entries) {
         if (!e.IsEnabled()) continue;
-        if (e.IsPopup() ? ZemMenuOffersCommand(e.children, commandId) : (!e.IsSeparator() && e.commandId == commandId))
+        if (e.IsPopup() ? ZemMenuOffersCommand(e.children, commandId)
+                        : (!e.IsSeparator() && e.commandId == commandId))
             return true;
     }
     return false;
@@ -127,7 +128,8 @@ HMENU LoadMenuW(HINSTANCE, LPCWSTR name) {
             root = NewMenu();
             open.push_back(root);
         }
-        if (e.depth < 0 || static_cast<std::size_t>(e.depth) >= open.size()) continue;  // malformed table
+        if (e.depth < 0 || static_cast<std::size_t>(e.depth) >= open.size())
+            continue;  // malformed table
         open.resize(static_cast<std::size_t>(e.depth) + 1);
         CMenuItem item;
         item.text = e.text != nullptr ? e.text : L"";
@@ -148,7 +150,8 @@ HMENU LoadMenuW(HINSTANCE, LPCWSTR name) {
 HMENU GetSubMenu(HMENU menu, int position) {
     std::lock_guard<std::mutex> guard(Table().lock);
     CMenu* m = Find(menu);
-    if (m == nullptr || position < 0 || static_cast<std::size_t>(position) >= m->items.size()) return nullptr;
+    if (m == nullptr || position < 0 || static_cast<std::size_t>(position) >= m->items.size())
+        return nullptr;
     return m->items[static_cast<std::size_t>(position)].popup;
 }
 
@@ -178,8 +181,10 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
     CMenuItem* it = Locate(Find(menu), item, check).Item();
     if (it == nullptr) return static_cast<DWORD>(-1);
     DWORD previous = it->state & MF_CHECKED;
-    if (check & MF_CHECKED) it->state |= MF_CHECKED;
-    else it->state &= ~static_cast<UINT>(MF_CHECKED);
+    if (check & MF_CHECKED)
+        it->state |= MF_CHECKED;
+    else
+        it->state &= ~static_cast<UINT>(MF_CHECKED);
     return previous;
 }
 
@@ -192,7 +197,8 @@ int GetMenuItemCount(HMENU menu) {
 UINT GetMenuItemID(HMENU menu, int position) {
     std::lock_guard<std::mutex> guard(Table().lock);
     CMenu* m = Find(menu);
-    if (m == nullptr || position < 0 || static_cast<std::size_t>(position) >= m->items.size()) return static_cast<UINT>(-1);
+    if (m == nullptr || position < 0 || static_cast<std::size_t>(position) >= m->items.size())
+        return static_cast<UINT>(-1);
     const CMenuItem& it = m->items[static_cast<std::size_t>(position)];
     return it.popup != nullptr ? static_cast<UINT>(-1) : it.commandId;
 }

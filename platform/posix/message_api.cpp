@@ -18,7 +18,8 @@ DWORD GetCurrentThreadId(void) {
 
 DWORD GetTickCount(void) {
     using namespace std::chrono;
-    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<DWORD>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 MSG ZemMakeMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -36,9 +37,13 @@ namespace {
 
 thread_local DWORD g_messageTime = 0;
 
-MSG Make(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return ZemMakeMessage(hwnd, msg, wParam, lParam); }
+MSG Make(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return ZemMakeMessage(hwnd, msg, wParam, lParam);
+}
 
-bool FilterHasPaint(UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (WM_PAINT >= lo && WM_PAINT <= hi); }
+bool FilterHasPaint(UINT lo, UINT hi) {
+    return (lo == 0 && hi == 0) || (WM_PAINT >= lo && WM_PAINT <= hi);
+}
 
 // The heart of GetMessageW and PeekMessageW: sent calls first, then posted messages, the quit
 // request, input, and finally WM_PAINT for a window that needs painting.
@@ -98,7 +103,8 @@ BOOL TranslateMessage(const MSG* msg) {
         ch = control ? static_cast<WCHAR>(vk - 'A' + 1) : static_cast<WCHAR>(shift ? vk : vk + 32);
     } else if (vk >= '0' && vk <= '9' && !control) {
         ch = static_cast<WCHAR>(vk);
-    } else if (vk == VK_SPACE || vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE) {
+    } else if (vk == VK_SPACE || vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB ||
+               vk == VK_ESCAPE) {
         ch = static_cast<WCHAR>(vk);
     }
     if (ch == 0) return FALSE;
@@ -123,7 +129,8 @@ LRESULT ZemSend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (w->thread == GetCurrentThreadId()) return CallWindowProcW(w->proc, hwnd, msg, wParam, lParam);
+    if (w->thread == GetCurrentThreadId())
+        return CallWindowProcW(w->proc, hwnd, msg, wParam, lParam);
     std::shared_ptr<CMessageQueue> target = CMessageQueue::OfThread(w->thread);
     if (!target) return 0;
     return target->CallOnThread([=]() -> LRESULT {
@@ -132,7 +139,9 @@ LRESULT ZemSend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     });
 }
 
-LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return ZemSend(hwnd, msg, wParam, lParam); }
+LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return ZemSend(hwnd, msg, wParam, lParam);
+}
 
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd == nullptr) {

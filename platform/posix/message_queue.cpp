@@ -65,8 +65,8 @@ void CMessageQueue::Post(const MSG& msg) {
 void CMessageQueue::PostInput(const MSG& msg) {
     {
         std::lock_guard<std::mutex> guard(mutex);
-        if (msg.message == WM_MOUSEMOVE && !input_.empty() && input_.back().message == WM_MOUSEMOVE &&
-            input_.back().hwnd == msg.hwnd) {
+        if (msg.message == WM_MOUSEMOVE && !input_.empty() &&
+            input_.back().message == WM_MOUSEMOVE && input_.back().hwnd == msg.hwnd) {
             input_.back() = msg;
         } else {
             input_.push_back(msg);

@@ -15,7 +15,9 @@ std::vector<CMonitor> CDisplayBackend::Monitors() const {
 
 namespace {
 
-HMONITOR HandleOf(size_t index) { return reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(index + 1)); }
+HMONITOR HandleOf(size_t index) {
+    return reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(index + 1));
+}
 
 long long Overlap(const RECT& a, const RECT& b) {
     long long w = std::min(a.right, b.right) - std::max(a.left, b.left);
@@ -34,9 +36,9 @@ HMONITOR Fallback(const std::vector<CMonitor>& list, DWORD flags, POINT near) {
     if (list.empty() || flags == MONITOR_DEFAULTTONULL) return nullptr;
     size_t best = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        bool better = flags == MONITOR_DEFAULTTONEAREST
-                          ? DistanceSquared(list[i].rect, near) < DistanceSquared(list[best].rect, near)
-                          : list[i].primary && !list[best].primary;
+        bool better = flags == MONITOR_DEFAULTTONEAREST ? DistanceSquared(list[i].rect, near) <
+                                                              DistanceSquared(list[best].rect, near)
+                                                        : list[i].primary && !list[best].primary;
         if (better) best = i;
     }
     return HandleOf(best);
@@ -48,7 +50,8 @@ HMONITOR MonitorFromPoint(POINT point, DWORD flags) {
     const std::vector<CMonitor> list = Backend().Monitors();
     for (size_t i = 0; i < list.size(); ++i) {
         const RECT& r = list[i].rect;
-        if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) return HandleOf(i);
+        if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
+            return HandleOf(i);
     }
     return Fallback(list, flags, point);
 }
@@ -58,7 +61,10 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
     {
         std::lock_guard<std::recursive_mutex> guard(CWindowManager::Get().lock);
         CWindow* w = CWindowManager::Get().Find(hwnd);
-        if (w == nullptr) return flags == MONITOR_DEFAULTTONULL ? nullptr : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+        if (w == nullptr)
+            return flags == MONITOR_DEFAULTTONULL
+                       ? nullptr
+                       : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
         // A minimised window belongs to the monitor it comes back on.
         if (w->style & WS_MINIMIZE) {
             r = w->restoreRect;
@@ -77,7 +83,8 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
         }
     }
     if (best < list.size()) return HandleOf(best);
-    return Fallback(list, flags, POINT{r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2});
+    return Fallback(list, flags,
+                    POINT{r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2});
 }
 
 BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info) {

@@ -49,31 +49,33 @@ BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data) {
         std::lock_guard<std::mutex> guard(List().lock);
         CTrayIcon* existing = Find(data->hWnd, data->uID);
         switch (message) {
-        case NIM_ADD:
-            // An icon needs a window to report to; the same (window, id) cannot be added twice.
-            if (existing != nullptr || !IsWindow(data->hWnd)) return FALSE;
-            List().icons.push_back(CTrayIcon{});
-            existing = &List().icons.back();
-            existing->hwnd = data->hWnd;
-            existing->id = data->uID;
-            Apply(*existing, *data);
-            break;
-        case NIM_MODIFY:
-            if (existing == nullptr) return FALSE;
-            Apply(*existing, *data);
-            break;
-        case NIM_DELETE:
-            if (existing == nullptr) return FALSE;
-            List().icons.erase(List().icons.begin() + (existing - List().icons.data()));
-            existing = nullptr;
-            break;
-        default:
-            return FALSE;
+            case NIM_ADD:
+                // An icon needs a window to report to; the same (window, id) cannot be added twice.
+                if (existing != nullptr || !IsWindow(data->hWnd)) return FALSE;
+                List().icons.push_back(CTrayIcon{});
+                existing = &List().icons.back();
+                existing->hwnd = data->hWnd;
+                existing->id = data->uID;
+                Apply(*existing, *data);
+                break;
+            case NIM_MODIFY:
+                if (existing == nullptr) return FALSE;
+                Apply(*existing, *data);
+                break;
+            case NIM_DELETE:
+                if (existing == nullptr) return FALSE;
+                List().icons.erase(List().icons.begin() + (existing - List().icons.data()));
+                existing = nullptr;
+                break;
+            default:
+                return FALSE;
         }
         if (existing != nullptr) shown = *existing;
     }
-    if (message == NIM_DELETE) Backend().TrayIconRemoved(data->hWnd, data->uID);
-    else Backend().TrayIconChanged(shown);
+    if (message == NIM_DELETE)
+        Backend().TrayIconRemoved(data->hWnd, data->uID);
+    else
+        Backend().TrayIconChanged(shown);
     return TRUE;
 }
 
@@ -100,7 +102,8 @@ bool ZemTrayIconMouse(HWND hwnd, UINT id, UINT mouseMessage) {
         callback = icon->callbackMessage;
     }
     if (callback == 0) return false;
-    return PostMessageW(hwnd, callback, static_cast<WPARAM>(id), static_cast<LPARAM>(mouseMessage)) != FALSE;
+    return PostMessageW(hwnd, callback, static_cast<WPARAM>(id),
+                        static_cast<LPARAM>(mouseMessage)) != FALSE;
 }
 
 void ZemTrayIconsWindowGone(HWND hwnd) {

@@ -35,7 +35,8 @@ void UpdateTree(HWND hwnd) {
 
 HWND ZemWindowNeedingPaint(DWORD thread, HWND filter) {
     std::lock_guard<std::recursive_mutex> guard(Wm().lock);
-    if (filter != nullptr && filter != reinterpret_cast<HWND>(-1)) return NeedingPaint(Wm().Find(filter));
+    if (filter != nullptr && filter != reinterpret_cast<HWND>(-1))
+        return NeedingPaint(Wm().Find(filter));
     for (HWND h : Wm().zOrder) {
         CWindow* w = Wm().Find(h);
         if (w == nullptr || w->thread != thread) continue;
@@ -100,7 +101,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     HDC hdc = CDeviceContext::ForWindow(hwnd, &update);
     ps->hdc = hdc;
     ps->rcPaint = update;
-    if (erase) ps->fErase = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
+    if (erase)
+        ps->fErase = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
     return hdc;
 }
 
@@ -151,7 +153,8 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
     for (HWND h : targets) {
         CWindow* w = Wm().Find(h);
         if (w == nullptr) continue;
-        if (flags & RDW_INVALIDATE) ZemInvalidate(w, hwnd != nullptr ? rect : nullptr, (flags & RDW_ERASE) != 0);
+        if (flags & RDW_INVALIDATE)
+            ZemInvalidate(w, hwnd != nullptr ? rect : nullptr, (flags & RDW_ERASE) != 0);
         if (flags & RDW_VALIDATE) ZemValidate(w, hwnd != nullptr ? rect : nullptr);
         if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) UpdateTree(h);
     }

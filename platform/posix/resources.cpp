@@ -13,7 +13,9 @@ struct ModuleTag {
 } g_module;
 
 bool TypeMatches(const EmbeddedResource& r, LPCWSTR type) {
-    if (IS_INTRESOURCE(type)) return r.typeName == nullptr && r.typeId == static_cast<int>(reinterpret_cast<ULONG_PTR>(type));
+    if (IS_INTRESOURCE(type))
+        return r.typeName == nullptr &&
+               r.typeId == static_cast<int>(reinterpret_cast<ULONG_PTR>(type));
     return r.typeName != nullptr && std::wcscmp(r.typeName, type) == 0;
 }
 

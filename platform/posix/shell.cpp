@@ -38,7 +38,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     if (uiThread == 0 || uiThread == GetCurrentThreadId()) return ShowBox(owner, t, c, type);
     std::shared_ptr<CMessageQueue> target = CMessageQueue::OfThread(uiThread);
     if (!target) return ShowBox(owner, t, c, type);
-    return static_cast<int>(target->CallOnThread([=]() -> LRESULT { return ShowBox(owner, t, c, type); }));
+    return static_cast<int>(
+        target->CallOnThread([=]() -> LRESULT { return ShowBox(owner, t, c, type); }));
 }
 
 HINSTANCE ShellExecuteW(HWND, LPCWSTR, LPCWSTR file, LPCWSTR parameters, LPCWSTR, INT) {

@@ -21,7 +21,9 @@ public:
     CSurface& operator=(CSurface&&) = default;
 
     void Allocate(int w, int h, bool bottomUpRows, uint32_t fill = 0);
-    uint32_t* Row(int y) { return bits + static_cast<std::size_t>(bottomUp ? height - 1 - y : y) * width; }
+    uint32_t* Row(int y) {
+        return bits + static_cast<std::size_t>(bottomUp ? height - 1 - y : y) * width;
+    }
     const uint32_t* Row(int y) const {
         return bits + static_cast<std::size_t>(bottomUp ? height - 1 - y : y) * width;
     }
@@ -33,5 +35,9 @@ private:
 };
 
 // COLORREF 0x00BBGGRR to a pixel 0x00RRGGBB and back.
-inline uint32_t PixelFromColor(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
-inline uint32_t ColorFromPixel(uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
+inline uint32_t PixelFromColor(uint32_t c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+inline uint32_t ColorFromPixel(uint32_t p) {
+    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}

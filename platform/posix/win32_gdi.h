@@ -206,8 +206,8 @@ COLORREF GetPixel(HDC hdc, int x, int y);
 BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);
 BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1,
                 DWORD rop);
-BOOL TransparentBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1,
-                    UINT transparent);
+BOOL TransparentBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1,
+                    int cy1, UINT transparent);
 BOOL AlphaBlend(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1,
                 BLENDFUNCTION blend);
 int DrawTextW(HDC hdc, LPCWSTR text, int length, LPRECT rect, UINT format);

@@ -8,9 +8,9 @@
 #include "platform/posix/input_router.h"
 #include "platform/posix/message_queue.h"
 #include "platform/posix/paint_state.h"
+#include "platform/posix/tray_icons.h"
 #include "platform/posix/win32_gdi.h"
 #include "platform/posix/win32_message.h"
-#include "platform/posix/tray_icons.h"
 #include "platform/posix/window_manager.h"
 #include "platform/posix/window_ops.h"
 
@@ -67,7 +67,8 @@ DWORD GetLastError(void) { return g_lastError; }
 void SetLastError(DWORD error) { g_lastError = error; }
 
 ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
-    if (wc == nullptr || wc->lpszClassName == nullptr || IS_INTRESOURCE(wc->lpszClassName)) return 0;
+    if (wc == nullptr || wc->lpszClassName == nullptr || IS_INTRESOURCE(wc->lpszClassName))
+        return 0;
     if (Wm().FindClass(wc->lpszClassName)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
@@ -85,8 +86,9 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     return static_cast<ATOM>(0xC000 + Wm().classes.size());
 }
 
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
+                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID param) {
     auto cls = Wm().FindClass(className);
     if (!cls) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -113,7 +115,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (!child) finalStyle |= WS_CLIPSIBLINGS;
     if (!child && !(style & WS_POPUP)) finalStyle |= WS_CAPTION;
     DWORD finalEx = exStyle;
-    if ((finalStyle & WS_CAPTION) == WS_CAPTION || (finalStyle & WS_THICKFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+    if ((finalStyle & WS_CAPTION) == WS_CAPTION || (finalStyle & WS_THICKFRAME) ||
+        (exStyle & WS_EX_DLGMODALFRAME))
         finalEx |= WS_EX_WINDOWEDGE;
     w->style = finalStyle;
     w->exStyle = finalEx;
@@ -182,8 +185,9 @@ BOOL DestroyWindow(HWND hwnd) {
         if (w->IsChild()) {
             ShowWindow(hwnd, SW_HIDE);
         } else {
-            ZemSetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                            SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+            ZemSetWindowPos(
+                hwnd, nullptr, 0, 0, 0, 0,
+                SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
         }
     }
     if (!IsWindow(hwnd)) return TRUE;
@@ -192,7 +196,8 @@ BOOL DestroyWindow(HWND hwnd) {
     {
         std::lock_guard<std::recursive_mutex> guard(Wm().lock);
         for (auto& entry : Wm().windows) {
-            if (!entry.second->destroyed && entry.second->owner == hwnd) owned.push_back(entry.first);
+            if (!entry.second->destroyed && entry.second->owner == hwnd)
+                owned.push_back(entry.first);
         }
     }
     for (HWND o : owned) DestroyWindow(o);
@@ -204,7 +209,8 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return proc != nullptr ? proc(hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+    return proc != nullptr ? proc(hwnd, msg, wParam, lParam)
+                           : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
@@ -214,12 +220,18 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
         return 0;
     }
     switch (index) {
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
-    case GWLP_ID: return w->id;
-    case GWLP_USERDATA: return w->userData;
+        case GWL_STYLE:
+            return static_cast<LONG>(w->style);
+        case GWL_EXSTYLE:
+            return static_cast<LONG>(w->exStyle);
+        case GWLP_WNDPROC:
+            return reinterpret_cast<LONG_PTR>(w->proc);
+        case GWLP_HINSTANCE:
+            return reinterpret_cast<LONG_PTR>(w->instance);
+        case GWLP_ID:
+            return w->id;
+        case GWLP_USERDATA:
+            return w->userData;
     }
     return 0;
 }
@@ -232,41 +244,56 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     }
     LONG_PTR old = GetWindowLongPtrW(hwnd, index);
     switch (index) {
-    case GWL_STYLE: {
-        DWORD before = w->style;
-        w->style = static_cast<DWORD>(value);
-        if ((before ^ w->style) & WS_VISIBLE) {
-            Backend().WindowPlaced(*w);
-            if (w->style & WS_VISIBLE) ZemInvalidate(w, nullptr, true);
+        case GWL_STYLE: {
+            DWORD before = w->style;
+            w->style = static_cast<DWORD>(value);
+            if ((before ^ w->style) & WS_VISIBLE) {
+                Backend().WindowPlaced(*w);
+                if (w->style & WS_VISIBLE) ZemInvalidate(w, nullptr, true);
+            }
+            break;
         }
-        break;
-    }
-    case GWL_EXSTYLE: {
-        // Topmost is changed only through SetWindowPos; layering off forgets the picture.
-        DWORD next = (static_cast<DWORD>(value) & ~WS_EX_TOPMOST) | (w->exStyle & WS_EX_TOPMOST);
-        bool wasLayered = (w->exStyle & WS_EX_LAYERED) != 0;
-        w->exStyle = next;
-        if (wasLayered != ((next & WS_EX_LAYERED) != 0)) {
-            w->layered = CLayeredMode::kNone;
-            w->colorKeyed = w->constantAlpha = false;
-            ZemResizeSurface(w);  // painted again: a picture-only window had given its surface up
-            Backend().WindowPlaced(*w);
-            ZemInvalidate(w, nullptr, true);
+        case GWL_EXSTYLE: {
+            // Topmost is changed only through SetWindowPos; layering off forgets the picture.
+            DWORD next =
+                (static_cast<DWORD>(value) & ~WS_EX_TOPMOST) | (w->exStyle & WS_EX_TOPMOST);
+            bool wasLayered = (w->exStyle & WS_EX_LAYERED) != 0;
+            w->exStyle = next;
+            if (wasLayered != ((next & WS_EX_LAYERED) != 0)) {
+                w->layered = CLayeredMode::kNone;
+                w->colorKeyed = w->constantAlpha = false;
+                ZemResizeSurface(
+                    w);  // painted again: a picture-only window had given its surface up
+                Backend().WindowPlaced(*w);
+                ZemInvalidate(w, nullptr, true);
+            }
+            break;
         }
-        break;
-    }
-    case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
-    case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); break;
-    case GWLP_ID: w->id = value; break;
-    case GWLP_USERDATA: w->userData = value; break;
-    default: return 0;
+        case GWLP_WNDPROC:
+            w->proc = reinterpret_cast<WNDPROC>(value);
+            break;
+        case GWLP_HINSTANCE:
+            w->instance = reinterpret_cast<HINSTANCE>(value);
+            break;
+        case GWLP_ID:
+            w->id = value;
+            break;
+        case GWLP_USERDATA:
+            w->userData = value;
+            break;
+        default:
+            return 0;
     }
     return old;
 }
 
-LONG GetWindowLongW(HWND hwnd, int index) { return static_cast<LONG>(GetWindowLongPtrW(hwnd, index)); }
+LONG GetWindowLongW(HWND hwnd, int index) {
+    return static_cast<LONG>(GetWindowLongPtrW(hwnd, index));
+}
 LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
-    LONG_PTR v = (index == GWL_STYLE || index == GWL_EXSTYLE) ? static_cast<LONG_PTR>(static_cast<DWORD>(value)) : value;
+    LONG_PTR v = (index == GWL_STYLE || index == GWL_EXSTYLE)
+                     ? static_cast<LONG_PTR>(static_cast<DWORD>(value))
+                     : value;
     return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, v));
 }
 
@@ -282,7 +309,8 @@ int GetWindowTextW(HWND hwnd, LPWSTR buffer, int max) {
         if (buffer != nullptr && max > 0) buffer[0] = 0;
         return 0;
     }
-    return static_cast<int>(ZemSend(hwnd, WM_GETTEXT, static_cast<WPARAM>(max), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        ZemSend(hwnd, WM_GETTEXT, static_cast<WPARAM>(max), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetClassNameW(HWND hwnd, LPWSTR buffer, int max) {
@@ -414,10 +442,14 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     if (list.empty()) return nullptr;
     auto it = std::find(list.begin(), list.end(), hwnd);
     switch (relation) {
-    case GW_HWNDFIRST: return list.front();
-    case GW_HWNDLAST: return list.back();
-    case GW_HWNDNEXT: return (it == list.end() || it + 1 == list.end()) ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return (it == list.end() || it == list.begin()) ? nullptr : *(it - 1);
+        case GW_HWNDFIRST:
+            return list.front();
+        case GW_HWNDLAST:
+            return list.back();
+        case GW_HWNDNEXT:
+            return (it == list.end() || it + 1 == list.end()) ? nullptr : *(it + 1);
+        case GW_HWNDPREV:
+            return (it == list.end() || it == list.begin()) ? nullptr : *(it - 1);
     }
     return nullptr;
 }
@@ -432,19 +464,25 @@ BOOL SystemParametersInfoW(UINT action, UINT, LPVOID pvParam, UINT) {
 
 int GetSystemMetrics(int index) {
     switch (index) {
-    case SM_CXSCREEN: return Backend().screen.right - Backend().screen.left;
-    case SM_CYSCREEN: return Backend().screen.bottom - Backend().screen.top;
-    case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
+        case SM_CXSCREEN:
+            return Backend().screen.right - Backend().screen.left;
+        case SM_CYSCREEN:
+            return Backend().screen.bottom - Backend().screen.top;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK:
+            return 4;
     }
     return 0;
 }
 
 DWORD GetSysColor(int index) {
     switch (index) {
-    case COLOR_WINDOW: return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-    case COLOR_BTNFACE: return RGB(240, 240, 240);
+        case COLOR_WINDOW:
+            return RGB(255, 255, 255);
+        case COLOR_WINDOWTEXT:
+            return RGB(0, 0, 0);
+        case COLOR_BTNFACE:
+            return RGB(240, 240, 240);
     }
     return RGB(192, 192, 192);
 }
@@ -463,7 +501,9 @@ BOOL OffsetRect(LPRECT r, int dx, int dy) {
     r->bottom += dy;
     return TRUE;
 }
-BOOL IsRectEmpty(const RECT* r) { return r == nullptr || r->right <= r->left || r->bottom <= r->top; }
+BOOL IsRectEmpty(const RECT* r) {
+    return r == nullptr || r->right <= r->left || r->bottom <= r->top;
+}
 BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b) {
     RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
            std::min(a->bottom, b->bottom)};

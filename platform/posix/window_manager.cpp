@@ -100,23 +100,23 @@ bool CWindowManager::IsHole(CWindow* top, int x, int y) {
     if (!(top->exStyle & WS_EX_LAYERED)) return false;
     if (top->exStyle & WS_EX_TRANSPARENT) return true;
     switch (top->layered) {
-    case CLayeredMode::kNone:
-        return true;  // a layered window shows nothing until it is given a picture
-    case CLayeredMode::kUpdated:
-        return !top->ulw.Contains(x, y) || (top->ulw.At(x, y) >> 24) == 0;
-    case CLayeredMode::kAttributes:
-        if (top->colorKeyed && top->surface.Contains(x, y)) {
-            // The key applies to the window as composed with its children: a visible child
-            // (an embedded page) covers the parent's key-coloured pixels with its own.
-            for (HWND c : top->children) {
-                CWindow* child = Find(c);
-                if (child != nullptr && (child->style & WS_VISIBLE) && x >= child->rect.left && x < child->rect.right &&
-                    y >= child->rect.top && y < child->rect.bottom)
-                    return false;
+        case CLayeredMode::kNone:
+            return true;  // a layered window shows nothing until it is given a picture
+        case CLayeredMode::kUpdated:
+            return !top->ulw.Contains(x, y) || (top->ulw.At(x, y) >> 24) == 0;
+        case CLayeredMode::kAttributes:
+            if (top->colorKeyed && top->surface.Contains(x, y)) {
+                // The key applies to the window as composed with its children: a visible child
+                // (an embedded page) covers the parent's key-coloured pixels with its own.
+                for (HWND c : top->children) {
+                    CWindow* child = Find(c);
+                    if (child != nullptr && (child->style & WS_VISIBLE) && x >= child->rect.left &&
+                        x < child->rect.right && y >= child->rect.top && y < child->rect.bottom)
+                        return false;
+                }
+                return (top->surface.At(x, y) & 0xFFFFFF) == PixelFromColor(top->colorKey);
             }
-            return (top->surface.At(x, y) & 0xFFFFFF) == PixelFromColor(top->colorKey);
-        }
-        return false;
+            return false;
     }
     return false;
 }
@@ -139,7 +139,8 @@ HWND CWindowManager::WindowAt(POINT screen) {
             descended = false;
             for (HWND c : found->children) {
                 CWindow* cw = Find(c);
-                if (cw == nullptr || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED)) continue;
+                if (cw == nullptr || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED))
+                    continue;
                 if (!Inside(cw->rect, local)) continue;
                 local.x -= cw->rect.left;
                 local.y -= cw->rect.top;

@@ -25,13 +25,13 @@ public:
     HWND focus = nullptr;
     HWND capture = nullptr;
 
-    CWindow* Find(HWND hwnd);                 // null when no such (or a destroyed) window
+    CWindow* Find(HWND hwnd);  // null when no such (or a destroyed) window
     std::shared_ptr<CWindowClass> FindClass(LPCWSTR name);
     HWND NewHandle();
     CWindow* TopLevelOf(CWindow* w);
     // The top-left of the window's client area in screen coordinates.
     POINT ScreenOrigin(CWindow* w);
-    bool IsVisible(CWindow* w);               // this window and all its parents
+    bool IsVisible(CWindow* w);  // this window and all its parents
     bool IsTopmost(CWindow* w) const { return (w->exStyle & WS_EX_TOPMOST) != 0; }
     // Z-order of top-level windows: place w after `after` (or at the top or bottom of its band).
     void PlaceInZOrder(CWindow* w, HWND after);

@@ -59,11 +59,13 @@ void ZemResizeSurface(CWindow* w) {
         return;
     }
     int width = std::max(w->Width(), 0), height = std::max(w->Height(), 0);
-    if (w->surface.width == width && w->surface.height == height && w->surface.bits != nullptr) return;
+    if (w->surface.width == width && w->surface.height == height && w->surface.bits != nullptr)
+        return;
     CSurface next;
     next.Allocate(width, height, false, 0);
     for (int y = 0; y < std::min(height, w->surface.height); ++y) {
-        std::memcpy(next.Row(y), w->surface.Row(y), sizeof(uint32_t) * static_cast<size_t>(std::min(width, w->surface.width)));
+        std::memcpy(next.Row(y), w->surface.Row(y),
+                    sizeof(uint32_t) * static_cast<size_t>(std::min(width, w->surface.width)));
     }
     w->surface = std::move(next);
 }
@@ -87,9 +89,11 @@ BOOL ZemSetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT f
     bool visible = (w->style & WS_VISIBLE) != 0;
     if (visible) wp.flags &= ~SWP_SHOWWINDOW;
     if (!visible) wp.flags &= ~SWP_HIDEWINDOW;
-    if (!(wp.flags & SWP_NOZORDER) && after != HWND_TOPMOST && after != HWND_NOTOPMOST && AtZPlace(w, after))
+    if (!(wp.flags & SWP_NOZORDER) && after != HWND_TOPMOST && after != HWND_NOTOPMOST &&
+        AtZPlace(w, after))
         wp.flags |= SWP_NOZORDER;
-    if (!(flags & SWP_NOSENDCHANGING)) ZemSend(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!(flags & SWP_NOSENDCHANGING))
+        ZemSend(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
     w = Wm().Find(hwnd);
     if (w == nullptr) return FALSE;
     wp.cx = std::max(wp.cx, 0);
@@ -97,14 +101,16 @@ BOOL ZemSetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT f
     RECT old = w->rect;
     RECT next{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
     bool moved = next.left != old.left || next.top != old.top;
-    bool sized = (next.right - next.left) != (old.right - old.left) || (next.bottom - next.top) != (old.bottom - old.top);
+    bool sized = (next.right - next.left) != (old.right - old.left) ||
+                 (next.bottom - next.top) != (old.bottom - old.top);
     if (!moved) wp.flags |= SWP_NOMOVE | kNoClientMove;
     if (!sized) wp.flags |= SWP_NOSIZE | kNoClientSize;
     bool zChanged = false;
     {
         std::lock_guard<std::recursive_mutex> guard(Wm().lock);
         w->rect = next;
-        if (!w->IsChild() && (after == HWND_TOPMOST || after == HWND_NOTOPMOST) && !(wp.flags & SWP_NOZORDER)) {
+        if (!w->IsChild() && (after == HWND_TOPMOST || after == HWND_NOTOPMOST) &&
+            !(wp.flags & SWP_NOZORDER)) {
             bool want = after == HWND_TOPMOST;
             if (want != Wm().IsTopmost(w)) {
                 w->exStyle = want ? (w->exStyle | WS_EX_TOPMOST) : (w->exStyle & ~WS_EX_TOPMOST);
@@ -122,14 +128,17 @@ BOOL ZemSetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT f
     bool hidden = (wp.flags & SWP_HIDEWINDOW) != 0;
     if (moved || sized || shown || hidden) Backend().WindowPlaced(*w);
     if (zChanged) Backend().ZOrderChanged();
-    if (sized || (shown && (!(wp.flags & SWP_NOREDRAW) || !w->everPainted))) ZemInvalidate(w, nullptr, true);
-    if (!(wp.flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && (w->style & WS_VISIBLE) && !w->IsChild()) {
+    if (sized || (shown && (!(wp.flags & SWP_NOREDRAW) || !w->everPainted)))
+        ZemInvalidate(w, nullptr, true);
+    if (!(wp.flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && (w->style & WS_VISIBLE) &&
+        !w->IsChild()) {
         ZemActivate(hwnd, WA_ACTIVE, false);
     }
     const UINT nothing = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | kNoClientMove | kNoClientSize;
     bool changed = (wp.flags & nothing) != nothing || shown || hidden || (wp.flags & kStateChanged);
     wp.hwnd = hwnd;
-    if (changed && IsWindow(hwnd)) ZemSend(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+    if (changed && IsWindow(hwnd))
+        ZemSend(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     if (hidden && Wm().active == hwnd) ZemActivateOther(hwnd);
     return TRUE;
 }
@@ -140,7 +149,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    return OnOwnerThread(w, [=] { return ZemSetWindowPos(hwnd, after, x, y, cx, cy, flags & ~kStateChanged); });
+    return OnOwnerThread(
+        w, [=] { return ZemSetWindowPos(hwnd, after, x, y, cx, cy, flags & ~kStateChanged); });
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
@@ -158,52 +168,56 @@ static BOOL ShowOnThread(HWND hwnd, int cmd) {
     RECT target = w->rect;
     bool changeState = false;
     switch (cmd) {
-    case SW_HIDE:
-        if (!wasVisible) return FALSE;
-        show = false;
-        swp = SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER;
-        break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-    case SW_SHOWMINIMIZED:
-        if (cmd != SW_SHOWMINIMIZED) swp |= SWP_NOACTIVATE | SWP_NOZORDER;
-        swp |= SWP_SHOWWINDOW;
-        if (minimized) return wasVisible;
-        changeState = true;
-        w->restoreRect = w->rect;
-        w->style |= WS_MINIMIZE;
-        target = RECT{kMinimizedPos, kMinimizedPos, kMinimizedPos + kMinimizedWidth, kMinimizedPos + kMinimizedHeight};
-        break;
-    case SW_SHOWNA:
-        swp = SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
-        if (w->IsChild()) swp |= SWP_NOZORDER;
-        break;
-    case SW_SHOW:
-        if (wasVisible) return TRUE;
-        swp = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
-        if (w->IsChild()) swp |= SWP_NOACTIVATE | SWP_NOZORDER;
-        break;
-    case SW_SHOWNOACTIVATE:
-        swp = SWP_NOACTIVATE | SWP_NOZORDER;
-        [[fallthrough]];
-    default:  // SW_SHOWNORMAL, SW_RESTORE and the rest restore and show
-        swp |= SWP_SHOWWINDOW;
-        if (minimized) {
+        case SW_HIDE:
+            if (!wasVisible) return FALSE;
+            show = false;
+            swp = SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER;
+            break;
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+        case SW_SHOWMINIMIZED:
+            if (cmd != SW_SHOWMINIMIZED) swp |= SWP_NOACTIVATE | SWP_NOZORDER;
+            swp |= SWP_SHOWWINDOW;
+            if (minimized) return wasVisible;
             changeState = true;
-            w->style &= ~WS_MINIMIZE;
-            target = w->restoreRect;
-        } else {
+            w->restoreRect = w->rect;
+            w->style |= WS_MINIMIZE;
+            target = RECT{kMinimizedPos, kMinimizedPos, kMinimizedPos + kMinimizedWidth,
+                          kMinimizedPos + kMinimizedHeight};
+            break;
+        case SW_SHOWNA:
+            swp = SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
+            if (w->IsChild()) swp |= SWP_NOZORDER;
+            break;
+        case SW_SHOW:
             if (wasVisible) return TRUE;
-            swp |= SWP_NOSIZE | SWP_NOMOVE;
-        }
-        if (w->IsChild()) swp |= SWP_NOACTIVATE | SWP_NOZORDER;
-        break;
+            swp = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
+            if (w->IsChild()) swp |= SWP_NOACTIVATE | SWP_NOZORDER;
+            break;
+        case SW_SHOWNOACTIVATE:
+            swp = SWP_NOACTIVATE | SWP_NOZORDER;
+            [[fallthrough]];
+        default:  // SW_SHOWNORMAL, SW_RESTORE and the rest restore and show
+            swp |= SWP_SHOWWINDOW;
+            if (minimized) {
+                changeState = true;
+                w->style &= ~WS_MINIMIZE;
+                target = w->restoreRect;
+            } else {
+                if (wasVisible) return TRUE;
+                swp |= SWP_NOSIZE | SWP_NOMOVE;
+            }
+            if (w->IsChild()) swp |= SWP_NOACTIVATE | SWP_NOZORDER;
+            break;
     }
-    if (show != wasVisible || cmd == SW_SHOWNA) ZemSend(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    if (show != wasVisible || cmd == SW_SHOWNA)
+        ZemSend(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if (!IsWindow(hwnd)) return wasVisible;
     if (changeState) swp |= kStateChanged;
-    ZemSetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top, swp);
-    if (IsWindow(hwnd) && (cmd == SW_HIDE || cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE) && Wm().active == hwnd) {
+    ZemSetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
+                    target.bottom - target.top, swp);
+    if (IsWindow(hwnd) && (cmd == SW_HIDE || cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE) &&
+        Wm().active == hwnd) {
         ZemActivateOther(hwnd);
     }
     return wasVisible;

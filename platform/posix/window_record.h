@@ -37,13 +37,13 @@ struct CWindow {
     // Screen coordinates for top-level windows, parent-client coordinates for children. The
     // subset's windows have no non-client area: the client rectangle is the window rectangle.
     RECT rect{};
-    RECT restoreRect{};     // placement before minimising
+    RECT restoreRect{};          // placement before minimising
     std::vector<HWND> children;  // front to back
     bool destroyed = false;
 
     // Painting.
     bool hasUpdate = false;
-    RECT update{};          // bounding box of the update region, client coordinates
+    RECT update{};  // bounding box of the update region, client coordinates
     bool erasePending = false;
     bool everPainted = false;
 
@@ -53,9 +53,9 @@ struct CWindow {
     COLORREF colorKey = 0;
     bool constantAlpha = false;
     BYTE alpha = 255;
-    CSurface ulw;           // premultiplied picture given by UpdateLayeredWindow
+    CSurface ulw;  // premultiplied picture given by UpdateLayeredWindow
 
-    CSurface surface;       // what the window shows (top-level windows; children draw into it)
+    CSurface surface;  // what the window shows (top-level windows; children draw into it)
     void* backendData = nullptr;
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }

@@ -7,12 +7,14 @@
 std::atomic<long> CWindowShape::allRowsScanned_{0};
 
 bool CWindowShape::Key::operator==(const Key& o) const {
-    if (width != o.width || height != o.height || exStyle != o.exStyle || mode != o.mode || colorKeyed != o.colorKeyed ||
-        keyPixel != o.keyPixel || children.size() != o.children.size())
+    if (width != o.width || height != o.height || exStyle != o.exStyle || mode != o.mode ||
+        colorKeyed != o.colorKeyed || keyPixel != o.keyPixel ||
+        children.size() != o.children.size())
         return false;
     for (std::size_t i = 0; i < children.size(); ++i) {
         const RECT &a = children[i], &b = o.children[i];
-        if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom) return false;
+        if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom)
+            return false;
     }
     return true;
 }
@@ -31,8 +33,8 @@ CWindowShape::Key CWindowShape::KeyOf(CWindow& w) {
         std::lock_guard<std::recursive_mutex> guard(wm.lock);
         for (HWND c : w.children) {
             CWindow* child = wm.Find(c);
-            if (child != nullptr && (child->style & WS_VISIBLE) && child->rect.right > child->rect.left &&
-                child->rect.bottom > child->rect.top)
+            if (child != nullptr && (child->style & WS_VISIBLE) &&
+                child->rect.right > child->rect.left && child->rect.bottom > child->rect.top)
                 k.children.push_back(child->rect);
         }
     }
@@ -112,7 +114,8 @@ CWindowShape::Row CWindowShape::ScanRow(const CWindow& w, int y) const {
     };
     std::vector<std::pair<int, int>> covered;
     for (const RECT& c : key_.children) {
-        if (y >= c.top && y < c.bottom && c.right > c.left) covered.emplace_back(std::max<int>(c.left, 0), std::min<int>(c.right, limit));
+        if (y >= c.top && y < c.bottom && c.right > c.left)
+            covered.emplace_back(std::max<int>(c.left, 0), std::min<int>(c.right, limit));
     }
     std::sort(covered.begin(), covered.end());
     int at = 0;
@@ -124,7 +127,8 @@ CWindowShape::Row CWindowShape::ScanRow(const CWindow& w, int y) const {
     // Beyond the surface nothing is a hole.
     if (limit < width) Add(row, limit, width);
     for (const RECT& c : key_.children) {
-        if (y >= c.top && y < c.bottom) Add(row, std::max<int>(c.left, 0), std::min<int>(c.right, width));
+        if (y >= c.top && y < c.bottom)
+            Add(row, std::max<int>(c.left, 0), std::min<int>(c.right, width));
     }
     return row;
 }

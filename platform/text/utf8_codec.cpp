@@ -35,7 +35,8 @@ std::size_t Take(const unsigned char* p, std::size_t size, char32_t& c, bool& wh
     if (lead.length == 0) return 1;
     char32_t value = lead.length == 1 ? p[0] : p[0] & (0x7F >> lead.length);
     for (std::size_t i = 1; i < lead.length; ++i) {
-        const unsigned char low = i == 1 ? lead.secondLow : 0x80, high = i == 1 ? lead.secondHigh : 0xBF;
+        const unsigned char low = i == 1 ? lead.secondLow : 0x80,
+                            high = i == 1 ? lead.secondHigh : 0xBF;
         if (i >= size || p[i] < low || p[i] > high) return i;
         value = (value << 6) | (p[i] & 0x3F);
     }

@@ -18,7 +18,8 @@ inline int TimeScale() {
 
 // True once the condition holds; false if it still does not after the (scaled) seconds.
 inline bool WaitUntil(const std::function<bool()>& condition, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds * TimeScale());
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds * TimeScale());
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

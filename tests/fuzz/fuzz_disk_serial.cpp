@@ -15,8 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             text = AtaSerialToText(words);
             break;
         }
-        case 1: text = HexSerialToText(rest); break;
-        case 2: text = MediaSerialToText(rest); break;
+        case 1:
+            text = HexSerialToText(rest);
+            break;
+        case 2:
+            text = MediaSerialToText(rest);
+            break;
         default: {
             unsigned char block[512] = {};
             std::memcpy(block, rest.data(), std::min(rest.size(), sizeof block));

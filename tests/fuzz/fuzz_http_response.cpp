@@ -28,8 +28,10 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(m_listener, 16) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        if (m_listener < 0 ||
+            bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(m_listener, 16) != 0 ||
+            getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             std::abort();
         m_port = ntohs(address.sin_port);
         std::thread([this] { Serve(); }).detach();
@@ -63,7 +65,8 @@ private:
                 response = m_response;
             }
             for (std::size_t sent = 0; sent < response.size();) {
-                const ssize_t wrote = send(connection, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
+                const ssize_t wrote =
+                    send(connection, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
                 if (wrote <= 0) break;
                 sent += static_cast<std::size_t>(wrote);
             }
@@ -115,7 +118,9 @@ long long AnnouncedLength(const std::string& response, std::string& body) {
         while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
         if (name == "transfer-encoding") return -1;
         if (name != "content-length") continue;
-        if (value.empty() || value.size() > 12 || value.find_first_not_of("0123456789") != std::string::npos) return -1;
+        if (value.empty() || value.size() > 12 ||
+            value.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
         const long long n = std::stoll(value);
         if (length >= 0 && n != length) return -1;
         length = n;
@@ -130,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CLoopbackServer& server = Server();
     server.SetResponse(std::string(reinterpret_cast<const char*>(data), size));
     DownloadTask task;
-    task.url = L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/quarne/zem/official/app.ini";
+    task.url =
+        L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/quarne/zem/official/app.ini";
     task.targetPath = Utf8ToWide(Folder() + "/");
     task.nameFromUrl = true;
     CStopFlag stop;
@@ -143,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const long long announced = AnnouncedLength(server.Response(), body);
         if (announced >= 0) {
             std::ifstream in(Folder() + "/app.ini", std::ios::binary);
-            const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string written((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
             FUZZ_CHECK(static_cast<long long>(written.size()) == announced);
             FUZZ_CHECK(body.compare(0, written.size(), written) == 0);
         }

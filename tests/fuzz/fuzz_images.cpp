@@ -9,11 +9,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (data[0] % 2 == 0) {
         DibPixels picture;
         if (DecodeDib(data + 1, size - 1, &picture))
-            FUZZ_CHECK(picture.rows.size() == static_cast<std::size_t>(picture.width) * picture.height);
+            FUZZ_CHECK(picture.rows.size() ==
+                       static_cast<std::size_t>(picture.width) * picture.height);
     } else {
         DecodedImage image;
         if (DecodePng(data + 1, size - 1, image) == PngDecodeResult::Decoded)
-            FUZZ_CHECK(image.pixels.size() == static_cast<std::size_t>(image.width) * image.height * 4);
+            FUZZ_CHECK(image.pixels.size() ==
+                       static_cast<std::size_t>(image.width) * image.height * 4);
     }
     return 0;
 }

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "fuzz_input.h"
 #include "settings/profile_file.h"
@@ -60,7 +60,9 @@ bool KeepsUntouchedLines(std::string before, std::string after) {
         if (MayBeTheKey(line)) continue;
         // A last line without its line break gets one, in the file's own style (CR LF or LF).
         const bool unended = i + 1 == lines.size() && !before.empty() && before.back() != '\n';
-        const auto same = [&](const std::string& k) { return k == line || (unended && k == line + "\r"); };
+        const auto same = [&](const std::string& k) {
+            return k == line || (unended && k == line + "\r");
+        };
         while (next < kept.size() && !same(kept[next])) ++next;
         if (next == kept.size()) return false;
         ++next;
@@ -88,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const bool trimmed = value.empty() || (!blank(value.front()) && !blank(value.back()));
     const bool written = StoreWriteString(L"Common", L"Zem", value, file);
     if (written) FUZZ_CHECK(KeepsUntouchedLines(parts[0], ReadBytes(path)));
-    if (written && trimmed && value.size() < 200 &&
-        value.find(L'\0') == std::wstring::npos && value.find(L'"') == std::wstring::npos &&
-        value.find(L'\'') == std::wstring::npos && value.find(L'\uFFFD') == std::wstring::npos) {
+    if (written && trimmed && value.size() < 200 && value.find(L'\0') == std::wstring::npos &&
+        value.find(L'"') == std::wstring::npos && value.find(L'\'') == std::wstring::npos &&
+        value.find(L'\uFFFD') == std::wstring::npos) {
         // A short value without quotes or NULs reads back as written.
         FUZZ_CHECK(StoreReadString(L"Common", L"Zem", L"", file) == value);
     }

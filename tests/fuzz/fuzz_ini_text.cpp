@@ -11,7 +11,8 @@ namespace {
 bool Plain(const std::wstring& s) {
     if (s.empty() || s.size() > 40) return false;
     for (wchar_t c : s)
-        if (!((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9'))) return false;
+        if (!((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9')))
+            return false;
     return true;
 }
 
@@ -20,8 +21,8 @@ bool Plain(const std::wstring& s) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size > 8192) return 0;
     const auto parts = SplitInput(data, size, 4);
-    const std::wstring text = Utf8ToWide(parts[0]), section = Utf8ToWide(parts[1]), key = Utf8ToWide(parts[2]),
-                       value = Utf8ToWide(parts[3]);
+    const std::wstring text = Utf8ToWide(parts[0]), section = Utf8ToWide(parts[1]),
+                       key = Utf8ToWide(parts[2]), value = Utf8ToWide(parts[3]);
     if (const auto stored = FindIniValue(text, section, key)) {
         for (std::size_t capacity : {0u, 1u, 2u, 30u, 260u}) {
             const std::wstring copy = CopyIniValue(*stored, capacity);

@@ -11,7 +11,8 @@
 
 #include "platform/text/utf8_codec.h"
 
-inline std::vector<std::string> SplitInput(const uint8_t* data, std::size_t size, std::size_t parts) {
+inline std::vector<std::string> SplitInput(const uint8_t* data, std::size_t size,
+                                           std::size_t parts) {
     std::vector<std::string> out(parts);
     std::size_t part = 0;
     for (std::size_t i = 0; i < size; ++i) {
@@ -40,7 +41,7 @@ inline const std::string& FuzzTempFolder() {
 }
 
 // A property the harness checks; a violation is a finding, reported as a crash.
-#define FUZZ_CHECK(condition) \
-    do {                      \
+#define FUZZ_CHECK(condition)               \
+    do {                                    \
         if (!(condition)) __builtin_trap(); \
     } while (0)

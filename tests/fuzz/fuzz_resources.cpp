@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz_input.h"
 #include "platform/win32.h"
+#include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 8 || size > 64) return 0;
@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (LPCWSTR type : types) {
         HRSRC found = FindResourceW(module, name, type);
         if (found == nullptr) continue;
-        FUZZ_CHECK(LockResource(LoadResource(module, found)) != nullptr || SizeofResource(module, found) == 0);
+        FUZZ_CHECK(LockResource(LoadResource(module, found)) != nullptr ||
+                   SizeofResource(module, found) == 0);
     }
     if (HBITMAP bitmap = LoadBitmapW(module, name)) DeleteObject(bitmap);
     return 0;

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     const std::wstring name = UrlFileName(url);
     FUZZ_CHECK(name.find(L'/') == std::wstring::npos);
-    for (const wchar_t* marker : {L"wd_username", L"wd_server", L"wd_entergame", L"wd_returnlogin"}) {
+    for (const wchar_t* marker :
+         {L"wd_username", L"wd_server", L"wd_entergame", L"wd_returnlogin"}) {
         const std::wstring value = GetUrlParam(marker, url);
         FUZZ_CHECK(value.find(L'&') == std::wstring::npos);
     }

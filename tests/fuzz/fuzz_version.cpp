@@ -27,7 +27,8 @@ std::string EncodeDer(const unsigned char rs[64]) {
         const unsigned char* n = rs + 32 * half;
         int first = 0;
         while (first < 31 && n[first] == 0) ++first;
-        std::string integer(reinterpret_cast<const char*>(n + first), static_cast<std::size_t>(32 - first));
+        std::string integer(reinterpret_cast<const char*>(n + first),
+                            static_cast<std::size_t>(32 - first));
         if (static_cast<unsigned char>(integer[0]) & 0x80) integer.insert(integer.begin(), '\0');
         out += '\x02';
         out += static_cast<char>(integer.size());
@@ -36,7 +37,8 @@ std::string EncodeDer(const unsigned char rs[64]) {
     return std::string("\x30", 1) + static_cast<char>(out.size()) + out;
 }
 
-void CheckVersionTexts(const std::wstring& current, const std::wstring& range, const std::wstring& last) {
+void CheckVersionTexts(const std::wstring& current, const std::wstring& range,
+                       const std::wstring& last) {
     VersionNumber(current);
     VersionNumber(last);
     IsInUpgradeRange(range);
@@ -48,7 +50,8 @@ void CheckVersionTexts(const std::wstring& current, const std::wstring& range, c
         FUZZ_CHECK(ParseDottedVersion(current, offered));
         FUZZ_CHECK(ParseDottedVersion(kClientDottedVersion, running));
         FUZZ_CHECK(CompareVersionParts(offered, running) > 0);
-        if (ParseDottedVersion(last, recorded)) FUZZ_CHECK(CompareVersionParts(offered, recorded) > 0);
+        if (ParseDottedVersion(last, recorded))
+            FUZZ_CHECK(CompareVersionParts(offered, recorded) > 0);
     }
 }
 
@@ -61,17 +64,20 @@ void CheckVersionFileRules(const std::string& bytes, const std::string& signatur
         FUZZ_CHECK(!facts.hasSize || facts.size > 0);
         // A second "version" section makes two readings possible: refused.
         VersionFileFacts twice;
-        FUZZ_CHECK(ReadVersionFileKeys(bytes + "\n[version]\n", twice) == UpdateRefusal::VersionFileKeys);
+        FUZZ_CHECK(ReadVersionFileKeys(bytes + "\n[version]\n", twice) ==
+                   UpdateRefusal::VersionFileKeys);
     }
     // The signature is checked first, over the exact bytes: nothing the input holds passes it.
     const UpdateRefusal verdict = CheckVersionFile(bytes, signature, kUnsignableKey, 0, 0, facts);
-    FUZZ_CHECK(verdict == UpdateRefusal::VersionFileSignature || verdict == UpdateRefusal::VersionFileTooLarge);
+    FUZZ_CHECK(verdict == UpdateRefusal::VersionFileSignature ||
+               verdict == UpdateRefusal::VersionFileTooLarge);
 }
 
 void CheckDer(const std::string& signature) {
     unsigned char rs[64];
     std::memset(rs, 0xAA, sizeof rs);
-    if (DecodeEcdsaDerSignature(reinterpret_cast<const unsigned char*>(signature.data()), signature.size(), rs)) {
+    if (DecodeEcdsaDerSignature(reinterpret_cast<const unsigned char*>(signature.data()),
+                                signature.size(), rs)) {
         // Strict DER has one encoding per value: what was accepted is exactly that encoding.
         FUZZ_CHECK(EncodeDer(rs) == signature);
     }

@@ -19,11 +19,13 @@ std::wstring Lower(std::wstring s) {
 
 void CheckParts(const std::wstring& address) {
     const CWebAddress parts = SplitWebAddress(address);
-    FUZZ_CHECK(parts.scheme.find(L':') == std::wstring::npos && parts.scheme == Lower(parts.scheme));
+    FUZZ_CHECK(parts.scheme.find(L':') == std::wstring::npos &&
+               parts.scheme == Lower(parts.scheme));
     FUZZ_CHECK(parts.authority.find_first_of(L"/\\?#") == std::wstring::npos);
     FUZZ_CHECK(parts.pathAndQuery.find(L'#') == std::wstring::npos);
     const std::size_t question = parts.pathAndQuery.find(L'?');
-    FUZZ_CHECK(parts.query == (question == std::wstring::npos ? L"" : parts.pathAndQuery.substr(question + 1)));
+    FUZZ_CHECK(parts.query ==
+               (question == std::wstring::npos ? L"" : parts.pathAndQuery.substr(question + 1)));
     // Put back together: the scheme as written (it is kept in lower case), "//" when the
     // address had it, the rest as it was.
     std::wstring rebuilt;
@@ -33,7 +35,8 @@ void CheckParts(const std::wstring& address) {
         rebuilt = address.substr(0, parts.scheme.size()) + L":";
         at = parts.scheme.size() + 1;
     }
-    if (!parts.authority.empty() || address.compare(at, 2, L"//") == 0) rebuilt += L"//" + parts.authority;
+    if (!parts.authority.empty() || address.compare(at, 2, L"//") == 0)
+        rebuilt += L"//" + parts.authority;
     rebuilt += parts.pathAndQuery;
     if (address.find(L'#') != std::wstring::npos) rebuilt += L"#" + parts.fragment;
     FUZZ_CHECK(rebuilt == address);

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32.h"
 #include "platform/posix/window_manager.h"
 #include "platform/posix/window_shape.h"
 #include "platform/posix/zem_backend.h"
 #include "platform/posix/zem_widget_host.h"
-#include "platform/win32.h"
 
 namespace {
 
@@ -35,7 +35,9 @@ HBITMAP MakeBitmap(int w, int h, uint32_t colour, bool keyCorner) {
     HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     auto* p = static_cast<uint32_t*>(bits);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p[y * w + x] = (keyCorner && x < 8 && y < 8) ? 0x00FF80FFu : colour + static_cast<uint32_t>(x ^ y);
+        for (int x = 0; x < w; ++x)
+            p[y * w + x] =
+                (keyCorner && x < 8 && y < 8) ? 0x00FF80FFu : colour + static_cast<uint32_t>(x ^ y);
     return b;
 }
 
@@ -48,11 +50,15 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     StretchBlt(dc, 0, 0, kWidth, kHeight, mem, 0, 0, 29, 30, SRCCOPY);
     // A key-coloured frame around the page area, as the login skin has.
     HBRUSH key = CreateSolidBrush(kKey);
-    RECT frame[] = {{0, 0, kWidth, 40}, {0, 0, 40, kHeight}, {kWidth - 40, 0, kWidth, kHeight}, {0, kHeight - 40, kWidth, kHeight}};
+    RECT frame[] = {{0, 0, kWidth, 40},
+                    {0, 0, 40, kHeight},
+                    {kWidth - 40, 0, kWidth, kHeight},
+                    {0, kHeight - 40, kWidth, kHeight}};
     for (const RECT& r : frame) FillRect(dc, &r, key);
     DeleteObject(key);
     SelectObject(mem, g_button);
-    for (int i = 0; i < 6; ++i) TransparentBlt(dc, 40 + i * 140, 700, 128, 40, mem, 0, 0, 128, 40, kKey);
+    for (int i = 0; i < 6; ++i)
+        TransparentBlt(dc, 40 + i * 140, 700, 128, 40, mem, 0, 0, 128, 40, kKey);
     SelectObject(mem, old);
     DeleteDC(mem);
     EndPaint(hwnd, &ps);
@@ -77,11 +83,11 @@ HWND MakeWindow() {
         RegisterClassExW(&wc);
         g_background = MakeBitmap(29, 30, 0x00204060, false);
         g_button = MakeBitmap(128, 40, 0x00608020, true);
-        HWND h = CreateWindowExW(WS_EX_LAYERED, L"ZemBench", L"bench", WS_POPUP, 0, 0, kWidth, kHeight, nullptr,
-                                 nullptr, nullptr, nullptr);
+        HWND h = CreateWindowExW(WS_EX_LAYERED, L"ZemBench", L"bench", WS_POPUP, 0, 0, kWidth,
+                                 kHeight, nullptr, nullptr, nullptr, nullptr);
         SetLayeredWindowAttributes(h, kKey, 0, LWA_COLORKEY);
-        HWND child = CreateWindowExW(0, L"ZemBench", L"page", WS_CHILD | WS_VISIBLE, 147, 147, 975, 579, h, nullptr,
-                                     nullptr, nullptr);
+        HWND child = CreateWindowExW(0, L"ZemBench", L"page", WS_CHILD | WS_VISIBLE, 147, 147, 975,
+                                     579, h, nullptr, nullptr, nullptr);
         if (ZemCurrentBackend() == ZEM_BACKEND_GTK) ZemAttachWidget(child, gtk_drawing_area_new());
         ShowWindow(h, SW_SHOWNORMAL);
         UpdateWindow(h);
@@ -169,16 +175,21 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("backend: %s\n", ZemCurrentBackend() == ZEM_BACKEND_GTK ? "gtk (layered, colour-keyed, with child)"
-                                                                             : "headless (no display)");
+        std::printf("backend: %s\n", ZemCurrentBackend() == ZEM_BACKEND_GTK
+                                         ? "gtk (layered, colour-keyed, with child)"
+                                         : "headless (no display)");
         auto at = [&](const char* n) { return times_.count(n) ? times_[n] : 0.0; };
         double base = at("BM_MemcpyBaseline");
         if (base <= 0) return;
-        for (const char* n : {"BM_FullRepaint", "BM_MoveStep", "BM_ShapeScan", "BM_ShapeByHoleTest"}) {
-            if (at(n) > 0) std::printf("%-20s %9.3f ms  %7.1f x memcpy of the window's pixels\n", n, at(n) / 1000.0, at(n) / base);
+        for (const char* n :
+             {"BM_FullRepaint", "BM_MoveStep", "BM_ShapeScan", "BM_ShapeByHoleTest"}) {
+            if (at(n) > 0)
+                std::printf("%-20s %9.3f ms  %7.1f x memcpy of the window's pixels\n", n,
+                            at(n) / 1000.0, at(n) / base);
         }
         if (at("BM_ShapeScan") > 0 && at("BM_ShapeByHoleTest") > 0)
-            std::printf("shape: per-pixel hole test / row scan = %.1f x\n", at("BM_ShapeByHoleTest") / at("BM_ShapeScan"));
+            std::printf("shape: per-pixel hole test / row scan = %.1f x\n",
+                        at("BM_ShapeByHoleTest") / at("BM_ShapeScan"));
         std::printf("full repaint goal: <= 2 ms; a drag step within one 125 Hz frame (8 ms)\n");
     }
 

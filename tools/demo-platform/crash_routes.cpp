@@ -43,7 +43,8 @@ void AddCrashRoutes(httplib::Server& server, std::shared_ptr<CDemoCrashStore> st
         }
         std::lock_guard<std::mutex> lock(store->mutex);
         store->lines.push_back(name + " " + part + " " + std::to_string(req.body.size()));
-        if (!store->folder.empty()) std::ofstream(store->folder + "/" + name + "." + part, std::ios::binary) << req.body;
+        if (!store->folder.empty())
+            std::ofstream(store->folder + "/" + name + "." + part, std::ios::binary) << req.body;
         res.set_content("ok", "text/plain");
     });
     server.Get("/crashreports", [store](const httplib::Request&, httplib::Response& res) {

@@ -68,24 +68,29 @@ std::string GamePage(const httplib::Request& req) {
     std::string user = req.has_param("wd_username") ? req.get_param_value("wd_username") : "";
     std::string server = req.has_param("wd_server") ? req.get_param_value("wd_server") : "";
     std::string safeUser, safeServer;
-    for (char c : user) safeUser += (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? c : '_';
-    for (char c : server) safeServer += (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? c : '_';
-    return Page("Zemrath - " + safeServer, "<div class=\"panel\"><h1>Zemrath</h1><p>欢迎, <b id=\"who\">" +
-                                               safeUser + "</b> (" + safeServer +
-                                               ")</p><p>游戏世界正在加载……</p>"
-                                               "<a class=\"btn\" id=\"back\" href=\"/zem/wd/back.html?wd_returnlogin=1\">返回登录</a></div>" +
-                                               GameSceneHtml());
+    for (char c : user)
+        safeUser += (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? c : '_';
+    for (char c : server)
+        safeServer += (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? c : '_';
+    return Page("Zemrath - " + safeServer,
+                "<div class=\"panel\"><h1>Zemrath</h1><p>欢迎, <b id=\"who\">" + safeUser +
+                    "</b> (" + safeServer +
+                    ")</p><p>游戏世界正在加载……</p>"
+                    "<a class=\"btn\" id=\"back\" "
+                    "href=\"/zem/wd/back.html?wd_returnlogin=1\">返回登录</a></div>" +
+                    GameSceneHtml());
 }
 
 std::string LinkPage(const std::string& title) {
-    return Page(title, "<div class=\"panel\"><h1>" + title + "</h1><p>Zemrath demo platform.</p></div>");
+    return Page(title,
+                "<div class=\"panel\"><h1>" + title + "</h1><p>Zemrath demo platform.</p></div>");
 }
 
 // 1x1 transparent GIF.
-const unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
-                                   0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04, 0x01, 0x00,
-                                   0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
-                                   0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+const unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                   0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04,
+                                   0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                   0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
 
 // The version file: no upgrade unless one is asked for. It names the size and SHA-256 of
 // the download folder's installer when there is one (the launcher requires a digest: without
@@ -112,7 +117,8 @@ std::string VersionFile(const DemoPlatformOptions& options, const std::string& s
 std::string SignFile(const std::string& keyPath, const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
-    const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string message((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     FILE* keyFile = std::fopen(keyPath.c_str(), "r");
     if (!keyFile) return {};
     EVP_PKEY* key = PEM_read_PrivateKey(keyFile, nullptr, nullptr, nullptr);
@@ -121,9 +127,10 @@ std::string SignFile(const std::string& keyPath, const std::filesystem::path& fi
     std::string signature(64, '\0');
     size_t length = signature.size();
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    const bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key) == 1 &&
-                    EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(signature.data()), &length,
-                                   reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
+    const bool ok =
+        ctx && EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key) == 1 &&
+        EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(signature.data()), &length,
+                       reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
     EVP_MD_CTX_free(ctx);
     EVP_PKEY_free(key);
     return ok && length == 64 ? signature : std::string();
@@ -155,7 +162,8 @@ DemoPlatform::DemoPlatform(DemoPlatformOptions options) : impl_(std::make_unique
     impl_->crashes = MakeDemoCrashStore(impl_->options.crashDir);
     const DemoPlatformOptions& o = impl_->options;
     if (!o.tlsCertPath.empty())
-        impl_->tls = std::make_unique<httplib::SSLServer>(o.tlsCertPath.c_str(), o.tlsKeyPath.c_str());
+        impl_->tls =
+            std::make_unique<httplib::SSLServer>(o.tlsCertPath.c_str(), o.tlsKeyPath.c_str());
     if (!o.untrustedTlsCertPath.empty())
         impl_->untrustedTls = std::make_unique<httplib::SSLServer>(o.untrustedTlsCertPath.c_str(),
                                                                    o.untrustedTlsKeyPath.c_str());
@@ -182,7 +190,8 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
         s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
             std::lock_guard<std::mutex> lock(impl_->logMutex);
             std::ofstream log(impl_->options.requestLogPath, std::ios::app);
-            log << req.method << " " << (req.target.empty() ? req.path : req.target) << " " << res.status << "\n";
+            log << req.method << " " << (req.target.empty() ? req.path : req.target) << " "
+                << res.status << "\n";
         });
     }
     auto html = [](const std::string& body) {
@@ -193,11 +202,13 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
     std::string login = LoginPage();
     const std::string& variant = impl_->options.loginPage;
     if (variant == "print-loop") {
-        login += "<script>setInterval(function () { window.print(); }, 300); window.print();</script>";
+        login +=
+            "<script>setInterval(function () { window.print(); }, 300); window.print();</script>";
     } else if (variant == "frame-marker") {
         // "localhost" is another site than the page's 127.0.0.1.
-        login += "<iframe id=\"third\" src=\"http://localhost:" + std::to_string(impl_->options.port) +
-                 "/zem/wd/frame.html\" width=\"300\" height=\"60\"></iframe>";
+        login +=
+            "<iframe id=\"third\" src=\"http://localhost:" + std::to_string(impl_->options.port) +
+            "/zem/wd/frame.html\" width=\"300\" height=\"60\"></iframe>";
     }
     const int delayMs = impl_->options.loginDelayMs;
     s.Get("/zem/wd/index.html", [login, delayMs](const httplib::Request&, httplib::Response& res) {
@@ -206,8 +217,10 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
         res.set_content(login, "text/html; charset=utf-8");
     });
     // A third party's frame: it navigates itself to a start address as soon as it loads.
-    s.Get("/zem/wd/frame.html", html(Page("frame", "<script>location.href='/zem/wd/start.html?wd_username=framed"
-                                                    "&wd_server=f1&wd_entergame=1';</script>")));
+    s.Get("/zem/wd/frame.html",
+          html(Page("frame",
+                    "<script>location.href='/zem/wd/start.html?wd_username=framed"
+                    "&wd_server=f1&wd_entergame=1';</script>")));
     s.Get("/zem/wd/start.html", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(GamePage(req), "text/html; charset=utf-8");
     });
@@ -216,16 +229,19 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
     // QQ login: the authorisation page (opened in the launcher's QQ window) ends at the
     // account host's login-completion address, which the login window's browser follows into
     // the game.
-    s.Get("/qqconn/oauth/redirect_to_login.php", html(Page("QQ 登录", R"HTML(<div class="panel"><h1>QQ 授权</h1>
+    s.Get("/qqconn/oauth/redirect_to_login.php",
+          html(Page("QQ 登录", R"HTML(<div class="panel"><h1>QQ 授权</h1>
 <p>授权 Zemrath 使用您的 QQ 帐号登录。</p>
 <a class="btn" id="authorise" href="/login?go=qq&amp;user=qq_player">授权并登录</a></div>)HTML")));
     s.Get("/login", [](const httplib::Request& req, httplib::Response& res) {
         std::string user = req.has_param("user") ? req.get_param_value("user") : "qq_player";
         std::string safe;
-        for (char c : user) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? c : '_';
-        res.set_content(Page("Zemrath", "<script>location.replace('/zem/wd/start.html?wd_username=" + safe +
-                                            "&wd_server=s1&wd_entergame=1');</script>"),
-                        "text/html; charset=utf-8");
+        for (char c : user)
+            safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? c : '_';
+        res.set_content(
+            Page("Zemrath", "<script>location.replace('/zem/wd/start.html?wd_username=" + safe +
+                                "&wd_server=s1&wd_entergame=1');</script>"),
+            "text/html; charset=utf-8");
     });
     s.Get("/zem/", html(LinkPage("Zemrath 官网")));
     s.Get("/action/redirect_pay.php", html(LinkPage("充值中心")));
@@ -247,32 +263,38 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
         const std::string digest =
             o.downloadDir.empty()
                 ? std::string()
-                : Sha256Hex(ReadWholeFile((std::filesystem::path(o.downloadDir) / "quarnezem.exe").string()));
+                : Sha256Hex(ReadWholeFile(
+                      (std::filesystem::path(o.downloadDir) / "quarnezem.exe").string()));
         std::lock_guard<std::mutex> guard(cache->lock);
         if (!cache->made || digest != cache->installerDigest) {
             const long long now = std::chrono::duration_cast<std::chrono::seconds>(
-                                      std::chrono::system_clock::now().time_since_epoch()).count();
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count();
             cache->serial = std::max(now, cache->serial + 1);
-            cache->text = VersionFile(o, o.versionSerial.empty() ? std::to_string(cache->serial) : o.versionSerial);
+            cache->text = VersionFile(
+                o, o.versionSerial.empty() ? std::to_string(cache->serial) : o.versionSerial);
             cache->installerDigest = digest;
             cache->made = true;
         }
         return cache->text;
     };
-    s.Get("/quarne/zem/official/app.ini", [versionFile](const httplib::Request&, httplib::Response& res) {
-        res.set_content(versionFile(), "text/plain");
-    });
-    s.Get("/quarne/zem/official/app.ini.sig", [this, versionFile](const httplib::Request&, httplib::Response& res) {
-        const std::string signature = impl_->options.versionKeyPath.empty()
-                                          ? std::string()
-                                          : SignP256Sha256(impl_->options.versionKeyPath, versionFile());
-        if (signature.empty()) {
-            res.status = 404;
-            res.set_content("no signature", "text/plain");
-            return;
-        }
-        res.set_content(signature, "application/octet-stream");
-    });
+    s.Get("/quarne/zem/official/app.ini",
+          [versionFile](const httplib::Request&, httplib::Response& res) {
+              res.set_content(versionFile(), "text/plain");
+          });
+    s.Get("/quarne/zem/official/app.ini.sig",
+          [this, versionFile](const httplib::Request&, httplib::Response& res) {
+              const std::string signature =
+                  impl_->options.versionKeyPath.empty()
+                      ? std::string()
+                      : SignP256Sha256(impl_->options.versionKeyPath, versionFile());
+              if (signature.empty()) {
+                  res.status = 404;
+                  res.set_content("no signature", "text/plain");
+                  return;
+              }
+              res.set_content(signature, "application/octet-stream");
+          });
     if (impl_->options.hostile) {
         HostileRouteContext context;
         context.versionKeyPath = impl_->options.versionKeyPath;
@@ -287,11 +309,13 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
     // there as a file is made from the file it belongs to.
     if (!impl_->options.downloadDir.empty())
         s.set_mount_point("/quarne/zem/official", impl_->options.downloadDir);
-    s.Get(R"(/quarne/zem/official/([^/]+)\.sig)", [this](const httplib::Request& req, httplib::Response& res) {
+    s.Get(R"(/quarne/zem/official/([^/]+)\.sig)", [this](const httplib::Request& req,
+                                                         httplib::Response& res) {
         const DemoPlatformOptions& o = impl_->options;
         const std::string name = req.matches[1];
         std::string signature;
-        if (!o.signingKeyPath.empty() && !o.downloadDir.empty() && name.find("..") == std::string::npos)
+        if (!o.signingKeyPath.empty() && !o.downloadDir.empty() &&
+            name.find("..") == std::string::npos)
             signature = SignFile(o.signingKeyPath, std::filesystem::path(o.downloadDir) / name);
         if (signature.empty()) {
             res.status = 404;
@@ -322,11 +346,13 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
             log << req.method << " " << target << " " << req.version << "\n";
         }
         // set_content adds the Content-Length the launcher's HTTP client relies on.
-        res.set_content(std::string(reinterpret_cast<const char*>(kPixelGif), sizeof kPixelGif), "image/gif");
+        res.set_content(std::string(reinterpret_cast<const char*>(kPixelGif), sizeof kPixelGif),
+                        "image/gif");
     });
     if (!impl_->options.tsaCertPath.empty()) {
         s.Post("/tsa", [this](const httplib::Request& req, httplib::Response& res) {
-            const std::string reply = TimeStampReply(impl_->options.tsaCertPath, impl_->options.tsaKeyPath, req.body);
+            const std::string reply =
+                TimeStampReply(impl_->options.tsaCertPath, impl_->options.tsaKeyPath, req.body);
             if (reply.empty()) {
                 res.status = 500;
                 return;
@@ -336,7 +362,8 @@ void DemoPlatform::AddRoutes(httplib::Server& s) {
     }
     // From https to plain http: a redirect the launcher must not follow.
     s.Get("/downgrade/app.ini", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("http://127.0.0.1:" + std::to_string(impl_->port) + "/quarne/zem/official/app.ini");
+        res.set_redirect("http://127.0.0.1:" + std::to_string(impl_->port) +
+                         "/quarne/zem/official/app.ini");
     });
 }
 
@@ -363,7 +390,9 @@ int DemoPlatform::Start() {
     } else if (d.options.port == 0) {
         d.port = d.server.bind_to_any_port(d.options.bindAddress.c_str());
     } else {
-        d.port = d.server.bind_to_port(d.options.bindAddress.c_str(), d.options.port) ? d.options.port : -1;
+        d.port = d.server.bind_to_port(d.options.bindAddress.c_str(), d.options.port)
+                     ? d.options.port
+                     : -1;
     }
     if (d.port <= 0) {
         d.port = -1;

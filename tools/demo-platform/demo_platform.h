@@ -8,8 +8,8 @@
 
 struct DemoPlatformOptions {
     std::string bindAddress = "127.0.0.1";
-    int port = 0;             // 0: the system picks a free port
-    std::string statsLogPath; // every statistics request line is appended here (empty: none)
+    int port = 0;              // 0: the system picks a free port
+    std::string statsLogPath;  // every statistics request line is appended here (empty: none)
     // Crash reports the launcher sends are also saved in this folder (empty: listed only).
     std::string crashDir;
     // Every request is appended here as "METHOD target status" (empty: none).
@@ -17,7 +17,7 @@ struct DemoPlatformOptions {
     // The version file's "currentversion". Empty: the client's own version, so that no
     // upgrade is offered.
     std::string offerVersion;
-    std::string upgradeRange; // the version file's "upgraderange"
+    std::string upgradeRange;  // the version file's "upgraderange"
     // Served as /quarne/zem/official/<name> (the installer is "quarnezem.exe"); empty: none.
     std::string downloadDir;
     // Ed25519 private key (PEM). When set, /quarne/zem/official/<name>.sig answers the 64-byte
@@ -67,8 +67,8 @@ public:
     bool Listen();
     void Stop();
     int Port() const;
-    int TlsPort() const;          // -1 without a TLS certificate
-    int UntrustedTlsPort() const; // -1 without the second certificate
+    int TlsPort() const;           // -1 without a TLS certificate
+    int UntrustedTlsPort() const;  // -1 without the second certificate
 
 private:
     void AddRoutes(httplib::Server& server);

@@ -19,14 +19,14 @@ struct HostileCase {
     const char* version = "3.0.0.1";
     const char* serial = "100";
     int expiresInDays = 30;
-    const char* expiresAt = nullptr; // a fixed expiry instead
+    const char* expiresAt = nullptr;  // a fixed expiry instead
     Signer signer = Signer::Trusted;
     Keys keys = Keys::All;
     Digest digest = Digest::Right;
-    long long sizeDelta = 0; // the size written is the installer's plus this
+    long long sizeDelta = 0;  // the size written is the installer's plus this
     bool hugeVersionFile = false;
     bool hugeInstallerSignature = false;
-    const char* installer = "quarnezem.exe"; // file of the download folder served as the installer
+    const char* installer = "quarnezem.exe";  // file of the download folder served as the installer
 };
 
 HostileCase Case(const char* name) {
@@ -90,7 +90,8 @@ std::string VersionFileOf(const HostileCase& c, const std::string& installer) {
     keys.expires = c.expiresAt ? c.expiresAt : UtcTimestampInDays(c.expiresInDays);
     if (c.digest == Digest::Right) keys.sha256 = Sha256Hex(installer);
     if (c.digest == Digest::Zeros) keys.sha256 = std::string(64, '0');
-    if (c.digest == Digest::OtherInstaller) keys.sha256 = Sha256Hex(installer + "\n# another build\n");
+    if (c.digest == Digest::OtherInstaller)
+        keys.sha256 = Sha256Hex(installer + "\n# another build\n");
     keys.size = std::to_string(static_cast<long long>(installer.size()) + c.sizeDelta);
     std::string text = FormatVersionFile(keys);
     auto drop = [&text](const std::string& line) {
@@ -109,48 +110,62 @@ std::string VersionFileOf(const HostileCase& c, const std::string& installer) {
 void AddHostileRoutes(httplib::Server& server, const HostileRouteContext& context) {
     for (const HostileCase& hostile : Cases()) {
         const std::string base = std::string("/hostile/") + hostile.name + "/";
-        const std::string installerPath = (std::filesystem::path(context.downloadDir) / hostile.installer).string();
+        const std::string installerPath =
+            (std::filesystem::path(context.downloadDir) / hostile.installer).string();
         // Made once, so that the file and its signature always belong together.
-        auto versionFile = std::make_shared<std::string>(VersionFileOf(hostile, ReadWholeFile(installerPath)));
+        auto versionFile =
+            std::make_shared<std::string>(VersionFileOf(hostile, ReadWholeFile(installerPath)));
         const HostileCase c = hostile;
-        server.Get(base + "app.ini", [c, versionFile](const httplib::Request&, httplib::Response& res) {
-            if (c.hugeVersionFile) return ServeHuge(res);
-            res.set_content(*versionFile, "text/plain");
-        });
-        server.Get(base + "app.ini.sig", [c, versionFile, context](const httplib::Request&, httplib::Response& res) {
-            std::string signature;
-            switch (c.signer) {
-                case Signer::Trusted: signature = SignP256Sha256(context.versionKeyPath, *versionFile); break;
-                case Signer::Stranger: signature = SignWithStrangerKey(*versionFile); break;
-                case Signer::OtherContent:
-                    signature = SignP256Sha256(context.versionKeyPath, *versionFile + "serial=999\r\n");
-                    break;
-                case Signer::Huge: return ServeHuge(res);
-                case Signer::None: break;
-            }
-            if (signature.empty()) {
-                res.status = 404;
-                res.set_content("no signature", "text/plain");
-                return;
-            }
-            res.set_content(signature, "application/octet-stream");
-        });
-        server.Get(base + "quarnezem.exe", [installerPath](const httplib::Request&, httplib::Response& res) {
-            const std::string bytes = ReadWholeFile(installerPath);
-            if (bytes.empty()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(bytes, "application/octet-stream");
-        });
-        server.Get(base + "quarnezem.exe.sig", [c, installerPath, context](const httplib::Request&, httplib::Response& res) {
-            if (c.hugeInstallerSignature) return ServeHuge(res);
-            const std::string signature = context.signInstaller ? context.signInstaller(installerPath) : "";
-            if (signature.empty()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(signature, "application/octet-stream");
-        });
+        server.Get(base + "app.ini",
+                   [c, versionFile](const httplib::Request&, httplib::Response& res) {
+                       if (c.hugeVersionFile) return ServeHuge(res);
+                       res.set_content(*versionFile, "text/plain");
+                   });
+        server.Get(base + "app.ini.sig",
+                   [c, versionFile, context](const httplib::Request&, httplib::Response& res) {
+                       std::string signature;
+                       switch (c.signer) {
+                           case Signer::Trusted:
+                               signature = SignP256Sha256(context.versionKeyPath, *versionFile);
+                               break;
+                           case Signer::Stranger:
+                               signature = SignWithStrangerKey(*versionFile);
+                               break;
+                           case Signer::OtherContent:
+                               signature = SignP256Sha256(context.versionKeyPath,
+                                                          *versionFile + "serial=999\r\n");
+                               break;
+                           case Signer::Huge:
+                               return ServeHuge(res);
+                           case Signer::None:
+                               break;
+                       }
+                       if (signature.empty()) {
+                           res.status = 404;
+                           res.set_content("no signature", "text/plain");
+                           return;
+                       }
+                       res.set_content(signature, "application/octet-stream");
+                   });
+        server.Get(base + "quarnezem.exe",
+                   [installerPath](const httplib::Request&, httplib::Response& res) {
+                       const std::string bytes = ReadWholeFile(installerPath);
+                       if (bytes.empty()) {
+                           res.status = 404;
+                           return;
+                       }
+                       res.set_content(bytes, "application/octet-stream");
+                   });
+        server.Get(base + "quarnezem.exe.sig",
+                   [c, installerPath, context](const httplib::Request&, httplib::Response& res) {
+                       if (c.hugeInstallerSignature) return ServeHuge(res);
+                       const std::string signature =
+                           context.signInstaller ? context.signInstaller(installerPath) : "";
+                       if (signature.empty()) {
+                           res.status = 404;
+                           return;
+                       }
+                       res.set_content(signature, "application/octet-stream");
+                   });
     }
 }

@@ -13,8 +13,8 @@ class Server;
 }
 
 struct HostileRouteContext {
-    std::string versionKeyPath; // the P-256 key the launcher trusts
-    std::string downloadDir;    // where the installers are
+    std::string versionKeyPath;  // the P-256 key the launcher trusts
+    std::string downloadDir;     // where the installers are
     // The installer's detached signature as the launcher expects it (empty: none).
     std::function<std::string(const std::string& file)> signInstaller;
 };

@@ -1,6 +1,8 @@
-// demo-platform [--port N] [--stats-log FILE] [--crash-dir DIR] [--offer-upgrade VERSION] [--upgrade-range R]
+// demo-platform [--port N] [--stats-log FILE] [--crash-dir DIR] [--offer-upgrade VERSION]
+// [--upgrade-range R]
 //               [--download-dir DIR] [--signing-key PEM] [--version-key PEM] [--serial N]
-//               [--expires-in-days N] [--hostile] [--tls CERT KEY] [--untrusted-tls CERT KEY] [--tsa CERT KEY]
+//               [--expires-in-days N] [--hostile] [--tls CERT KEY] [--untrusted-tls CERT KEY]
+//               [--tsa CERT KEY]
 // Serves the demo platform on 127.0.0.1. With port 0 (the default) a free port is chosen;
 // the port in use is printed on the first line of standard output either way, followed by
 // the https ports of --tls and --untrusted-tls, one a line, when they are given.
@@ -18,7 +20,6 @@
 #include <string>
 
 #include "demo_platform.h"
-
 
 int main(int argc, char** argv) {
     DemoPlatformOptions options;
@@ -71,12 +72,15 @@ int main(int argc, char** argv) {
             options.untrustedTlsCertPath = argv[++i];
             options.untrustedTlsKeyPath = argv[++i];
         } else {
-            std::fprintf(stderr,
-                         "usage: %s [--port N] [--stats-log FILE] [--crash-dir DIR] [--request-log FILE] [--offer-upgrade VERSION] [--upgrade-range R]"
-                         " [--download-dir DIR] [--signing-key PEM] [--version-key PEM] [--serial N]"
-                         " [--expires-in-days N] [--hostile] [--login-page print-loop|frame-marker] [--login-delay-ms N]"
-                         " [--tls CERT KEY] [--untrusted-tls CERT KEY] [--tsa CERT KEY]\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--port N] [--stats-log FILE] [--crash-dir DIR] [--request-log FILE] "
+                "[--offer-upgrade VERSION] [--upgrade-range R]"
+                " [--download-dir DIR] [--signing-key PEM] [--version-key PEM] [--serial N]"
+                " [--expires-in-days N] [--hostile] [--login-page print-loop|frame-marker] "
+                "[--login-delay-ms N]"
+                " [--tls CERT KEY] [--untrusted-tls CERT KEY] [--tsa CERT KEY]\n",
+                argv[0]);
             return 2;
         }
     }
@@ -90,7 +94,8 @@ int main(int argc, char** argv) {
     DemoPlatform platform(options);
     int port = platform.Start();
     if (port < 0) {
-        std::fprintf(stderr, "demo-platform: cannot listen on %s:%d\n", options.bindAddress.c_str(), options.port);
+        std::fprintf(stderr, "demo-platform: cannot listen on %s:%d\n", options.bindAddress.c_str(),
+                     options.port);
         return 1;
     }
     // Then the https ports, when there are any, one a line.

@@ -27,7 +27,8 @@ bool SendAll(int fd, const char* data, std::size_t size) {
 
 bool StartsWithNoCase(const std::string& line, const char* prefix) {
     for (std::size_t i = 0; prefix[i]; ++i)
-        if (i >= line.size() || std::tolower(static_cast<unsigned char>(line[i])) != prefix[i]) return false;
+        if (i >= line.size() || std::tolower(static_cast<unsigned char>(line[i])) != prefix[i])
+            return false;
     return true;
 }
 
@@ -41,7 +42,7 @@ std::string MethodAndTarget(const std::string& line) {
     return line;
 }
 
-} // namespace
+}  // namespace
 
 struct CRequestTap::Impl {
     Impl(std::string path, std::mutex& lock) : logPath(std::move(path)), logLock(lock) {}
@@ -131,7 +132,8 @@ struct CRequestTap::Impl {
             if (p[0].revents) {
                 ssize_t n = recv(b, buf, sizeof(buf), 0);
                 if (n <= 0) break;
-                if (response.size() < 64) response.append(buf, static_cast<std::size_t>(std::min<ssize_t>(n, 64)));
+                if (response.size() < 64)
+                    response.append(buf, static_cast<std::size_t>(std::min<ssize_t>(n, 64)));
                 if (!SendAll(c, buf, static_cast<std::size_t>(n))) break;
             }
             if (clientOpen && p[1].revents) {
@@ -178,8 +180,8 @@ int CRequestTap::Start(const std::string& address, int port, int backendPort) {
     addr.sin_port = htons(static_cast<uint16_t>(port));
     socklen_t len = sizeof(addr);
     if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1 ||
-        bind(d.fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(d.fd, 64) != 0 ||
-        getsockname(d.fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        bind(d.fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+        listen(d.fd, 64) != 0 || getsockname(d.fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
         return -1;
     d.acceptor = std::thread([&d] { d.Accept(); });
     return ntohs(addr.sin_port);

@@ -7,4 +7,5 @@
 
 // The DER time-stamp reply to query, signed with the PEM certificate and key; empty when
 // either file is unusable. A malformed query gets a reply that refuses it.
-std::string TimeStampReply(const std::string& certPath, const std::string& keyPath, const std::string& query);
+std::string TimeStampReply(const std::string& certPath, const std::string& keyPath,
+                           const std::string& query);

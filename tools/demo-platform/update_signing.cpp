@@ -31,8 +31,9 @@ std::string Sign(EVP_PKEY* key, const std::string& message) {
 }  // namespace
 
 std::string FormatVersionFile(const VersionFileText& keys) {
-    std::string text = "[version]\r\ncurrentversion=" + keys.currentVersion + "\r\nupgraderange=" +
-                       keys.upgradeRange + "\r\nserial=" + keys.serial + "\r\nexpires=" + keys.expires + "\r\n";
+    std::string text = "[version]\r\ncurrentversion=" + keys.currentVersion +
+                       "\r\nupgraderange=" + keys.upgradeRange + "\r\nserial=" + keys.serial +
+                       "\r\nexpires=" + keys.expires + "\r\n";
     if (!keys.sha256.empty()) text += "sha256=" + keys.sha256 + "\r\n";
     if (!keys.size.empty()) text += "size=" + keys.size + "\r\n";
     return text;
@@ -54,7 +55,8 @@ std::string SignWithStrangerKey(const std::string& message) {
 std::string Sha256Hex(const std::string& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        return {};
     static const char kHex[] = "0123456789abcdef";
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) {

@@ -11,9 +11,9 @@ struct VersionFileText {
     std::string currentVersion;
     std::string upgradeRange;
     std::string serial = "1";
-    std::string expires;        // YYYY-MM-DDTHH:MM:SSZ
-    std::string sha256;         // empty: not written
-    std::string size;           // empty: not written
+    std::string expires;  // YYYY-MM-DDTHH:MM:SSZ
+    std::string sha256;   // empty: not written
+    std::string size;     // empty: not written
 };
 
 std::string FormatVersionFile(const VersionFileText& keys);

@@ -59,8 +59,8 @@ void ReadDefines(const std::string& path, std::map<std::string, long>& defines) 
 
 // Windows' own system headers are not read: the few symbols the script takes from them are
 // known here.
-const std::map<std::string, long> kSystemSymbols = {
-    {"VS_VERSION_INFO", 1}, {"CREATEPROCESS_MANIFEST_RESOURCE_ID", 1}};
+const std::map<std::string, long> kSystemSymbols = {{"VS_VERSION_INFO", 1},
+                                                    {"CREATEPROCESS_MANIFEST_RESOURCE_ID", 1}};
 
 std::vector<Token> Tokenize(const std::string& text, const std::string& scriptDir,
                             std::map<std::string, long>& defines) {
@@ -74,7 +74,8 @@ std::vector<Token> Tokenize(const std::string& text, const std::string& scriptDi
             while (i < text.size() && text[i] != '\n') ++i;
         } else if (c == '#') {
             size_t eol = text.find('\n', i);
-            std::string line = text.substr(i, eol == std::string::npos ? std::string::npos : eol - i);
+            std::string line =
+                text.substr(i, eol == std::string::npos ? std::string::npos : eol - i);
             auto q1 = line.find('"');
             if (line.rfind("#include", 0) == 0 && q1 != std::string::npos) {
                 auto q2 = line.find('"', q1 + 1);
@@ -115,7 +116,9 @@ std::vector<Token> Tokenize(const std::string& text, const std::string& scriptDi
             i = j;
         } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             size_t j = i;
-            while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_')) ++j;
+            while (j < text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_'))
+                ++j;
             std::string word = text.substr(i, j - i);
             tokens.push_back({Token::Ident, word});
             i = j;
@@ -140,10 +143,19 @@ std::string WideLiteral(const std::string& utf8) {
         unsigned char c = utf8[i];
         unsigned cp;
         int len;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c >> 5) == 6) { cp = c & 0x1F; len = 2; }
-        else if ((c >> 4) == 14) { cp = c & 0x0F; len = 3; }
-        else { cp = c & 0x07; len = 4; }
+        if (c < 0x80) {
+            cp = c;
+            len = 1;
+        } else if ((c >> 5) == 6) {
+            cp = c & 0x1F;
+            len = 2;
+        } else if ((c >> 4) == 14) {
+            cp = c & 0x0F;
+            len = 3;
+        } else {
+            cp = c & 0x07;
+            len = 4;
+        }
         for (int k = 1; k < len; ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
         i += len;
         if (cp >= 0x20 && cp < 0x7F && cp != '"' && cp != '\\') {
@@ -245,7 +257,8 @@ private:
         FileResource r{0, "", id, ReadFile(dir_ + "/" + file.text)};
         if (type.text == "BITMAP") {
             r.typeId = 2;
-            if (r.bytes.size() < 14 || r.bytes.compare(0, 2, "BM") != 0) Fail(file.text + " is not a BMP");
+            if (r.bytes.size() < 14 || r.bytes.compare(0, 2, "BM") != 0)
+                Fail(file.text + " is not a BMP");
             r.bytes.erase(0, 14);  // Windows keeps bitmaps without their file header
         } else if (type.text == "ICON") {
             r.typeId = 14;  // the whole icon file; the loader picks the image it needs
@@ -308,8 +321,8 @@ int main(int argc, char** argv) {
         << "; do not edit.\n#include \"platform/posix/embedded_resources.h\"\n\n";
     for (size_t i = 0; i < parser.files.size(); ++i) {
         const std::string& b = parser.files[i].bytes;
-        out << "alignas(4) static const unsigned char kData" << i << "[" << (b.empty() ? 1 : b.size())
-            << "] = {";
+        out << "alignas(4) static const unsigned char kData" << i << "["
+            << (b.empty() ? 1 : b.size()) << "] = {";
         for (size_t k = 0; k < b.size(); ++k) {
             if (k % 24 == 0) out << "\n";
             out << static_cast<unsigned>(static_cast<unsigned char>(b[k])) << ",";
@@ -320,17 +333,18 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < parser.files.size(); ++i) {
         const auto& f = parser.files[i];
         out << "    {" << f.typeId << ", "
-            << (f.typeName.empty() ? std::string("nullptr") : WideLiteral(f.typeName)) << ", " << f.id
-            << ", kData" << i << ", " << f.bytes.size() << "},\n";
+            << (f.typeName.empty() ? std::string("nullptr") : WideLiteral(f.typeName)) << ", "
+            << f.id << ", kData" << i << ", " << f.bytes.size() << "},\n";
     }
     out << "};\nconst std::size_t kEmbeddedResourceCount = " << parser.files.size() << ";\n\n";
     out << "const EmbeddedString kEmbeddedStrings[] = {\n";
-    for (const auto& [id, text] : parser.strings) out << "    {" << id << ", " << WideLiteral(text) << "},\n";
+    for (const auto& [id, text] : parser.strings)
+        out << "    {" << id << ", " << WideLiteral(text) << "},\n";
     out << "};\nconst std::size_t kEmbeddedStringCount = " << parser.strings.size() << ";\n\n";
     out << "const EmbeddedMenuItem kEmbeddedMenuItems[] = {\n";
     for (const auto& m : parser.menus)
-        out << "    {" << m.menuId << ", " << m.depth << ", " << (m.isPopup ? "true" : "false") << ", "
-            << m.command << ", " << WideLiteral(m.text) << "},\n";
+        out << "    {" << m.menuId << ", " << m.depth << ", " << (m.isPopup ? "true" : "false")
+            << ", " << m.command << ", " << WideLiteral(m.text) << "},\n";
     if (parser.menus.empty()) out << "    {0, 0, false, 0, nullptr},\n";
     out << "};\nconst std::size_t kEmbeddedMenuItemCount = " << parser.menus.size() << ";\n";
 

@@ -24,10 +24,10 @@
 #include "platform/posix/message_queue.h"
 #include "platform/posix/own_environment.h"
 #include "platform/posix/pending_moves.h"
-#include "platform/text/utf8_codec.h"
 #include "platform/posix/win32_shell.h"
 #include "platform/posix/window_manager.h"
 #include "platform/posix/window_ops.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
@@ -36,25 +36,43 @@ UINT VirtualKey(guint keyval) {
     if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return 'A' + (keyval - GDK_KEY_A);
     if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return '0' + (keyval - GDK_KEY_0);
     switch (keyval) {
-    case GDK_KEY_Return: case GDK_KEY_KP_Enter: return VK_RETURN;
-    case GDK_KEY_Escape: return VK_ESCAPE;
-    case GDK_KEY_Tab: return VK_TAB;
-    case GDK_KEY_BackSpace: return VK_BACK;
-    case GDK_KEY_Delete: return VK_DELETE;
-    case GDK_KEY_space: return VK_SPACE;
-    case GDK_KEY_Left: return VK_LEFT;
-    case GDK_KEY_Right: return VK_RIGHT;
-    case GDK_KEY_Up: return VK_UP;
-    case GDK_KEY_Down: return VK_DOWN;
-    case GDK_KEY_Shift_L: case GDK_KEY_Shift_R: return VK_SHIFT;
-    case GDK_KEY_Control_L: case GDK_KEY_Control_R: return VK_CONTROL;
-    case GDK_KEY_F5: return VK_F5;
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+            return VK_RETURN;
+        case GDK_KEY_Escape:
+            return VK_ESCAPE;
+        case GDK_KEY_Tab:
+            return VK_TAB;
+        case GDK_KEY_BackSpace:
+            return VK_BACK;
+        case GDK_KEY_Delete:
+            return VK_DELETE;
+        case GDK_KEY_space:
+            return VK_SPACE;
+        case GDK_KEY_Left:
+            return VK_LEFT;
+        case GDK_KEY_Right:
+            return VK_RIGHT;
+        case GDK_KEY_Up:
+            return VK_UP;
+        case GDK_KEY_Down:
+            return VK_DOWN;
+        case GDK_KEY_Shift_L:
+        case GDK_KEY_Shift_R:
+            return VK_SHIFT;
+        case GDK_KEY_Control_L:
+        case GDK_KEY_Control_R:
+            return VK_CONTROL;
+        case GDK_KEY_F5:
+            return VK_F5;
     }
     return 0;
 }
 
 CMouseButton ButtonOf(guint button) {
-    return button == 3 ? CMouseButton::kRight : button == 2 ? CMouseButton::kMiddle : CMouseButton::kLeft;
+    return button == 3   ? CMouseButton::kRight
+           : button == 2 ? CMouseButton::kMiddle
+                         : CMouseButton::kLeft;
 }
 
 void ClipOutHostedWidgets(cairo_t* cr, const CGtkWindow& g, int width, int height) {
@@ -84,9 +102,9 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     bool picture = w->layered == CLayeredMode::kUpdated;
     CSurface& s = picture ? w->ulw : w->surface;
     if (s.width <= 0 || s.height <= 0) return TRUE;
-    cairo_surface_t* img = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s.bits),
-                                                               picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-                                                               s.width, s.height, s.width * 4);
+    cairo_surface_t* img = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(s.bits),
+        picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, s.width, s.height, s.width * 4);
     // A hosted widget (a page) covers its area with its own opaque pixels: ours are not drawn
     // under it, so a page that animates does not make each of its frames repaint the window.
     cairo_save(cr);
@@ -132,7 +150,8 @@ bool InHostedWidget(const CGtkWindow* g, GtkWidget* widget) {
 
 gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer data) {
     // A hosted widget with the focus (a page) takes its keys from the toolkit itself.
-    if (InHostedWidget(static_cast<CGtkWindow*>(data), gtk_window_get_focus(GTK_WINDOW(window)))) return FALSE;
+    if (InHostedWidget(static_cast<CGtkWindow*>(data), gtk_window_get_focus(GTK_WINDOW(window))))
+        return FALSE;
     UINT vk = VirtualKey(e->keyval);
     if (vk != 0) ZemInputKey(vk, e->type == GDK_KEY_PRESS);
     return TRUE;
@@ -146,9 +165,11 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
     if (g->moves.Confirmed(POINT{e->x, e->y})) return FALSE;
     // A move made by the window manager (its move loop) becomes our move, with WM_MOVE.
     // An iconified window stands where it will come back, not where the Win32 window is.
-    if (w != nullptr && (w->style & WS_VISIBLE) && !ZemGtkShownAsIcon(*g, *w) && ZemGtkConfigureMayMove(*g, e) && (e->x != w->rect.left || e->y != w->rect.top) &&
+    if (w != nullptr && (w->style & WS_VISIBLE) && !ZemGtkShownAsIcon(*g, *w) &&
+        ZemGtkConfigureMayMove(*g, e) && (e->x != w->rect.left || e->y != w->rect.top) &&
         e->width == w->Width() && e->height == w->Height()) {
-        ZemSetWindowPos(g->hwnd, nullptr, e->x, e->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ZemSetWindowPos(g->hwnd, nullptr, e->x, e->y, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return FALSE;
 }
@@ -183,7 +204,8 @@ public:
     std::vector<CMonitor> Monitors() const override {
         std::vector<CMonitor> list;
         GdkDisplay* display = gdk_display_get_default();
-        if (display == nullptr || GetCurrentThreadId() != thread_) return CDisplayBackend::Monitors();
+        if (display == nullptr || GetCurrentThreadId() != thread_)
+            return CDisplayBackend::Monitors();
         for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
             GdkMonitor* monitor = gdk_display_get_monitor(display, i);
             if (monitor == nullptr) continue;
@@ -196,7 +218,8 @@ public:
         }
         if (list.empty()) return CDisplayBackend::Monitors();
         // X may name no primary monitor; the first one stands in for it.
-        if (std::none_of(list.begin(), list.end(), [](const CMonitor& m) { return m.primary; })) list.front().primary = true;
+        if (std::none_of(list.begin(), list.end(), [](const CMonitor& m) { return m.primary; }))
+            list.front().primary = true;
         return list;
     }
 
@@ -207,7 +230,8 @@ public:
     }
 
     void WaitForEvents(CMessageQueue& queue, int timeoutMs) override {
-        if (GetCurrentThreadId() != thread_) return CDisplayBackend::WaitForEvents(queue, timeoutMs);
+        if (GetCurrentThreadId() != thread_)
+            return CDisplayBackend::WaitForEvents(queue, timeoutMs);
         if (queue.HasWork()) return;
         // The timeout removes itself when it fires; only one that has not fired is removed here
         // (removing a fired one again is a GLib error, and its id may already be reused).
@@ -215,10 +239,13 @@ public:
             guint id = 0;
         } wait;
         if (timeoutMs >= 0)
-            wait.id = g_timeout_add(static_cast<guint>(timeoutMs), [](gpointer p) {
-                static_cast<CWait*>(p)->id = 0;
-                return G_SOURCE_REMOVE;
-            }, &wait);
+            wait.id = g_timeout_add(
+                static_cast<guint>(timeoutMs),
+                [](gpointer p) {
+                    static_cast<CWait*>(p)->id = 0;
+                    return G_SOURCE_REMOVE;
+                },
+                &wait);
         g_main_context_iteration(nullptr, TRUE);
         if (wait.id != 0) g_source_remove(wait.id);
     }
@@ -246,8 +273,9 @@ public:
         gtk_window_set_decorated(win, FALSE);
         gtk_window_set_resizable(win, FALSE);
         gtk_widget_set_app_paintable(g->window, TRUE);
-        gtk_widget_add_events(g->window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                             GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_STRUCTURE_MASK);
+        gtk_widget_add_events(g->window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                             GDK_POINTER_MOTION_MASK | GDK_KEY_PRESS_MASK |
+                                             GDK_KEY_RELEASE_MASK | GDK_STRUCTURE_MASK);
         g_signal_connect(g->window, "draw", G_CALLBACK(OnDraw), g);
         g_signal_connect(g->window, "button-press-event", G_CALLBACK(OnButton), g);
         g_signal_connect(g->window, "button-release-event", G_CALLBACK(OnButton), g);
@@ -340,24 +368,37 @@ public:
         // tell the program late (some managers only once the button is up).
         if (GDK_IS_X11_DISPLAY(gtk_widget_get_display(g->window))) return false;
 #endif
-        gint gdkButton = button == CMouseButton::kRight ? 3 : button == CMouseButton::kMiddle ? 2 : 1;
+        gint gdkButton = button == CMouseButton::kRight    ? 3
+                         : button == CMouseButton::kMiddle ? 2
+                                                           : 1;
         g->managerMove = true;
-        gtk_window_begin_move_drag(GTK_WINDOW(g->window), gdkButton, press.x, press.y, GDK_CURRENT_TIME);
+        gtk_window_begin_move_drag(GTK_WINDOW(g->window), gdkButton, press.x, press.y,
+                                   GDK_CURRENT_TIME);
         return true;
     }
 
-    int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override {
+    int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
+                   UINT type) override {
         CWindow* o = CWindowManager::Get().Find(owner);
-        GtkWindow* parent = (o != nullptr && Of(*o) != nullptr) ? GTK_WINDOW(Of(*o)->window) : nullptr;
+        GtkWindow* parent =
+            (o != nullptr && Of(*o) != nullptr) ? GTK_WINDOW(Of(*o)->window) : nullptr;
         UINT kind = type & 0xF;
-        GtkButtonsType buttons = kind == MB_YESNO ? GTK_BUTTONS_YES_NO : kind == MB_OKCANCEL ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK;
-        GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, buttons, "%s", WideToUtf8(text).c_str());
+        GtkButtonsType buttons = kind == MB_YESNO      ? GTK_BUTTONS_YES_NO
+                                 : kind == MB_OKCANCEL ? GTK_BUTTONS_OK_CANCEL
+                                                       : GTK_BUTTONS_OK;
+        GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
+                                                   buttons, "%s", WideToUtf8(text).c_str());
         gtk_window_set_title(GTK_WINDOW(dialog), WideToUtf8(caption).c_str());
         bool second = (type & MB_DEFBUTTON2) != 0;
-        gtk_dialog_set_default_response(GTK_DIALOG(dialog), kind == MB_YESNO ? (second ? GTK_RESPONSE_NO : GTK_RESPONSE_YES)
-                                                                            : (second ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK));
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog),
+                                        kind == MB_YESNO
+                                            ? (second ? GTK_RESPONSE_NO : GTK_RESPONSE_YES)
+                                            : (second ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK));
         int response = GTK_RESPONSE_NONE;
-        g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, gint r, gpointer p) { *static_cast<int*>(p) = r; }), &response);
+        g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, gint r, gpointer p) {
+                             *static_cast<int*>(p) = r;
+                         }),
+                         &response);
         gtk_widget_show_all(dialog);
         // The box's own loop keeps dispatching the thread's messages, as a modal loop does.
         MSG msg;
@@ -375,10 +416,14 @@ public:
         }
         gtk_widget_destroy(dialog);
         switch (response) {
-        case GTK_RESPONSE_YES: return IDYES;
-        case GTK_RESPONSE_NO: return IDNO;
-        case GTK_RESPONSE_OK: return IDOK;
-        case GTK_RESPONSE_CANCEL: return IDCANCEL;
+            case GTK_RESPONSE_YES:
+                return IDYES;
+            case GTK_RESPONSE_NO:
+                return IDNO;
+            case GTK_RESPONSE_OK:
+                return IDOK;
+            case GTK_RESPONSE_CANCEL:
+                return IDCANCEL;
         }
         return kind == MB_YESNO ? IDNO : kind == MB_OKCANCEL ? IDCANCEL : IDOK;
     }
@@ -386,12 +431,14 @@ public:
     bool ShellOpen(const std::wstring& file, const std::wstring& parameters) override {
         std::string f = WideToUtf8(file);
         bool address = f.find("://") != std::string::npos;
-        bool program = !address && g_file_test(f.c_str(), G_FILE_TEST_IS_EXECUTABLE) && !g_file_test(f.c_str(), G_FILE_TEST_IS_DIR);
+        bool program = !address && g_file_test(f.c_str(), G_FILE_TEST_IS_EXECUTABLE) &&
+                       !g_file_test(f.c_str(), G_FILE_TEST_IS_DIR);
         if (!address && !program && !g_file_test(f.c_str(), G_FILE_TEST_EXISTS)) return false;
         gchar** args = nullptr;
         gint count = 0;
         std::string p = WideToUtf8(parameters);
-        if (program && !p.empty() && !g_shell_parse_argv(p.c_str(), &count, &args, nullptr)) args = nullptr;
+        if (program && !p.empty() && !g_shell_parse_argv(p.c_str(), &count, &args, nullptr))
+            args = nullptr;
         GPtrArray* argv = g_ptr_array_new();
         if (!program) g_ptr_array_add(argv, const_cast<char*>("xdg-open"));
         g_ptr_array_add(argv, const_cast<char*>(f.c_str()));
@@ -400,15 +447,18 @@ public:
         // Arguments go to the program as a vector: nothing in them is run by a shell.
         std::vector<std::string> environment = ZemChildEnvironment();
         std::vector<char*> envp = ZemEnvironmentPointers(environment);
-        bool ok = g_spawn_async(nullptr, reinterpret_cast<gchar**>(argv->pdata), envp.data(),
-                                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-                                nullptr, nullptr, nullptr, nullptr);
+        bool ok = g_spawn_async(
+            nullptr, reinterpret_cast<gchar**>(argv->pdata), envp.data(),
+            static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                     G_SPAWN_STDERR_TO_DEV_NULL),
+            nullptr, nullptr, nullptr, nullptr);
         g_ptr_array_free(argv, TRUE);
         g_strfreev(args);
         return ok;
     }
 
-    UINT TrackPopupMenu(HWND, const std::vector<CMenuEntry>& items, POINT point, UINT flags) override {
+    UINT TrackPopupMenu(HWND, const std::vector<CMenuEntry>& items, POINT point,
+                        UINT flags) override {
         if (GetCurrentThreadId() != thread_) return 0;  // GTK is driven from its own thread only
         return ZemGtkTrackPopupMenu(items, point, flags);
     }
@@ -418,12 +468,13 @@ public:
     // Icons may be changed from any thread; GTK is touched on its own thread only.
     void TrayIconChanged(const CTrayIcon& icon) override {
         if (GetCurrentThreadId() == thread_) return ZemGtkTrayIconChanged(icon);
-        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT,
-                                   [](gpointer p) -> gboolean {
-                                       ZemGtkTrayIconChanged(*static_cast<CTrayIcon*>(p));
-                                       return G_SOURCE_REMOVE;
-                                   },
-                                   new CTrayIcon(icon), [](gpointer p) { delete static_cast<CTrayIcon*>(p); });
+        g_main_context_invoke_full(
+            nullptr, G_PRIORITY_DEFAULT,
+            [](gpointer p) -> gboolean {
+                ZemGtkTrayIconChanged(*static_cast<CTrayIcon*>(p));
+                return G_SOURCE_REMOVE;
+            },
+            new CTrayIcon(icon), [](gpointer p) { delete static_cast<CTrayIcon*>(p); });
     }
 
     void TrayIconRemoved(HWND hwnd, UINT id) override {
@@ -431,13 +482,14 @@ public:
         auto* gone = new CTrayIcon;
         gone->hwnd = hwnd;
         gone->id = id;
-        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT,
-                                   [](gpointer p) -> gboolean {
-                                       auto* i = static_cast<CTrayIcon*>(p);
-                                       ZemGtkTrayIconRemoved(i->hwnd, i->id);
-                                       return G_SOURCE_REMOVE;
-                                   },
-                                   gone, [](gpointer p) { delete static_cast<CTrayIcon*>(p); });
+        g_main_context_invoke_full(
+            nullptr, G_PRIORITY_DEFAULT,
+            [](gpointer p) -> gboolean {
+                auto* i = static_cast<CTrayIcon*>(p);
+                ZemGtkTrayIconRemoved(i->hwnd, i->id);
+                return G_SOURCE_REMOVE;
+            },
+            gone, [](gpointer p) { delete static_cast<CTrayIcon*>(p); });
     }
 
 private:
@@ -458,7 +510,8 @@ private:
             CWindow* c = wm.Find(hwnd);
             if (c == nullptr) continue;
             POINT origin = wm.ScreenOrigin(c);
-            int x0 = std::max<int>(origin.x - topOrigin.x, 0), y0 = std::max<int>(origin.y - topOrigin.y, 0);
+            int x0 = std::max<int>(origin.x - topOrigin.x, 0),
+                y0 = std::max<int>(origin.y - topOrigin.y, 0);
             int x1 = std::min<int>(origin.x - topOrigin.x + c->Width(), top->Width());
             int y1 = std::min<int>(origin.y - topOrigin.y + c->Height(), top->Height());
             int width = x1 - x0, height = y1 - y0;
@@ -481,7 +534,8 @@ private:
     void ReleaseWidget(CWindow& child) {
         CGtkWindow* g = HostOf(child);
         if (g == nullptr) return;
-        auto it = std::find_if(g->widgets.begin(), g->widgets.end(), [&](const auto& hosted) { return hosted.first == child.handle; });
+        auto it = std::find_if(g->widgets.begin(), g->widgets.end(),
+                               [&](const auto& hosted) { return hosted.first == child.handle; });
         if (it == g->widgets.end()) return;
         GtkWidget* widget = it->second;
         g->widgets.erase(it);
@@ -514,7 +568,8 @@ private:
             gtk_window_set_keep_above(win, above != 0);
             g->keptAbove = above;
         }
-        bool show = (w.style & WS_VISIBLE) && !parked && !((w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kNone);
+        bool show = (w.style & WS_VISIBLE) && !parked &&
+                    !((w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kNone);
         if (show && !gtk_widget_get_realized(g->window)) ZemGtkChooseVisual(*g, w);
         ZemGtkApplyTransient(*g, w);
         if (show && !gtk_widget_get_visible(g->window)) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/posix/gtk/gtk_shell.h"
-#include "platform/text/utf8_codec.h"
 #include "platform/posix/win32_message.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ GtkWidget* Build(const std::vector<CMenuEntry>& items, CMenuRun* run) {
 GdkGravity MenuCorner(UINT flags) {
     bool right = (flags & TPM_RIGHTALIGN) != 0, center = (flags & TPM_CENTERALIGN) != 0;
     bool bottom = (flags & TPM_BOTTOMALIGN) != 0, middle = (flags & TPM_VCENTERALIGN) != 0;
-    if (bottom) return right ? GDK_GRAVITY_SOUTH_EAST : center ? GDK_GRAVITY_SOUTH : GDK_GRAVITY_SOUTH_WEST;
+    if (bottom)
+        return right ? GDK_GRAVITY_SOUTH_EAST : center ? GDK_GRAVITY_SOUTH : GDK_GRAVITY_SOUTH_WEST;
     if (middle) return right ? GDK_GRAVITY_EAST : center ? GDK_GRAVITY_CENTER : GDK_GRAVITY_WEST;
     return right ? GDK_GRAVITY_NORTH_EAST : center ? GDK_GRAVITY_NORTH : GDK_GRAVITY_NORTH_WEST;
 }
@@ -101,8 +102,8 @@ UINT ZemGtkTrackPopupMenu(const std::vector<CMenuEntry>& items, POINT point, UIN
     gtk_window_move(GTK_WINDOW(anchor), point.x, point.y);
     gtk_widget_show(anchor);
     GdkRectangle at{0, 0, 1, 1};
-    gtk_menu_popup_at_rect(GTK_MENU(menu), gtk_widget_get_window(anchor), &at, GDK_GRAVITY_NORTH_WEST,
-                           MenuCorner(flags), nullptr);
+    gtk_menu_popup_at_rect(GTK_MENU(menu), gtk_widget_get_window(anchor), &at,
+                           GDK_GRAVITY_NORTH_WEST, MenuCorner(flags), nullptr);
     MSG msg;
     while (!run.finished && (run.closing || gtk_widget_get_visible(menu))) {
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -115,7 +116,8 @@ UINT ZemGtkTrackPopupMenu(const std::vector<CMenuEntry>& items, POINT point, UIN
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        if (!run.finished && (run.closing || gtk_widget_get_visible(menu))) g_main_context_iteration(nullptr, TRUE);
+        if (!run.finished && (run.closing || gtk_widget_get_visible(menu)))
+            g_main_context_iteration(nullptr, TRUE);
     }
     // A pending idle must not outlive the run it points to.
     if (run.closing && !run.finished) g_idle_remove_by_data(&run);

@@ -24,8 +24,8 @@ GdkFilterReturn OnXEvent(GdkXEvent* raw, GdkEvent*, gpointer) {
     POINT at{};
     if (x->type == MotionNotify) {
         at = POINT{x->xmotion.x_root, x->xmotion.y_root};
-    } else if (x->type == GenericEvent && x->xcookie.extension == g_inputOpcode && x->xcookie.evtype == XI_Motion &&
-               x->xcookie.data != nullptr) {
+    } else if (x->type == GenericEvent && x->xcookie.extension == g_inputOpcode &&
+               x->xcookie.evtype == XI_Motion && x->xcookie.data != nullptr) {
         const auto* e = static_cast<const XIDeviceEvent*>(x->xcookie.data);
         at = POINT{static_cast<LONG>(e->root_x), static_cast<LONG>(e->root_y)};
     } else {
@@ -46,7 +46,9 @@ void ZemGtkWatchMoveMotion() {
     GdkDisplay* display = gdk_display_get_default();
     if (!GDK_IS_X11_DISPLAY(display)) return;
     int event = 0, error = 0;
-    if (!XQueryExtension(GDK_DISPLAY_XDISPLAY(display), "XInputExtension", &g_inputOpcode, &event, &error)) g_inputOpcode = -1;
+    if (!XQueryExtension(GDK_DISPLAY_XDISPLAY(display), "XInputExtension", &g_inputOpcode, &event,
+                         &error))
+        g_inputOpcode = -1;
     gdk_window_add_filter(nullptr, OnXEvent, nullptr);
     g_watched = true;
 #endif

@@ -1,7 +1,7 @@
 // Notification-area icons as GtkStatusIcons: the tray icon GTK 3 itself offers, shown by
 // panels that host an X11 system tray (the tray chooses this kind when no
-// StatusNotifierItem host runs, gtk_tray.cpp). Clicks become the shell's callback messages, after the
-// cursor position is moved to the click so that a menu opened in answer appears there.
+// StatusNotifierItem host runs, gtk_tray.cpp). Clicks become the shell's callback messages, after
+// the cursor position is moved to the click so that a menu opened in answer appears there.
 #include <cstring>
 #include <map>
 #include <string>
@@ -10,9 +10,9 @@
 #include "platform/posix/embedded_resources.h"
 #include "platform/posix/gtk/gtk_shell.h"
 #include "platform/posix/input_router.h"
-#include "platform/text/utf8_codec.h"
 #include "platform/posix/win32_message.h"
 #include "platform/posix/win32_resources.h"
+#include "platform/text/utf8_codec.h"
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
@@ -28,12 +28,17 @@ std::map<std::pair<HWND, UINT>, GtkStatusIcon*>& Icons() {
     return *icons;
 }
 
-UINT Base(guint button) { return button == 3 ? WM_RBUTTONDOWN : button == 2 ? WM_MBUTTONDOWN : WM_LBUTTONDOWN; }
+UINT Base(guint button) {
+    return button == 3 ? WM_RBUTTONDOWN : button == 2 ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+}
 
 gboolean OnButton(GtkStatusIcon*, GdkEventButton* e, gpointer data) {
     auto* key = static_cast<CIconKey*>(data);
     UINT down = Base(e->button);
-    UINT message = e->type == GDK_BUTTON_RELEASE ? down + 1 : e->type == GDK_2BUTTON_PRESS ? down + 2 : e->type == GDK_BUTTON_PRESS ? down : 0;
+    UINT message = e->type == GDK_BUTTON_RELEASE  ? down + 1
+                   : e->type == GDK_2BUTTON_PRESS ? down + 2
+                   : e->type == GDK_BUTTON_PRESS  ? down
+                                                  : 0;
     if (message == 0) return TRUE;
     ZemInputMouseMove(POINT{static_cast<LONG>(e->x_root), static_cast<LONG>(e->y_root)});
     ZemTrayIconMouse(key->hwnd, key->id, message);
@@ -48,17 +53,20 @@ GdkPixbuf* ZemGtkIconPixbuf(HICON icon) {
     if (icon == nullptr || IS_INTRESOURCE(icon)) return nullptr;
     const EmbeddedResource* found = nullptr;
     for (std::size_t i = 0; i < kEmbeddedResourceCount; ++i)
-        if (kEmbeddedResources[i].typeId == 14 && kEmbeddedResources[i].data == reinterpret_cast<const unsigned char*>(icon))
+        if (kEmbeddedResources[i].typeId == 14 &&
+            kEmbeddedResources[i].data == reinterpret_cast<const unsigned char*>(icon))
             found = &kEmbeddedResources[i];
     // An icon file starts with a reserved zero, type 1 and a count of images.
     if (found == nullptr || found->size < 6) return nullptr;
     const unsigned char* head = found->data;
-    if (head[0] != 0 || head[1] != 0 || head[2] != 1 || head[3] != 0 || (head[4] | head[5]) == 0) return nullptr;
+    if (head[0] != 0 || head[1] != 0 || head[2] != 1 || head[3] != 0 || (head[4] | head[5]) == 0)
+        return nullptr;
     const std::string file(reinterpret_cast<const char*>(found->data), found->size);
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("ico", nullptr);
     if (loader == nullptr) return nullptr;
     GdkPixbuf* pixbuf = nullptr;
-    if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(file.data()), file.size(), nullptr) &&
+    if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(file.data()), file.size(),
+                                nullptr) &&
         gdk_pixbuf_loader_close(loader, nullptr)) {
         pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
         if (pixbuf != nullptr) g_object_ref(pixbuf);
@@ -74,9 +82,11 @@ void ZemGtkStatusIconChanged(const CTrayIcon& icon) {
     if (s == nullptr) {
         s = gtk_status_icon_new();
         auto* key = new CIconKey{icon.hwnd, icon.id};
-        g_signal_connect_data(s, "button-press-event", G_CALLBACK(OnButton), key, nullptr, GConnectFlags(0));
-        g_signal_connect_data(s, "button-release-event", G_CALLBACK(OnButton), key,
-                              [](gpointer p, GClosure*) { delete static_cast<CIconKey*>(p); }, GConnectFlags(0));
+        g_signal_connect_data(s, "button-press-event", G_CALLBACK(OnButton), key, nullptr,
+                              GConnectFlags(0));
+        g_signal_connect_data(
+            s, "button-release-event", G_CALLBACK(OnButton), key,
+            [](gpointer p, GClosure*) { delete static_cast<CIconKey*>(p); }, GConnectFlags(0));
     }
     GdkPixbuf* pixbuf = ZemGtkIconPixbuf(icon.icon);
     if (pixbuf != nullptr) {

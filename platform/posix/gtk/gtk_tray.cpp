@@ -21,13 +21,15 @@ bool StatusNotifierHostRuns() {
     if (bus == nullptr) return false;
     bool hosted = false;
     GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", "org.kde.StatusNotifierWatcher", "IsStatusNotifierHostRegistered"), G_VARIANT_TYPE("(v)"),
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, nullptr);
+        bus, "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+        "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", "org.kde.StatusNotifierWatcher", "IsStatusNotifierHostRegistered"),
+        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, nullptr);
     if (reply != nullptr) {
         GVariant* value = nullptr;
         g_variant_get(reply, "(v)", &value);
-        hosted = value != nullptr && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+        hosted = value != nullptr && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) &&
+                 g_variant_get_boolean(value);
         if (value != nullptr) g_variant_unref(value);
         g_variant_unref(reply);
     }
@@ -42,7 +44,8 @@ bool SystemTrayRuns() {
     Display* display = XOpenDisplay(name);
     if (display == nullptr) return false;
     std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display));
-    bool owned = XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+    bool owned =
+        XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
     XCloseDisplay(display);
     return owned;
 }
@@ -67,21 +70,28 @@ void ZemGtkTrayIconChanged(const CTrayIcon& icon) {
     if (it == Kinds().end()) {
         CTrayHost host = ZemGtkTrayHost();
         // Nothing shows it now: a status icon still appears once a system tray starts.
-        it = Kinds().emplace(key, host == CTrayHost::kStatusNotifier ? host : CTrayHost::kSystemTray).first;
+        it = Kinds()
+                 .emplace(key, host == CTrayHost::kStatusNotifier ? host : CTrayHost::kSystemTray)
+                 .first;
     }
-    if (it->second == CTrayHost::kStatusNotifier) ZemGtkIndicatorChanged(icon);
-    else ZemGtkStatusIconChanged(icon);
+    if (it->second == CTrayHost::kStatusNotifier)
+        ZemGtkIndicatorChanged(icon);
+    else
+        ZemGtkStatusIconChanged(icon);
 }
 
 void ZemGtkTrayIconRemoved(HWND hwnd, UINT id) {
     auto it = Kinds().find({hwnd, id});
     if (it == Kinds().end()) return;
-    if (it->second == CTrayHost::kStatusNotifier) ZemGtkIndicatorRemoved(hwnd, id);
-    else ZemGtkStatusIconRemoved(hwnd, id);
+    if (it->second == CTrayHost::kStatusNotifier)
+        ZemGtkIndicatorRemoved(hwnd, id);
+    else
+        ZemGtkStatusIconRemoved(hwnd, id);
     Kinds().erase(it);
 }
 
 bool ZemGtkTrayIconArea(HWND hwnd, UINT id, RECT* area) {
     auto it = Kinds().find({hwnd, id});
-    return it != Kinds().end() && it->second == CTrayHost::kSystemTray && ZemGtkStatusIconArea(hwnd, id, area);
+    return it != Kinds().end() && it->second == CTrayHost::kSystemTray &&
+           ZemGtkStatusIconArea(hwnd, id, area);
 }

@@ -15,8 +15,8 @@
 
 #include "platform/posix/gtk/gtk_shell.h"
 #include "platform/posix/input_router.h"
-#include "platform/text/utf8_codec.h"
 #include "platform/posix/win32_message.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
@@ -49,10 +49,13 @@ void Post(const CIndicator* i, std::initializer_list<UINT> mouseMessages) {
 }
 
 void OnRestore(GtkMenuItem*, gpointer data) {
-    Post(static_cast<CIndicator*>(data), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP});
+    Post(static_cast<CIndicator*>(data),
+         {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP});
 }
 
-void OnMenu(GtkMenuItem*, gpointer data) { Post(static_cast<CIndicator*>(data), {WM_RBUTTONDOWN, WM_RBUTTONUP}); }
+void OnMenu(GtkMenuItem*, gpointer data) {
+    Post(static_cast<CIndicator*>(data), {WM_RBUTTONDOWN, WM_RBUTTONUP});
+}
 
 // The host shows icons by name from a theme path: the picture is written as a PNG into the
 // user's private runtime directory.
@@ -60,13 +63,14 @@ bool WriteIcon(CIndicator& i, HICON icon) {
     GdkPixbuf* pixbuf = ZemGtkIconPixbuf(icon);
     if (pixbuf == nullptr) return false;
     if (i.iconDir.empty()) {
-        i.iconDir = std::string(g_get_user_runtime_dir()) + "/zemrath-tray-" + std::to_string(getpid());
+        i.iconDir =
+            std::string(g_get_user_runtime_dir()) + "/zemrath-tray-" + std::to_string(getpid());
         g_mkdir_with_parents(i.iconDir.c_str(), 0700);
     }
     // A new name for each picture: hosts cache pictures by name.
     static unsigned serial = 0;
-    std::string name = "icon-" + std::to_string(reinterpret_cast<std::uintptr_t>(i.hwnd)) + "-" + std::to_string(i.id) + "-" +
-                       std::to_string(++serial);
+    std::string name = "icon-" + std::to_string(reinterpret_cast<std::uintptr_t>(i.hwnd)) + "-" +
+                       std::to_string(i.id) + "-" + std::to_string(++serial);
     std::string path = i.iconDir + "/" + name + ".png";
     bool ok = gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr);
     g_object_unref(pixbuf);
@@ -86,7 +90,8 @@ void ZemGtkIndicatorChanged(const CTrayIcon& icon) {
         i->hwnd = icon.hwnd;
         i->id = icon.id;
         std::string id = "zemrath-" + std::to_string(getpid()) + "-" + std::to_string(icon.id);
-        i->indicator = app_indicator_new(id.c_str(), "application-x-executable", APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+        i->indicator = app_indicator_new(id.c_str(), "application-x-executable",
+                                         APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
         i->menu = gtk_menu_new();
         i->restore = gtk_menu_item_new_with_label("");
         GtkWidget* more = gtk_menu_item_new_with_label("菜单");

@@ -35,4 +35,6 @@ void zem_layer_init(ZemLayer*) {}
 
 }  // namespace
 
-GtkWidget* ZemGtkNewWidgetLayer() { return GTK_WIDGET(g_object_new(zem_layer_get_type(), nullptr)); }
+GtkWidget* ZemGtkNewWidgetLayer() {
+    return GTK_WIDGET(g_object_new(zem_layer_get_type(), nullptr));
+}

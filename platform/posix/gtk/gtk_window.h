@@ -17,8 +17,8 @@ struct CGtkWindow {
     // pixels, holding each child window's widget at the child's place.
     GtkWidget* fixed = nullptr;
     std::vector<std::pair<HWND, GtkWidget*>> widgets;
-    CWindowShape shape;   // the holes as last given to the display
-    CPendingMoves moves;  // our moves the display has not confirmed yet
+    CWindowShape shape;                     // the holes as last given to the display
+    CPendingMoves moves;                    // our moves the display has not confirmed yet
     int sizedWidth = -1, sizedHeight = -1;  // the size last asked of the toolkit
     // The keep-above state last asked of the toolkit (-1: never): each request is a message
     // to the window manager, which a drag must not send on every step.

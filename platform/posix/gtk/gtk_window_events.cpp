@@ -35,7 +35,9 @@ POINT RootPoint(double x, double y) { return POINT{static_cast<LONG>(x), static_
 
 // Where Windows puts minimised windows; a window the program moves there along with a
 // minimised one (the login window follows the backdrop) is out of sight as well.
-bool AtMinimisedPlace(const CWindow& w) { return w.rect.left <= kMinimizedPos && w.rect.top <= kMinimizedPos; }
+bool AtMinimisedPlace(const CWindow& w) {
+    return w.rect.left <= kMinimizedPos && w.rect.top <= kMinimizedPos;
+}
 
 gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* e, gpointer data) {
     auto* g = static_cast<CGtkWindow*>(data);
@@ -70,7 +72,8 @@ gboolean OnMap(GtkWidget* widget, GdkEvent*, gpointer) {
     // The manager forgets a window's state when it is unmapped, and the toolkit sends its
     // skip hints again only when they change: each showing hands them over afresh.
     if (GdkWindow* window = gtk_widget_get_window(widget)) {
-        gdk_window_set_skip_taskbar_hint(window, gtk_window_get_skip_taskbar_hint(GTK_WINDOW(widget)));
+        gdk_window_set_skip_taskbar_hint(window,
+                                         gtk_window_get_skip_taskbar_hint(GTK_WINDOW(widget)));
         gdk_window_set_skip_pager_hint(window, gtk_window_get_skip_pager_hint(GTK_WINDOW(widget)));
     }
     Backend().ZOrderChanged();
@@ -106,7 +109,8 @@ gboolean OnFocusIn(GtkWidget* widget, GdkEventFocus*, gpointer data) {
 gboolean CheckStillActive(gpointer) {
     GList* all = gtk_window_list_toplevels();
     bool ours = false;
-    for (GList* l = all; l != nullptr; l = l->next) ours = ours || gtk_window_is_active(GTK_WINDOW(l->data));
+    for (GList* l = all; l != nullptr; l = l->next)
+        ours = ours || gtk_window_is_active(GTK_WINDOW(l->data));
     g_list_free(all);
     if (!ours && Wm().active != nullptr) ZemActivate(nullptr, WA_INACTIVE, false);
     return G_SOURCE_REMOVE;
@@ -134,23 +138,23 @@ gboolean OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer) {
 gboolean OnAnyEvent(GtkWidget*, GdkEvent* e, gpointer data) {
     auto* g = static_cast<CGtkWindow*>(data);
     switch (e->type) {
-    case GDK_MOTION_NOTIFY:
-        // Under Xwayland the compositor takes the pointer a moment after the loop is asked
-        // for, and motion with the button still down reaches the window meanwhile: the loop
-        // has not ended until the buttons are up.
-        if (e->motion.state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)) break;
-        g->managerMove = false;
-        break;
-    case GDK_BUTTON_PRESS:
-    case GDK_BUTTON_RELEASE:
-        g->managerMove = false;
-        break;
-    case GDK_ENTER_NOTIFY:
-    case GDK_LEAVE_NOTIFY:
-        if (e->crossing.mode == GDK_CROSSING_UNGRAB) g->managerMove = false;
-        break;
-    default:
-        break;
+        case GDK_MOTION_NOTIFY:
+            // Under Xwayland the compositor takes the pointer a moment after the loop is asked
+            // for, and motion with the button still down reaches the window meanwhile: the loop
+            // has not ended until the buttons are up.
+            if (e->motion.state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)) break;
+            g->managerMove = false;
+            break;
+        case GDK_BUTTON_PRESS:
+        case GDK_BUTTON_RELEASE:
+            g->managerMove = false;
+            break;
+        case GDK_ENTER_NOTIFY:
+        case GDK_LEAVE_NOTIFY:
+            if (e->crossing.mode == GDK_CROSSING_UNGRAB) g->managerMove = false;
+            break;
+        default:
+            break;
     }
     return FALSE;
 }
@@ -171,7 +175,9 @@ gboolean OnWidgetEnter(GtkWidget*, GdkEventCrossing* e, gpointer data) {
 
 gboolean OnWidgetPress(GtkWidget*, GdkEventButton* e, gpointer data) {
     if (e->type == GDK_BUTTON_PRESS) {
-        CMouseButton button = e->button == 3 ? CMouseButton::kRight : e->button == 2 ? CMouseButton::kMiddle : CMouseButton::kLeft;
+        CMouseButton button = e->button == 3   ? CMouseButton::kRight
+                              : e->button == 2 ? CMouseButton::kMiddle
+                                               : CMouseButton::kLeft;
         ZemInputPressInWidget(ChildOf(data), button);
     }
     return FALSE;  // the widget handles the click itself
@@ -182,7 +188,8 @@ gboolean OnWidgetPress(GtkWidget*, GdkEventButton* e, gpointer data) {
 bool ZemGtkWindowManagerRuns(GtkWidget* window) {
 #ifdef GDK_WINDOWING_X11
     GdkScreen* s = gtk_widget_get_screen(window);
-    return GDK_IS_X11_SCREEN(s) && gdk_x11_screen_supports_net_wm_hint(s, gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
+    return GDK_IS_X11_SCREEN(s) && gdk_x11_screen_supports_net_wm_hint(
+                                       s, gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
 #else
     (void)window;
     return true;
@@ -190,7 +197,8 @@ bool ZemGtkWindowManagerRuns(GtkWidget* window) {
 }
 
 void ZemGtkConnectWindowEvents(CGtkWindow* g) {
-    gtk_widget_add_events(g->window, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK);
+    gtk_widget_add_events(g->window,
+                          GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK);
     g_signal_connect(g->window, "window-state-event", G_CALLBACK(OnWindowState), g);
     g_signal_connect(g->window, "focus-in-event", G_CALLBACK(OnFocusIn), g);
     g_signal_connect(g->window, "map-event", G_CALLBACK(OnMap), g);
@@ -221,14 +229,16 @@ bool ZemGtkApplyIconic(CGtkWindow& g, CWindow& w) {
         if (minimized) {
             // The window comes back from its icon where it was.
             const RECT& r = w.restoreRect;
-            int width = std::max<int>(r.right - r.left, 1), height = std::max<int>(r.bottom - r.top, 1);
+            int width = std::max<int>(r.right - r.left, 1),
+                height = std::max<int>(r.bottom - r.top, 1);
             gtk_widget_set_size_request(g.window, width, height);
             gtk_window_resize(win, width, height);
             gtk_window_move(win, r.left, r.top);
         }
         if (!g.iconified) gtk_window_iconify(win);
     } else if (g.iconified) {
-        if (Wm().active != w.handle && Wm().active != nullptr) g_unasked = CUnaskedFocus{w.handle, g_get_monotonic_time() + G_USEC_PER_SEC};
+        if (Wm().active != w.handle && Wm().active != nullptr)
+            g_unasked = CUnaskedFocus{w.handle, g_get_monotonic_time() + G_USEC_PER_SEC};
         gtk_window_deiconify(win);
     }
     return iconic;
@@ -250,7 +260,8 @@ bool ZemGtkConfigureMayMove(const CGtkWindow& g, const GdkEventConfigure* e) {
 void ZemGtkApplyTaskbarHints(CGtkWindow& g, CWindow& w) {
     // On Windows an unowned window has a taskbar button unless it is a tool window; an owned
     // one only with WS_EX_APPWINDOW.
-    bool skip = (w.exStyle & WS_EX_TOOLWINDOW) || (w.owner != nullptr && !(w.exStyle & WS_EX_APPWINDOW));
+    bool skip =
+        (w.exStyle & WS_EX_TOOLWINDOW) || (w.owner != nullptr && !(w.exStyle & WS_EX_APPWINDOW));
     GtkWindow* win = GTK_WINDOW(g.window);
     if (gtk_window_get_skip_taskbar_hint(win) != skip) gtk_window_set_skip_taskbar_hint(win, skip);
     if (gtk_window_get_skip_pager_hint(win) != skip) gtk_window_set_skip_pager_hint(win, skip);

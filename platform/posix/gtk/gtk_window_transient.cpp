@@ -24,7 +24,8 @@ HWND LeaderOf(CWindow& w) {
     if (HasTaskbarButton(w) || !(w.style & WS_VISIBLE)) return nullptr;
     std::lock_guard<std::recursive_mutex> guard(Wm().lock);
     for (const auto& [hwnd, other] : Wm().windows) {
-        if (other.get() == &w || other->destroyed || other->IsChild() || Of(*other) == nullptr) continue;
+        if (other.get() == &w || other->destroyed || other->IsChild() || Of(*other) == nullptr)
+            continue;
         if (!(other->style & WS_VISIBLE) || !HasTaskbarButton(*other)) continue;
         if (other->rect.left == w.rect.left && other->rect.top == w.rect.top) return hwnd;
     }

@@ -8,7 +8,8 @@
 void ZemGtkChooseVisual(CGtkWindow& g, CWindow& w) {
     if (gtk_widget_get_realized(g.window)) return;  // a visual is fixed once realised
     GdkScreen* screen = gtk_widget_get_screen(g.window);
-    bool alpha = (w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kUpdated && gdk_screen_is_composited(screen);
+    bool alpha = (w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kUpdated &&
+                 gdk_screen_is_composited(screen);
     GdkVisual* visual = alpha ? gdk_screen_get_rgba_visual(screen) : nullptr;
     if (visual == nullptr) {
         alpha = false;

@@ -69,11 +69,13 @@ void ZemComposeScreen(CSurface& out) {
 }
 
 bool ZemWritePng(const CSurface& pixels, const std::string& path) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height);
+    cairo_surface_t* s =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height);
     unsigned char* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
     for (int y = 0; y < pixels.height; ++y) {
-        std::memcpy(data + static_cast<size_t>(y) * stride, pixels.Row(y), static_cast<size_t>(pixels.width) * 4);
+        std::memcpy(data + static_cast<size_t>(y) * stride, pixels.Row(y),
+                    static_cast<size_t>(pixels.width) * 4);
     }
     cairo_surface_mark_dirty(s);
     bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;

@@ -13,9 +13,12 @@ namespace {
 int DefaultAnswer(UINT type) {
     int def = static_cast<int>((type >> 8) & 0xF);  // 0, 1, 2 for MB_DEFBUTTON1..3
     switch (type & 0xF) {
-    case MB_OKCANCEL: return def == 1 ? IDCANCEL : IDOK;
-    case MB_YESNO: return def == 1 ? IDNO : IDYES;
-    case MB_YESNOCANCEL: return def == 2 ? IDCANCEL : (def == 1 ? IDNO : IDYES);
+        case MB_OKCANCEL:
+            return def == 1 ? IDCANCEL : IDOK;
+        case MB_YESNO:
+            return def == 1 ? IDNO : IDYES;
+        case MB_YESNOCANCEL:
+            return def == 2 ? IDCANCEL : (def == 1 ? IDNO : IDYES);
     }
     return IDOK;
 }
@@ -45,7 +48,8 @@ public:
         return Script().trayHost;
     }
 
-    int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override {
+    int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
+                   UINT type) override {
         CRecordedMessageBox box;
         box.owner = owner;
         box.text = text;
@@ -75,7 +79,8 @@ public:
         return file.find(L"://") != std::wstring::npos || file.find(L'/') != std::wstring::npos;
     }
 
-    UINT TrackPopupMenu(HWND owner, const std::vector<CMenuEntry>& items, POINT point, UINT flags) override {
+    UINT TrackPopupMenu(HWND owner, const std::vector<CMenuEntry>& items, POINT point,
+                        UINT flags) override {
         CRecordedMenu menu;
         menu.owner = owner;
         menu.point = point;
@@ -94,7 +99,9 @@ public:
 
 }  // namespace
 
-std::unique_ptr<CDisplayBackend> ZemMakeHeadlessBackend() { return std::make_unique<CHeadlessBackend>(); }
+std::unique_ptr<CDisplayBackend> ZemMakeHeadlessBackend() {
+    return std::make_unique<CHeadlessBackend>();
+}
 
 void ZemHeadlessResetScript() {
     std::lock_guard<std::mutex> guard(Script().lock);

@@ -25,8 +25,12 @@ void CHeadlessDriver::SetScreen(int width, int height, RECT workArea) {
 }
 
 void CHeadlessDriver::MoveMouse(int x, int y) { ZemInputMouseMove(POINT{x, y}); }
-void CHeadlessDriver::MouseDown(int x, int y, CMouseButton button) { ZemInputMouseButton(button, true, POINT{x, y}); }
-void CHeadlessDriver::MouseUp(int x, int y, CMouseButton button) { ZemInputMouseButton(button, false, POINT{x, y}); }
+void CHeadlessDriver::MouseDown(int x, int y, CMouseButton button) {
+    ZemInputMouseButton(button, true, POINT{x, y});
+}
+void CHeadlessDriver::MouseUp(int x, int y, CMouseButton button) {
+    ZemInputMouseButton(button, false, POINT{x, y});
+}
 void CHeadlessDriver::Click(int x, int y, CMouseButton button) {
     MouseDown(x, y, button);
     MouseUp(x, y, button);
@@ -38,7 +42,9 @@ bool CHeadlessDriver::ClickTrayIcon(HWND hwnd, UINT id, CMouseButton button, boo
         if (icon.hwnd != hwnd || icon.id != id) continue;
         if (icon.callbackMessage == 0) return false;
         MoveMouse(icon.point.x, icon.point.y);
-        UINT down = button == CMouseButton::kRight ? WM_RBUTTONDOWN : button == CMouseButton::kMiddle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+        UINT down = button == CMouseButton::kRight    ? WM_RBUTTONDOWN
+                    : button == CMouseButton::kMiddle ? WM_MBUTTONDOWN
+                                                      : WM_LBUTTONDOWN;
         // Down, up and double click follow each other in the message numbers.
         ZemTrayIconMouse(hwnd, id, down);
         ZemTrayIconMouse(hwnd, id, down + 1);

@@ -73,7 +73,8 @@ public:
     static std::vector<CTrayIcon> TrayIcons();
     // Whether the screen has a tray (it has one after Install); without one NIM_ADD fails.
     static void SetTrayHost(bool present);
-    static bool ClickTrayIcon(HWND hwnd, UINT id, CMouseButton button = CMouseButton::kLeft, bool doubleClick = false);
+    static bool ClickTrayIcon(HWND hwnd, UINT id, CMouseButton button = CMouseButton::kLeft,
+                              bool doubleClick = false);
 
     // Dispatches queued, sent and paint messages until none is left; returns how many.
     static int PumpUntilIdle();

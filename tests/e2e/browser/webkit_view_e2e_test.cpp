@@ -5,10 +5,10 @@
 // the view's place.
 #include <gdk/gdk.h>
 #include <glib.h>
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <httplib.h>
+#include <webkit2/webkit2.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "browser/browser_view.h"
 #include "platform/win32.h"
+#include "browser/browser_view.h"
 #include "settings/data_dir.h"
 
 namespace {
@@ -37,7 +37,10 @@ class CRecordingForm {
 public:
     explicit CRecordingForm(CBrowserView& v) : view(v) {}
     void OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
-        notes.push_back({code, code == WN_TITLE_CHANGE ? std::wstring(reinterpret_cast<const wchar_t*>(lParam)) : view.GetUrl(),
+        notes.push_back({code,
+                         code == WN_TITLE_CHANGE
+                             ? std::wstring(reinterpret_cast<const wchar_t*>(lParam))
+                             : view.GetUrl(),
                          view.topLevelNavigation});
         if (react) react(code);
     }
@@ -78,14 +81,18 @@ struct CServerLog {
 };
 
 constexpr const char* kGreenPage =
-    "<html><head><title>Zem green</title><style>html,body{margin:0;background:#00ff00;height:100%}</style></head>"
-    "<body><iframe src=\"/frame.html\" style=\"border:0;width:50px;height:50px\"></iframe></body></html>";
+    "<html><head><title>Zem "
+    "green</title><style>html,body{margin:0;background:#00ff00;height:100%}</style></head>"
+    "<body><iframe src=\"/frame.html\" "
+    "style=\"border:0;width:50px;height:50px\"></iframe></body></html>";
 
 class CServer {
 public:
     CServer() {
         auto page = [](const char* html) {
-            return [html](const httplib::Request&, httplib::Response& res) { res.set_content(html, "text/html"); };
+            return [html](const httplib::Request&, httplib::Response& res) {
+                res.set_content(html, "text/html");
+            };
         };
         m_server.set_logger([this](const httplib::Request& req, const httplib::Response&) {
             std::lock_guard<std::mutex> guard(log.lock);
@@ -93,9 +100,11 @@ public:
         });
         m_server.Get("/page.html", page(kGreenPage));
         m_server.Get("/frame.html", page("<html><body style=\"height:500px\">frame</body></html>"));
-        m_server.Get("/exe.html", page("<html><body><a id=\"dl\" href=\"/dl/setup.exe?v=3\">get</a>"
-                                       "<script>window.onload=function(){document.getElementById('dl').click();}</script>"
-                                       "</body></html>"));
+        m_server.Get(
+            "/exe.html",
+            page("<html><body><a id=\"dl\" href=\"/dl/setup.exe?v=3\">get</a>"
+                 "<script>window.onload=function(){document.getElementById('dl').click();}</script>"
+                 "</body></html>"));
         m_server.Get("/popup.html", page("<html><head><title>before</title></head><body><script>"
                                          "window.onload=function(){window.open('/popped.html');"
                                          "setTimeout(function(){document.title='after';},300);};"
@@ -104,27 +113,39 @@ public:
         // A third party's frame inside the page that navigates itself to the start address.
         m_server.Get("/framed.html", page("<html><head><title>framed</title></head><body>"
                                           "<iframe src=\"/third.html\"></iframe></body></html>"));
-        m_server.Get("/third.html", page("<html><body><script>"
-                                         "location.href='/start.html?wd_username=eve&wd_entergame=1';</script></body></html>"));
-        m_server.Get("/toplink.html", page("<html><head><title>top</title></head><body><script>window.onload=function(){"
-                                           "location.href='/start.html?wd_username=al&wd_entergame=1';};</script></body></html>"));
-        m_server.Get("/blankpopups.html", page("<html><head><title>before</title></head><body><script>"
-                                               "window.onload=function(){window.open('about:blank');"
-                                               "window.open('javascript:void(0)');window.open();"
-                                               "setTimeout(function(){document.title='after';},300);};"
-                                               "</script></body></html>"));
-        m_server.Get("/storm.html", page("<html><head><title>before</title></head><body><script>"
-                                         "var n=0;var t=setInterval(function(){window.open('/ad'+n+'.html');"
-                                         "if(++n==6){clearInterval(t);document.title='after';}},30);"
-                                         "</script></body></html>"));
+        m_server.Get("/third.html",
+                     page("<html><body><script>"
+                          "location.href='/start.html?wd_username=eve&wd_entergame=1';</script></"
+                          "body></html>"));
+        m_server.Get(
+            "/toplink.html",
+            page("<html><head><title>top</title></head><body><script>window.onload=function(){"
+                 "location.href='/start.html?wd_username=al&wd_entergame=1';};</script></body></"
+                 "html>"));
+        m_server.Get("/blankpopups.html",
+                     page("<html><head><title>before</title></head><body><script>"
+                          "window.onload=function(){window.open('about:blank');"
+                          "window.open('javascript:void(0)');window.open();"
+                          "setTimeout(function(){document.title='after';},300);};"
+                          "</script></body></html>"));
+        m_server.Get("/storm.html",
+                     page("<html><head><title>before</title></head><body><script>"
+                          "var n=0;var t=setInterval(function(){window.open('/ad'+n+'.html');"
+                          "if(++n==6){clearInterval(t);document.title='after';}},30);"
+                          "</script></body></html>"));
         // Reports in its title whether the page and its body may scroll.
-        m_server.Get("/tall.html", page("<html><head><title>start</title></head><body style=\"margin:0\">"
-                                        "<div style=\"width:3000px;height:3000px\"></div><script>setInterval(function(){"
-                                        "document.title=getComputedStyle(document.documentElement).overflow+' '+"
-                                        "getComputedStyle(document.body).overflow;},30);</script></body></html>"));
-        m_server.Get("/start.html", page("<html><head><title>game</title></head><body>game</body></html>"));
-        m_server.Get("/field.html", page("<html><body style=\"margin:0\"><input id=\"f\" style=\"width:100px;height:40px\">"
-                                         "<div style=\"height:200px\"></div></body></html>"));
+        m_server.Get(
+            "/tall.html",
+            page("<html><head><title>start</title></head><body style=\"margin:0\">"
+                 "<div style=\"width:3000px;height:3000px\"></div><script>setInterval(function(){"
+                 "document.title=getComputedStyle(document.documentElement).overflow+' '+"
+                 "getComputedStyle(document.body).overflow;},30);</script></body></html>"));
+        m_server.Get("/start.html",
+                     page("<html><head><title>game</title></head><body>game</body></html>"));
+        m_server.Get(
+            "/field.html",
+            page("<html><body style=\"margin:0\"><input id=\"f\" style=\"width:100px;height:40px\">"
+                 "<div style=\"height:200px\"></div></body></html>"));
         m_server.Get("/dl/setup.exe", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("MZ", "application/octet-stream");
         });
@@ -134,7 +155,8 @@ public:
                 log.postBody = req.body;
                 log.postType = req.get_header_value("Content-Type");
             }
-            res.set_content("<html><head><title>posted</title></head><body>ok</body></html>", "text/html");
+            res.set_content("<html><head><title>posted</title></head><body>ok</body></html>",
+                            "text/html");
         });
         // Short keep-alive: stopping the server waits for open connections.
         m_server.set_keep_alive_timeout(1);
@@ -170,7 +192,13 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
         }
         // Block for the next event, but never longer than a short tick.
         bool* fired = new bool(false);
-        guint tick = g_timeout_add(20, [](gpointer p) { *static_cast<bool*>(p) = true; return G_SOURCE_REMOVE; }, fired);
+        guint tick = g_timeout_add(
+            20,
+            [](gpointer p) {
+                *static_cast<bool*>(p) = true;
+                return G_SOURCE_REMOVE;
+            },
+            fired);
         g_main_context_iteration(nullptr, TRUE);
         if (!*fired) g_source_remove(tick);
         delete fired;
@@ -196,7 +224,8 @@ LRESULT CALLBACK BlueProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class CEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() / ("zem-browser-e2e-" + std::to_string(getpid()));
+        m_dir = std::filesystem::temp_directory_path() /
+                ("zem-browser-e2e-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_dir);
         for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
             setenv(name, (m_dir / name).c_str(), 1);
@@ -232,8 +261,8 @@ class CWebKitViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(ZemCurrentBackend(), ZEM_BACKEND_GTK);
-        form = CreateWindowExW(0, L"ZemBrowserE2EForm", L"form", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
+        form = CreateWindowExW(0, L"ZemBrowserE2EForm", L"form", WS_POPUP | WS_VISIBLE, 100, 100,
+                               400, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(form, nullptr);
         ASSERT_NE(view.Create(L"about:blank", RECT{20, 30, 220, 180}, form), nullptr);
         view.notifications.Subscribe(&recorder, &CRecordingForm::OnWebNotify);
@@ -266,8 +295,9 @@ TEST_F(CWebKitViewTest, PageLoadIsReportedOnceWithItsTitleAndShownAtTheViewsPlac
     }
     // The page (once when it starts, once more when its response shows it is the page's own),
     // its frame's navigation, the page's completion: frames are not completions.
-    EXPECT_EQ(order, (std::vector<UINT>{WN_BEFORE_NAVIGATE, WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE, WN_BEFORE_NAVIGATE,
-                                        WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(order,
+              (std::vector<UINT>{WN_BEFORE_NAVIGATE, WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
+                                 WN_BEFORE_NAVIGATE, WN_DOCUMENT_COMPLETE}));
     EXPECT_EQ(navigations, (std::vector<std::pair<std::wstring, bool>>{
                                {page, false}, {page, true}, {server.Url("/frame.html"), false}}));
     EXPECT_EQ(recorder.Count(WN_NAVIGATE_ERROR), 0);
@@ -283,9 +313,11 @@ TEST_F(CWebKitViewTest, PageLoadIsReportedOnceWithItsTitleAndShownAtTheViewsPlac
         return rgb;
     };
     auto green = [&](int x, int y) { return pixel(x, y) == 0x00FF00u; };
-    EXPECT_TRUE(PumpUntil([&] { return green(100 + 200, 100 + 150) && !green(100 + 10, 100 + 10); }, 5000));
+    EXPECT_TRUE(
+        PumpUntil([&] { return green(100 + 200, 100 + 150) && !green(100 + 10, 100 + 10); }, 5000));
     SetWindowPos(view.GetHwnd(), nullptr, 250, 150, 100, 100, SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_TRUE(PumpUntil([&] { return green(100 + 300, 100 + 200) && !green(100 + 200, 100 + 100); }, 5000));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return green(100 + 300, 100 + 200) && !green(100 + 200, 100 + 100); }, 5000));
     ShowWindow(view.GetHwnd(), SW_HIDE);
     EXPECT_TRUE(PumpUntil([&] { return !green(100 + 300, 100 + 200); }, 5000));
 }
@@ -370,14 +402,17 @@ TEST_F(CWebKitViewTest, OnlyThePagesOwnNavigationIsReportedAsThePages) {
     // A form that, like the login window, acts on the start address only for the page itself.
     int vetoed = 0;
     recorder.react = [&](UINT code) {
-        if (code != WN_BEFORE_NAVIGATE || view.GetUrl().find(L"wd_entergame=1") == std::wstring::npos) return;
+        if (code != WN_BEFORE_NAVIGATE ||
+            view.GetUrl().find(L"wd_entergame=1") == std::wstring::npos)
+            return;
         if (!view.topLevelNavigation) return;
         view.cancelNavigation = true;
         ++vetoed;
     };
     auto topLevelReports = [&](const std::wstring& url) {
         int n = 0;
-        for (const CNote& note : recorder.notes) n += note.code == WN_BEFORE_NAVIGATE && note.text == url && note.topLevel;
+        for (const CNote& note : recorder.notes)
+            n += note.code == WN_BEFORE_NAVIGATE && note.text == url && note.topLevel;
         return n;
     };
 
@@ -410,7 +445,8 @@ WebKitWebView* FindWebView(GtkWidget* widget) {
     if (!GTK_IS_CONTAINER(widget)) return nullptr;
     WebKitWebView* found = nullptr;
     GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    for (GList* it = children; it != nullptr && found == nullptr; it = it->next) found = FindWebView(GTK_WIDGET(it->data));
+    for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
+        found = FindWebView(GTK_WIDGET(it->data));
     g_list_free(children);
     return found;
 }
@@ -418,7 +454,8 @@ WebKitWebView* FindWebView(GtkWidget* widget) {
 WebKitWebView* TheOnlyWebView() {
     WebKitWebView* found = nullptr;
     GList* windows = gtk_window_list_toplevels();
-    for (GList* it = windows; it != nullptr && found == nullptr; it = it->next) found = FindWebView(GTK_WIDGET(it->data));
+    for (GList* it = windows; it != nullptr && found == nullptr; it = it->next)
+        found = FindWebView(GTK_WIDGET(it->data));
     g_list_free(windows);
     return found;
 }
@@ -426,7 +463,8 @@ WebKitWebView* TheOnlyWebView() {
 std::vector<WebKitContextMenuAction> ActionsOf(WebKitContextMenu* menu) {
     std::vector<WebKitContextMenuAction> actions;
     for (GList* it = webkit_context_menu_get_items(menu); it != nullptr; it = it->next) {
-        actions.push_back(webkit_context_menu_item_get_stock_action(static_cast<WebKitContextMenuItem*>(it->data)));
+        actions.push_back(webkit_context_menu_item_get_stock_action(
+            static_cast<WebKitContextMenuItem*>(it->data)));
     }
     return actions;
 }
@@ -463,19 +501,20 @@ TEST_F(CWebKitViewTest, ContextMenuOffersNoWayToNavigateButKeepsTheClipboardInFi
             return TRUE;
         },
         &seen, nullptr);
-    const gulong late = g_signal_connect(web, "context-menu",
-                                         G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
-                                                        WebKitHitTestResult*, gpointer data) -> gboolean {
-                                             auto* s = static_cast<CMenuSeen*>(data);
-                                             ++s->shown;
-                                             s->after = ActionsOf(menu);
-                                             return TRUE;  // the test looks; nothing pops up
-                                         }),
-                                         &seen);
+    const gulong late =
+        g_signal_connect(web, "context-menu",
+                         G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                        WebKitHitTestResult*, gpointer data) -> gboolean {
+                             auto* s = static_cast<CMenuSeen*>(data);
+                             ++s->shown;
+                             s->after = ActionsOf(menu);
+                             return TRUE;  // the test looks; nothing pops up
+                         }),
+                         &seen);
     auto rightClick = [&](int x, int y) {
         // The form is at 100,100 and the view at 20,30 in it.
-        std::string cmd = "xdotool mousemove " + std::to_string(100 + 20 + x) + " " + std::to_string(100 + 30 + y) +
-                          " click 3 >/dev/null 2>&1";
+        std::string cmd = "xdotool mousemove " + std::to_string(100 + 20 + x) + " " +
+                          std::to_string(100 + 30 + y) + " click 3 >/dev/null 2>&1";
         return std::system(cmd.c_str()) == 0;
     };
 
@@ -483,7 +522,8 @@ TEST_F(CWebKitViewTest, ContextMenuOffersNoWayToNavigateButKeepsTheClipboardInFi
     ASSERT_TRUE(rightClick(150, 120));
     ASSERT_TRUE(PumpUntil([&] { return seen.built == 1; }, 5000));
     PumpUntil([] { return false; }, 200);
-    EXPECT_TRUE(Has(seen.before, WEBKIT_CONTEXT_MENU_ACTION_GO_BACK) || Has(seen.before, WEBKIT_CONTEXT_MENU_ACTION_RELOAD));
+    EXPECT_TRUE(Has(seen.before, WEBKIT_CONTEXT_MENU_ACTION_GO_BACK) ||
+                Has(seen.before, WEBKIT_CONTEXT_MENU_ACTION_RELOAD));
     EXPECT_EQ(seen.shown, 0);
 
     // In the field, copy and paste stay; nothing that navigates is there.
@@ -493,8 +533,9 @@ TEST_F(CWebKitViewTest, ContextMenuOffersNoWayToNavigateButKeepsTheClipboardInFi
     ASSERT_EQ(seen.shown, 1);
     EXPECT_TRUE(Has(seen.after, WEBKIT_CONTEXT_MENU_ACTION_PASTE));
     EXPECT_TRUE(Has(seen.after, WEBKIT_CONTEXT_MENU_ACTION_COPY));
-    for (WebKitContextMenuAction banned : {WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
-                                           WEBKIT_CONTEXT_MENU_ACTION_RELOAD, WEBKIT_CONTEXT_MENU_ACTION_STOP}) {
+    for (WebKitContextMenuAction banned :
+         {WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
+          WEBKIT_CONTEXT_MENU_ACTION_RELOAD, WEBKIT_CONTEXT_MENU_ACTION_STOP}) {
         EXPECT_FALSE(Has(seen.after, banned)) << banned;
     }
     g_signal_handler_disconnect(web, late);
@@ -508,7 +549,8 @@ TEST_F(CWebKitViewTest, PostArrivesWithExactlyTheBody) {
     EXPECT_TRUE(PumpUntil([&] { return recorder.Has(WN_TITLE_CHANGE, L"posted"); }));
     std::lock_guard<std::mutex> guard(server.log.lock);
     EXPECT_EQ(server.log.postBody, body);
-    EXPECT_EQ(server.log.postType.rfind("application/x-www-form-urlencoded", 0), 0u) << server.log.postType;
+    EXPECT_EQ(server.log.postType.rfind("application/x-www-form-urlencoded", 0), 0u)
+        << server.log.postType;
     EXPECT_TRUE(recorder.Has(WN_BEFORE_NAVIGATE, server.Url("/post")));
 }
 

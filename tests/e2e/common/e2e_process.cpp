@@ -38,7 +38,8 @@ int TimeScale() {
 }
 
 bool WaitFor(const std::function<bool()>& condition, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds * TimeScale());
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds * TimeScale());
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -46,7 +47,8 @@ bool WaitFor(const std::function<bool()>& condition, double seconds) {
     return condition();
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const fs::path& out) {
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const fs::path& out) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -76,7 +78,9 @@ void Stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-bool Xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0; }
+bool Xdotool(const std::string& arguments) {
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 namespace {
 
@@ -87,8 +91,8 @@ bool ReadGeometry(const std::string& command, int& x, int& y, int& width, int& h
     char line[128];
     int found = 0;
     while (fgets(line, sizeof line, out) != nullptr) {
-        found += std::sscanf(line, "X=%d", &x) + std::sscanf(line, "Y=%d", &y) + std::sscanf(line, "WIDTH=%d", &width) +
-                 std::sscanf(line, "HEIGHT=%d", &height);
+        found += std::sscanf(line, "X=%d", &x) + std::sscanf(line, "Y=%d", &y) +
+                 std::sscanf(line, "WIDTH=%d", &width) + std::sscanf(line, "HEIGHT=%d", &height);
     }
     pclose(out);
     return found >= 4;
@@ -97,7 +101,9 @@ bool ReadGeometry(const std::string& command, int& x, int& y, int& width, int& h
 }  // namespace
 
 bool WindowGeometry(const std::string& name, int& x, int& y, int& width, int& height) {
-    return ReadGeometry("xdotool search --onlyvisible --name '" + name + "' getwindowgeometry --shell", x, y, width, height);
+    return ReadGeometry(
+        "xdotool search --onlyvisible --name '" + name + "' getwindowgeometry --shell", x, y, width,
+        height);
 }
 
 bool WindowGeometryOf(const std::string& id, int& x, int& y, int& width, int& height) {
@@ -108,9 +114,10 @@ bool ScreenColour(int x, int y, unsigned& rgb) {
     // Under a nested compositor (a Wayland session) the player sees the display it draws on,
     // which ZEM_SCREEN_DISPLAY names; elsewhere that is the launcher's own.
     const char* screen = std::getenv("ZEM_SCREEN_DISPLAY");
-    const std::string display = screen != nullptr && *screen != '\0' ? std::string("DISPLAY=") + screen + " " : "";
-    const std::string command = display + "import -window root -crop 1x1+" + std::to_string(x) + "+" +
-                                std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+    const std::string display =
+        screen != nullptr && *screen != '\0' ? std::string("DISPLAY=") + screen + " " : "";
+    const std::string command = display + "import -window root -crop 1x1+" + std::to_string(x) +
+                                "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
     FILE* out = popen(command.c_str(), "r");
     if (out == nullptr) return false;
     char line[256];
@@ -118,15 +125,16 @@ bool ScreenColour(int x, int y, unsigned& rgb) {
     while (fgets(line, sizeof line, out) != nullptr) {
         // "0,0: (21,16,12)  #15100C  srgb(21,16,12)": the hex colour after the position.
         const char* hash = std::strchr(line, '#');
-        if (line[0] != '#' && hash != nullptr && std::sscanf(hash + 1, "%6x", &rgb) == 1) found = true;
+        if (line[0] != '#' && hash != nullptr && std::sscanf(hash + 1, "%6x", &rgb) == 1)
+            found = true;
     }
     pclose(out);
     return found;
 }
 
 bool ScreenDrawnAround(int x, int y) {
-    const std::string command = "import -window root -crop 60x20+" + std::to_string(x - 30) + "+" + std::to_string(y - 10) +
-                                " -depth 8 txt:- 2>/dev/null";
+    const std::string command = "import -window root -crop 60x20+" + std::to_string(x - 30) + "+" +
+                                std::to_string(y - 10) + " -depth 8 txt:- 2>/dev/null";
     FILE* out = popen(command.c_str(), "r");
     if (out == nullptr) return false;
     char line[256];
@@ -163,7 +171,8 @@ bool DemoButtonShownAt(int x, int y) {
     return ScreenColour(x, y, colour) && ButtonColour(colour);
 }
 
-pid_t StartDemoPlatform(const std::vector<std::string>& arguments, const fs::path& output, int port, std::string& why) {
+pid_t StartDemoPlatform(const std::vector<std::string>& arguments, const fs::path& output, int port,
+                        std::string& why) {
     std::vector<std::string> argv = {ZEM_DEMO_PLATFORM_BINARY, "--port", std::to_string(port)};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const pid_t pid = Spawn(argv, {}, output);
@@ -176,7 +185,8 @@ pid_t StartDemoPlatform(const std::vector<std::string>& arguments, const fs::pat
     if (!WaitFor([&] { return !ReadAll(output).empty(); }, 10)) {
         why = "the demo platform did not start";
     } else if (ReadAll(output) != std::to_string(port) + "\n") {
-        why = "port " + std::to_string(port) + " is taken (is scripts/run running?): " + ReadAll(output);
+        why = "port " + std::to_string(port) +
+              " is taken (is scripts/run running?): " + ReadAll(output);
     } else {
         return pid;
     }

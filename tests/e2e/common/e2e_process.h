@@ -46,5 +46,5 @@ bool DemoButtonShownAt(int x, int y);
 
 // The demo platform (ZEM_DEMO_PLATFORM_BINARY) on the port, with the further arguments, its
 // output in output; -1 with the reason in why when it does not listen there.
-pid_t StartDemoPlatform(const std::vector<std::string>& arguments, const std::filesystem::path& output, int port,
-                        std::string& why);
+pid_t StartDemoPlatform(const std::vector<std::string>& arguments,
+                        const std::filesystem::path& output, int port, std::string& why);

@@ -16,13 +16,13 @@
 #include <thread>
 
 struct CPairDrag {
-    int apartPx = -1;          // the largest distance seen; -1 when the display could not be read
+    int apartPx = -1;  // the largest distance seen; -1 when the display could not be read
     int leaderX = 0, followerX = 0;  // the X server's places once the button is up and all is done
-    int status = -1;           // the motion script's exit status
+    int status = -1;                 // the motion script's exit status
 };
 
-// leader/follower: X window ids; (x, y): the press, from the leader's top-left corner; waitForLoop dispatches
-// the test's messages until the leader's move loop runs (false when it never does);
+// leader/follower: X window ids; (x, y): the press, from the leader's top-left corner; waitForLoop
+// dispatches the test's messages until the leader's move loop runs (false when it never does);
 // pumpUntilDone dispatches until the flag is set; settle until the last moves have landed.
 inline CPairDrag DragPair(unsigned long leader, unsigned long follower, int x, int y, int steps,
                           const std::function<bool()>& waitForLoop,
@@ -42,7 +42,8 @@ inline CPairDrag DragPair(unsigned long leader, unsigned long follower, int x, i
     const int leader0 = place(d, leader, &top), follower0 = place(d, follower);
     x += leader0;
     y += top;
-    std::string press = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1";
+    std::string press =
+        "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1";
     if (std::system(press.c_str()) != 0 || !waitForLoop()) {
         std::system("xdotool mouseup 1");
         XCloseDisplay(d);
@@ -54,13 +55,15 @@ inline CPairDrag DragPair(unsigned long leader, unsigned long follower, int x, i
         Display* o = XOpenDisplay(nullptr);
         while (watching) {
             int a = place(o, leader), b = place(o, follower);
-            if (place(o, leader) == a) apart = std::max(apart, std::abs((a - leader0) - (b - follower0)));
+            if (place(o, leader) == a)
+                apart = std::max(apart, std::abs((a - leader0) - (b - follower0)));
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         XCloseDisplay(o);
     });
     std::string script = "xdotool";
-    for (int i = 1; i <= steps; ++i) script += " mousemove " + std::to_string(x + i) + " " + std::to_string(y) + " sleep 0.008";
+    for (int i = 1; i <= steps; ++i)
+        script += " mousemove " + std::to_string(x + i) + " " + std::to_string(y) + " sleep 0.008";
     script += " mouseup 1";
     std::thread pointer([&] {
         r.status = std::system(script.c_str());

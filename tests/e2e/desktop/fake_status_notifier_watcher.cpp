@@ -22,14 +22,16 @@ const char kInterface[] =
 
 std::vector<std::string> g_items;
 
-void OnCall(GDBusConnection* bus, const gchar* sender, const gchar* path, const gchar* interface, const gchar* method,
-            GVariant* parameters, GDBusMethodInvocation* invocation, gpointer) {
+void OnCall(GDBusConnection* bus, const gchar* sender, const gchar* path, const gchar* interface,
+            const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
+            gpointer) {
     if (g_strcmp0(method, "RegisterStatusNotifierItem") == 0) {
         const gchar* item = nullptr;
         g_variant_get(parameters, "(&s)", &item);
         // An item names itself by its object path on its own connection, or by a bus name.
         std::string service = item[0] == '/' ? std::string(sender) : std::string(item);
-        std::string object = item[0] == '/' ? std::string(item) : std::string("/StatusNotifierItem");
+        std::string object =
+            item[0] == '/' ? std::string(item) : std::string("/StatusNotifierItem");
         g_items.push_back(service + object);
         std::printf("item %s %s\n", service.c_str(), object.c_str());
         std::fflush(stdout);
@@ -39,8 +41,10 @@ void OnCall(GDBusConnection* bus, const gchar* sender, const gchar* path, const 
     g_dbus_method_invocation_return_value(invocation, nullptr);
 }
 
-GVariant* OnGet(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* property, GError**, gpointer) {
-    if (g_strcmp0(property, "IsStatusNotifierHostRegistered") == 0) return g_variant_new_boolean(TRUE);
+GVariant* OnGet(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* property,
+                GError**, gpointer) {
+    if (g_strcmp0(property, "IsStatusNotifierHostRegistered") == 0)
+        return g_variant_new_boolean(TRUE);
     if (g_strcmp0(property, "ProtocolVersion") == 0) return g_variant_new_int32(0);
     GVariantBuilder items;
     g_variant_builder_init(&items, G_VARIANT_TYPE("as"));
@@ -59,8 +63,8 @@ int main() {
         G_BUS_TYPE_SESSION, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE,
         [](GDBusConnection* bus, const gchar*, gpointer data) {
             auto* info = static_cast<GDBusNodeInfo*>(data);
-            g_dbus_connection_register_object(bus, "/StatusNotifierWatcher", info->interfaces[0], &kVTable, nullptr,
-                                              nullptr, nullptr);
+            g_dbus_connection_register_object(bus, "/StatusNotifierWatcher", info->interfaces[0],
+                                              &kVTable, nullptr, nullptr, nullptr);
         },
         [](GDBusConnection*, const gchar*, gpointer) {
             std::printf("ready\n");

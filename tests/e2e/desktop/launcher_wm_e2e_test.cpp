@@ -3,8 +3,8 @@
 // login window has exactly its Win32 size; the minimise button iconifies the pair and the
 // manager's restore brings it back with the login window above; a drag moves both; the game
 // opens and its return link brings the pair back in place; a click in the page and then
-// on the QQ link opens the QQ window on top; the desktop toggle flips the manager's showing-desktop state; Alt+F4 on the
-// backdrop asks the exit question and on the login window quits.
+// on the QQ link opens the QQ window on top; the desktop toggle flips the manager's showing-desktop
+// state; Alt+F4 on the backdrop asks the exit question and on the login window quits.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -45,7 +45,9 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
@@ -55,10 +57,14 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-std::string WmState(const std::string& xid) { return Output("xprop -id " + xid + " _NET_WM_STATE WM_STATE"); }
+std::string WmState(const std::string& xid) {
+    return Output("xprop -id " + xid + " _NET_WM_STATE WM_STATE");
+}
 bool Shown(const std::string& xid) { return Has(WmState(xid), "window state: Normal"); }
 
-bool Tool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool Tool(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // The display the screen is seen and driven on: the compositor's own under a nested Wayland
 // session (input then goes through the compositor), else the launcher's.
@@ -67,7 +73,9 @@ std::string ScreenDisplay() {
     return screen != nullptr && *screen != '\0' ? screen : std::getenv("DISPLAY");
 }
 // Mouse and keyboard input, as the player gives it.
-bool Input(const std::string& arguments) { return Tool("DISPLAY=" + ScreenDisplay() + " xdotool " + arguments); }
+bool Input(const std::string& arguments) {
+    return Tool("DISPLAY=" + ScreenDisplay() + " xdotool " + arguments);
+}
 // The manager's close request for the active window: Alt+F4 under openbox; mutter's own key
 // grabs do not see keys sent through the test extension reliably, so its close request is
 // asked for directly there (the launcher hears the same request either way).
@@ -97,8 +105,8 @@ bool Drag(long x, long y, long dx, long dy) {
 }
 // The colour of one screen pixel, as red + green + blue; -1 when it cannot be read.
 int ScreenBrightness(long x, long y) {
-    std::string out = Output("DISPLAY=" + ScreenDisplay() + " import -window root -crop 1x1+" + std::to_string(x) + "+" +
-                             std::to_string(y) + " -depth 8 txt:-");
+    std::string out = Output("DISPLAY=" + ScreenDisplay() + " import -window root -crop 1x1+" +
+                             std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:-");
     // "0,0: (r,g,b)  #RRGGBB  srgb(r,g,b)" after a comment line.
     size_t at = out.find("  #", out.find("0,0:"));
     if (at == std::string::npos || out.size() < at + 9) return -1;
@@ -115,12 +123,15 @@ void Screenshot(const std::string& name) {
     const char* dir = std::getenv("ZEM_SCREENSHOT_DIR");
     if (dir == nullptr || *dir == '\0') return;
     const char* manager = std::getenv("ZEM_WINDOW_MANAGER");
-    std::string file = std::string(dir) + "/" + (manager != nullptr ? manager : "openbox") + "-" + name + ".png";
+    std::string file =
+        std::string(dir) + "/" + (manager != nullptr ? manager : "openbox") + "-" + name + ".png";
     Tool("DISPLAY=" + ScreenDisplay() + " import -window root '" + file + "'");
 }
 bool Iconic(const std::string& xid) { return Has(WmState(xid), "window state: Iconic"); }
 // The window carries the launcher's own icon for the manager (its largest image).
-bool HasOwnIcon(const std::string& xid) { return Has(Output("xprop -id " + xid + " _NET_WM_ICON"), "Icon (128 x 128)"); }
+bool HasOwnIcon(const std::string& xid) {
+    return Has(Output("xprop -id " + xid + " _NET_WM_ICON"), "Icon (128 x 128)");
+}
 
 // The manager's stacking order, bottom first; -1 when the window is not in it.
 int StackIndex(const std::string& xid) {
@@ -155,13 +166,16 @@ bool ShowingDesktop() { return Has(Output("xprop -root _NET_SHOWING_DESKTOP"), "
 class LauncherWindowManagerE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Has(Output("xprop -root _NET_SUPPORTING_WM_CHECK"), "window id")) << "needs a window manager";
+        ASSERT_TRUE(Has(Output("xprop -root _NET_SUPPORTING_WM_CHECK"), "window id"))
+            << "needs a window manager";
         dir = fs::temp_directory_path() / ("zem-launcher-wm-e2e-" + std::to_string(getpid()));
         fs::remove_all(dir);
-        for (const char* sub : {"data", "config", "cache", "tmp"}) fs::create_directories(dir / sub);
+        for (const char* sub : {"data", "config", "cache", "tmp"})
+            fs::create_directories(dir / sub);
         log = dir / "requests.log";
         std::string why;
-        demo = StartDemoPlatform({"--request-log", log.string()}, dir / "demo.out", ZEM_DEMO_PORT, why);
+        demo = StartDemoPlatform({"--request-log", log.string()}, dir / "demo.out", ZEM_DEMO_PORT,
+                                 why);
         ASSERT_GT(demo, 0) << why;
     }
     void TearDown() override {
@@ -171,11 +185,14 @@ protected:
         fs::remove_all(dir, ignored);
     }
     std::vector<std::string> Env() const {
-        return {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
+        return {"XDG_DATA_HOME=" + (dir / "data").string(),
+                "XDG_CONFIG_HOME=" + (dir / "config").string(),
                 "XDG_CACHE_HOME=" + (dir / "cache").string(), "TMPDIR=" + (dir / "tmp").string()};
     }
     // The launcher's visible windows (all carry its title).
-    std::vector<std::string> Windows() const { return Lines(Output("xdotool search --onlyvisible --name '^Zemrath$'")); }
+    std::vector<std::string> Windows() const {
+        return Lines(Output("xdotool search --onlyvisible --name '^Zemrath$'"));
+    }
 
     fs::path dir, log;
     pid_t demo = -1, launcher = -1;
@@ -184,20 +201,24 @@ protected:
 TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     launcher = Spawn({ZEM_LAUNCHER_BINARY}, Env(), dir / "launcher.out");
     ASSERT_GT(launcher, 0);
-    ASSERT_TRUE(WaitFor([&] { return Has(ReadAll(log), "GET /zem/wd/index.html?referer="); }, 30)) << ReadAll(log);
+    ASSERT_TRUE(WaitFor([&] { return Has(ReadAll(log), "GET /zem/wd/index.html?referer="); }, 30))
+        << ReadAll(log);
     // Both windows are shown once the page is; which is which the taskbar hints tell.
     std::string back, login;
-    ASSERT_TRUE(WaitFor([&] {
-        back.clear();
-        login.clear();
-        // Centred: before that the backdrop waits off screen without its taskbar button.
-        for (const std::string& xid : Windows()) {
-            Corner c = Origin(xid);
-            if (!Shown(xid) || c.x != (1600 - 1266) / 2 || c.y != (900 - 814) / 2) continue;
-            (Has(WmState(xid), "_NET_WM_STATE_SKIP_TASKBAR") ? login : back) = xid;
-        }
-        return !back.empty() && !login.empty();
-    }, 20)) << Output("xdotool search --name '^Zemrath$'");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            back.clear();
+            login.clear();
+            // Centred: before that the backdrop waits off screen without its taskbar button.
+            for (const std::string& xid : Windows()) {
+                Corner c = Origin(xid);
+                if (!Shown(xid) || c.x != (1600 - 1266) / 2 || c.y != (900 - 814) / 2) continue;
+                (Has(WmState(xid), "_NET_WM_STATE_SKIP_TASKBAR") ? login : back) = xid;
+            }
+            return !back.empty() && !login.empty();
+        },
+        20))
+        << Output("xdotool search --name '^Zemrath$'");
     EXPECT_TRUE(Has(WmState(login), "_NET_WM_STATE_SKIP_PAGER"));
     EXPECT_FALSE(Has(WmState(back), "_NET_WM_STATE_SKIP_PAGER"));
     EXPECT_TRUE(HasOwnIcon(back)) << Output("xprop -id " + back + " _NET_WM_ICON | head -3");
@@ -211,7 +232,8 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     EXPECT_EQ(at.x, skin::Centred(1600, skin::kPairWidth));
     EXPECT_EQ(at.y, skin::Centred(900, skin::kPairHeight));
     const long pageX = at.x + skin::kPageLeft, pageY = at.y + skin::kPageTop;
-    EXPECT_TRUE(WaitFor([&] { return DemoLoginPageShown(pageX, pageY); }, 20)) << "the login page is not drawn";
+    EXPECT_TRUE(WaitFor([&] { return DemoLoginPageShown(pageX, pageY); }, 20))
+        << "the login page is not drawn";
     EXPECT_TRUE(WaitFor([&] { return StackIndex(login) > StackIndex(back); }, 5))
         << Output("xprop -root _NET_CLIENT_LIST_STACKING");
 
@@ -224,17 +246,20 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
         EXPECT_GT(ScreenBrightness(at.x + 6, at.y + 407), 60) << "the shadow is drawn over black";
     }
     ASSERT_TRUE(Click(at.x + skin::kMinimiseButtonX, at.y + skin::kMinimiseButtonY));
-    ASSERT_TRUE(WaitFor([&] { return Iconic(back) && Iconic(login); }, 10)) << WmState(back) << WmState(login);
+    ASSERT_TRUE(WaitFor([&] { return Iconic(back) && Iconic(login); }, 10))
+        << WmState(back) << WmState(login);
     std::this_thread::sleep_for(std::chrono::seconds(1));  // the manager's minimise animation
     Screenshot("02-minimised");
     ASSERT_TRUE(Tool("xdotool windowactivate " + back));
-    ASSERT_TRUE(WaitFor([&] { return Shown(back) && Shown(login); }, 10)) << WmState(back) << WmState(login);
+    ASSERT_TRUE(WaitFor([&] { return Shown(back) && Shown(login); }, 10))
+        << WmState(back) << WmState(login);
     EXPECT_TRUE(WaitFor([&] { return StackIndex(login) > StackIndex(back); }, 5))
         << Output("xprop -root _NET_CLIENT_LIST_STACKING");
     Corner again = Origin(login);
     EXPECT_EQ(again.x, at.x);
     EXPECT_EQ(again.y, at.y);
-    ASSERT_TRUE(WaitFor([&] { return DemoLoginPageShown(pageX, pageY); }, 10)) << "the login page is not drawn again";
+    ASSERT_TRUE(WaitFor([&] { return DemoLoginPageShown(pageX, pageY); }, 10))
+        << "the login page is not drawn again";
     Screenshot("03-restored");
 
     // A drag on the login window's title art moves both windows by the same amount; the
@@ -242,11 +267,14 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     // the pair may.
     ASSERT_TRUE(Drag(at.x + 600, at.y + 40, -100, -30));
     Corner draggedBack{0, 0}, dragged{0, 0};
-    EXPECT_TRUE(WaitFor([&] {
-        draggedBack = Origin(back);
-        dragged = Origin(login);
-        return dragged.x < at.x && dragged.x == draggedBack.x && dragged.y == draggedBack.y;
-    }, 10)) << dragged.x << "," << dragged.y << " backdrop " << draggedBack.x << "," << draggedBack.y;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            draggedBack = Origin(back);
+            dragged = Origin(login);
+            return dragged.x < at.x && dragged.x == draggedBack.x && dragged.y == draggedBack.y;
+        },
+        10))
+        << dragged.x << "," << dragged.y << " backdrop " << draggedBack.x << "," << draggedBack.y;
     EXPECT_GT(StackIndex(login), StackIndex(back));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Screenshot("04-dragged");
@@ -256,17 +284,23 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     // its return link brings the pair back where it was, the login window above.
     ASSERT_TRUE(Click(at.x + 405, at.y + 425));
     std::string game;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const std::string& xid : Windows())
-            if (xid != back && xid != login && Shown(xid)) game = xid;
-        return !game.empty() && !Shown(login);
-    }, 20)) << ReadAll(log);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const std::string& xid : Windows())
+                if (xid != back && xid != login && Shown(xid)) game = xid;
+            return !game.empty() && !Shown(login);
+        },
+        20))
+        << ReadAll(log);
     std::this_thread::sleep_for(std::chrono::seconds(2));  // the game page paints
     Screenshot("05-game");
     Corner gameAt = Origin(game);
     ASSERT_TRUE(Click(gameAt.x + 577, gameAt.y + 253));
-    ASSERT_TRUE(WaitFor([&] { return Shown(back) && Shown(login) && !Shown(game); }, 20)) << WmState(game);
-    EXPECT_TRUE(WaitFor([&] { return Count(ReadAll(log), "GET /zem/wd/index.html?referer=") == 2; }, 20)) << ReadAll(log);
+    ASSERT_TRUE(WaitFor([&] { return Shown(back) && Shown(login) && !Shown(game); }, 20))
+        << WmState(game);
+    EXPECT_TRUE(
+        WaitFor([&] { return Count(ReadAll(log), "GET /zem/wd/index.html?referer=") == 2; }, 20))
+        << ReadAll(log);
     EXPECT_TRUE(WaitFor([&] { return StackIndex(login) > StackIndex(back); }, 5));
     Corner returned = Origin(login);
     EXPECT_EQ(returned.x, at.x);
@@ -279,16 +313,22 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
 
     // A click in the page, then on its QQ link: the QQ window opens above the pair.
     ASSERT_TRUE(Click(movedPageX + 700, movedPageY + 450));
-    ASSERT_TRUE(WaitFor([&] { return Active(login); }, 10)) << "the click did not make the login window active";
+    ASSERT_TRUE(WaitFor([&] { return Active(login); }, 10))
+        << "the click did not make the login window active";
     ASSERT_TRUE(Click(movedPageX + kQQLinkX, movedPageY + kQQLinkY));
     std::string qq;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const std::string& xid : Windows())
-            if (xid != back && xid != login && Shown(xid)) qq = xid;
-        return !qq.empty();
-    }, 15)) << "no QQ window";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const std::string& xid : Windows())
+                if (xid != back && xid != login && Shown(xid)) qq = xid;
+            return !qq.empty();
+        },
+        15))
+        << "no QQ window";
     EXPECT_TRUE(HasOwnIcon(qq));
-    EXPECT_TRUE(WaitFor([&] { return Has(ReadAll(log), "GET /qqconn/oauth/redirect_to_login.php"); }, 15)) << ReadAll(log);
+    EXPECT_TRUE(
+        WaitFor([&] { return Has(ReadAll(log), "GET /qqconn/oauth/redirect_to_login.php"); }, 15))
+        << ReadAll(log);
     EXPECT_TRUE(WaitFor([&] { return StackIndex(qq) > StackIndex(login); }, 10))
         << Output("xprop -root _NET_CLIENT_LIST_STACKING");
     EXPECT_GT(StackIndex(qq), StackIndex(back));
@@ -303,18 +343,23 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
         int status = 0;
         ASSERT_TRUE(WaitFor([&] { return waitpid(toggle, &status, WNOHANG) == toggle; }, 15));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        EXPECT_TRUE(WaitFor([&] { return ShowingDesktop() == showing; }, 5)) << Output("xprop -root _NET_SHOWING_DESKTOP");
+        EXPECT_TRUE(WaitFor([&] { return ShowingDesktop() == showing; }, 5))
+            << Output("xprop -root _NET_SHOWING_DESKTOP");
     }
-    ASSERT_TRUE(WaitFor([&] { return Shown(back) && Shown(login); }, 10)) << WmState(back) << WmState(login);
+    ASSERT_TRUE(WaitFor([&] { return Shown(back) && Shown(login); }, 10))
+        << WmState(back) << WmState(login);
 
     // Alt+F4 on the backdrop asks the exit question (Escape answers no: the launcher stays).
     ASSERT_TRUE(Tool("xdotool windowactivate --sync " + back));
     ASSERT_TRUE(WaitFor([&] { return Active(back); }, 10));
     ASSERT_TRUE(CloseActive(back));
-    auto question = [] { return !Lines(Output("xdotool search --onlyvisible --name '^提示$'")).empty(); };
-    ASSERT_TRUE(WaitFor(question, 10)) << "no exit question; active " << Output("xdotool getactivewindow")
-                                       << " backdrop " << back << " login " << login
-                                       << (waitpid(launcher, nullptr, WNOHANG) == launcher ? ", the launcher quit" : "");
+    auto question = [] {
+        return !Lines(Output("xdotool search --onlyvisible --name '^提示$'")).empty();
+    };
+    ASSERT_TRUE(WaitFor(question, 10))
+        << "no exit question; active " << Output("xdotool getactivewindow") << " backdrop " << back
+        << " login " << login
+        << (waitpid(launcher, nullptr, WNOHANG) == launcher ? ", the launcher quit" : "");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Screenshot("08-exit-question");
     // Mutter on Wayland does not always give a new dialog the keyboard focus (its focus-
@@ -333,7 +378,8 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     ASSERT_TRUE(Tool("xdotool windowactivate --sync " + login));
     ASSERT_TRUE(WaitFor([&] { return Active(login); }, 10));
     ASSERT_TRUE(CloseActive(login));
-    ASSERT_TRUE(WaitFor([&] { return waitpid(launcher, &status, WNOHANG) == launcher; }, 10)) << "it did not quit";
+    ASSERT_TRUE(WaitFor([&] { return waitpid(launcher, &status, WNOHANG) == launcher; }, 10))
+        << "it did not quit";
     launcher = -1;
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
@@ -347,21 +393,24 @@ TEST_F(LauncherWindowManagerE2E, PanelAtTheTopKeepsThePairAndTheGameWindowInTheW
     ASSERT_NE(nullptr, margin) << "runs under a manager with a top margin";
     const long top = std::atol(margin);
     ASSERT_GT(top, 0);
-    EXPECT_TRUE(Has(Output("xprop -root _NET_WORKAREA"), "= 0, " + std::to_string(top) + ", 1600, " +
-                                                            std::to_string(900 - top)))
+    EXPECT_TRUE(Has(Output("xprop -root _NET_WORKAREA"),
+                    "= 0, " + std::to_string(top) + ", 1600, " + std::to_string(900 - top)))
         << Output("xprop -root _NET_WORKAREA");
     launcher = Spawn({ZEM_LAUNCHER_BINARY}, Env(), dir / "launcher.out");
     ASSERT_GT(launcher, 0);
     std::string back, login;
-    ASSERT_TRUE(WaitFor([&] {
-        back.clear();
-        login.clear();
-        for (const std::string& xid : Windows()) {
-            if (!Shown(xid)) continue;
-            (Has(WmState(xid), "_NET_WM_STATE_SKIP_TASKBAR") ? login : back) = xid;
-        }
-        return !back.empty() && !login.empty();
-    }, 30)) << Output("xdotool search --name '^Zemrath$'");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            back.clear();
+            login.clear();
+            for (const std::string& xid : Windows()) {
+                if (!Shown(xid)) continue;
+                (Has(WmState(xid), "_NET_WM_STATE_SKIP_TASKBAR") ? login : back) = xid;
+            }
+            return !back.empty() && !login.empty();
+        },
+        30))
+        << Output("xdotool search --name '^Zemrath$'");
     const Corner at = Origin(login);
     EXPECT_EQ((1600 - 1266) / 2, at.x);
     EXPECT_EQ(top + (900 - top - 814) / 2, at.y);
@@ -371,23 +420,33 @@ TEST_F(LauncherWindowManagerE2E, PanelAtTheTopKeepsThePairAndTheGameWindowInTheW
     // The page's start button (clicked again until the page has painted and takes it).
     const long startX = at.x + 147 + 258, startY = at.y + 147 + 279;
     int polls = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        if (Has(ReadAll(log), "GET /zem/wd/start.html?")) return true;
-        if (polls++ % 10 == 0)
-            Tool("xdotool mousemove " + std::to_string(startX) + " " + std::to_string(startY) + " click 1");
-        return false;
-    }, 30)) << ReadAll(log);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (Has(ReadAll(log), "GET /zem/wd/start.html?")) return true;
+            if (polls++ % 10 == 0)
+                Tool("xdotool mousemove " + std::to_string(startX) + " " + std::to_string(startY) +
+                     " click 1");
+            return false;
+        },
+        30))
+        << ReadAll(log);
     std::string game;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const std::string& xid : Windows())
-            if (xid != back && xid != login && Shown(xid)) game = xid;
-        return !game.empty() && Origin(game).y == top;
-    }, 15)) << "no game window in the work area" << (game.empty() ? std::string() : Output("xdotool getwindowgeometry --shell " + game));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const std::string& xid : Windows())
+                if (xid != back && xid != login && Shown(xid)) game = xid;
+            return !game.empty() && Origin(game).y == top;
+        },
+        15))
+        << "no game window in the work area"
+        << (game.empty() ? std::string() : Output("xdotool getwindowgeometry --shell " + game));
     const Corner g = Origin(game);
     EXPECT_EQ(0, g.x);
     EXPECT_EQ(top, g.y);
     const std::string geometry = Output("xdotool getwindowgeometry --shell " + game);
-    EXPECT_TRUE(Has(geometry, "WIDTH=1600\n") && Has(geometry, "HEIGHT=" + std::to_string(900 - top) + "\n")) << geometry;
+    EXPECT_TRUE(Has(geometry, "WIDTH=1600\n") &&
+                Has(geometry, "HEIGHT=" + std::to_string(900 - top) + "\n"))
+        << geometry;
 }
 
 }  // namespace

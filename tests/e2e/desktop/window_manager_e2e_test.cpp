@@ -5,9 +5,9 @@
 // the windows receive.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <gtk/gtk.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32.h"
 #include "platform/posix/gtk/gtk_shell.h"
 #include "platform/posix/zem_widget_host.h"
-#include "platform/win32.h"
 #include "res/resource.h"
 // Xlib last: its macros (None, Status) would clash with the subset's names.
 #include "tests/e2e/common/pair_drag.h"
@@ -79,7 +79,8 @@ void ShowTrayMenu(HWND hwnd) {
     DestroyMenu(menu);
     POINT cursor;
     GetCursorPos(&cursor);
-    g_menuChoice = static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd, nullptr));
+    g_menuChoice = static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                    cursor.x, cursor.y, 0, hwnd, nullptr));
     DestroyMenu(popup);
 }
 
@@ -95,35 +96,35 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (g_lit.count(hwnd) != 0 && msg == WM_MOUSELEAVE) g_lit[hwnd] = g_tracking[hwnd] = false;
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        HBRUSH brush = CreateSolidBrush(hwnd == g_follower ? RGB(0, 160, 0) : RGB(0, 0, 200));
-        FillRect(dc, &client, brush);
-        DeleteObject(brush);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_LBUTTONDOWN:
-        // The leader is dragged by its system move loop, as the launcher's backdrop is.
-        if (hwnd == g_leader) {
-            SendMessageW(hwnd, WM_SYSCOMMAND, 0xF012, 0);
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            RECT client;
+            GetClientRect(hwnd, &client);
+            HBRUSH brush = CreateSolidBrush(hwnd == g_follower ? RGB(0, 160, 0) : RGB(0, 0, 200));
+            FillRect(dc, &client, brush);
+            DeleteObject(brush);
+            EndPaint(hwnd, &ps);
             return 0;
         }
-        break;
-    case WM_MOVE:
-    case WM_ACTIVATE:
-        if (hwnd == g_leader && g_follower != nullptr) Glue();
-        break;
-    case WM_CLOSE:
-        for (HWND keep : g_keepOnClose)
-            if (keep == hwnd) return 0;
-        break;
-    case kTrayMessage:
-        if (lParam == WM_RBUTTONUP && g_menuOnRightClick) ShowTrayMenu(hwnd);
-        return 0;
+        case WM_LBUTTONDOWN:
+            // The leader is dragged by its system move loop, as the launcher's backdrop is.
+            if (hwnd == g_leader) {
+                SendMessageW(hwnd, WM_SYSCOMMAND, 0xF012, 0);
+                return 0;
+            }
+            break;
+        case WM_MOVE:
+        case WM_ACTIVATE:
+            if (hwnd == g_leader && g_follower != nullptr) Glue();
+            break;
+        case WM_CLOSE:
+            for (HWND keep : g_keepOnClose)
+                if (keep == hwnd) return 0;
+            break;
+        case kTrayMessage:
+            if (lParam == WM_RBUTTONUP && g_menuOnRightClick) ShowTrayMenu(hwnd);
+            return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
@@ -160,7 +161,9 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-bool Tool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool Tool(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // The X window of our window with that (unique) title.
 std::string Xid(const std::string& title) {
@@ -168,9 +171,15 @@ std::string Xid(const std::string& title) {
     return out.substr(0, out.find('\n'));
 }
 
-std::string WmState(const std::string& xid) { return Output("xprop -id " + xid + " _NET_WM_STATE WM_STATE"); }
-bool Iconic(const std::string& xid) { return WmState(xid).find("window state: Iconic") != std::string::npos; }
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+std::string WmState(const std::string& xid) {
+    return Output("xprop -id " + xid + " _NET_WM_STATE WM_STATE");
+}
+bool Iconic(const std::string& xid) {
+    return WmState(xid).find("window state: Iconic") != std::string::npos;
+}
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // The window manager's stacking order, bottom first, as X window numbers.
 std::vector<unsigned long> Stacking() {
@@ -217,12 +226,13 @@ std::string ReadFile(const std::string& path) {
 // A D-Bus call answered by this process's own main loop: the call runs in another process
 // while the loop keeps dispatching. Its printed reply; empty (and a test failure) when it
 // failed.
-std::string AskBus(const std::string& name, const std::string& path, const std::string& method, const std::string& args) {
+std::string AskBus(const std::string& name, const std::string& path, const std::string& method,
+                   const std::string& args) {
     std::string out = testing::TempDir() + "zem_bus_reply.txt";
     std::remove(out.c_str());
     pid_t call = Start({"sh", "-c",
-                        "gdbus call --session --dest " + name + " --object-path " + path + " --method " + method + " " + args +
-                            " > " + out + " 2>&1"});
+                        "gdbus call --session --dest " + name + " --object-path " + path +
+                            " --method " + method + " " + args + " > " + out + " 2>&1"});
     int status = 0;
     if (!PumpUntil([&] { return waitpid(call, &status, WNOHANG) == call; }, 10000)) return "";
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ReadFile(out);
@@ -249,7 +259,8 @@ protected:
         ASSERT_NE(RegisterClassExW(&wc), 0);
     }
     void SetUp() override {
-        ASSERT_TRUE(Has(Output("xprop -root _NET_SUPPORTING_WM_CHECK"), "window id")) << "needs a window manager";
+        ASSERT_TRUE(Has(Output("xprop -root _NET_SUPPORTING_WM_CHECK"), "window id"))
+            << "needs a window manager";
         g_log.clear();
         g_leader = g_follower = nullptr;
         g_keepOnClose.clear();
@@ -263,8 +274,9 @@ protected:
         Pump(200);
     }
     HWND Make(const wchar_t* title, RECT r, DWORD exStyle = 0, HWND owner = nullptr) {
-        HWND h = CreateWindowExW(exStyle, L"ZemWmE2e", title, WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                 owner, nullptr, nullptr, nullptr);
+        HWND h =
+            CreateWindowExW(exStyle, L"ZemWmE2e", title, WS_POPUP, r.left, r.top, r.right - r.left,
+                            r.bottom - r.top, owner, nullptr, nullptr, nullptr);
         made.push_back(h);
         return h;
     }
@@ -311,7 +323,8 @@ TEST_F(WindowManagerE2E, TheFollowerMovesWithTheLeaderThroughoutADrag) {
                 RECT f, g;
                 GetWindowRect(g_leader, &f);
                 GetWindowRect(g_follower, &g);
-                return f.left == start.left + steps && g.left == f.left && !Of(g_leader, WM_EXITSIZEMOVE).empty();
+                return f.left == start.left + steps && g.left == f.left &&
+                       !Of(g_leader, WM_EXITSIZEMOVE).empty();
             });
         });
     ASSERT_EQ(drag.status, 0);
@@ -343,7 +356,8 @@ TEST_F(WindowManagerE2E, TaskbarPresenceFollowsTheExtendedStyle) {
     std::vector<HWND> windows;
     for (const Case& c : cases) {
         std::wstring title(c.title, c.title + std::char_traits<char>::length(c.title));
-        HWND h = Make(title.c_str(), RECT{400, 100, 600, 200}, c.exStyle, c.owned ? owner : nullptr);
+        HWND h =
+            Make(title.c_str(), RECT{400, 100, 600, 200}, c.exStyle, c.owned ? owner : nullptr);
         ShowWindow(h, SW_SHOWNOACTIVATE);
         windows.push_back(h);
     }
@@ -360,9 +374,11 @@ TEST_F(WindowManagerE2E, TaskbarPresenceFollowsTheExtendedStyle) {
     // first shown, takes the button on its next showing.
     HWND tool = windows[1];
     ShowWindow(tool, SW_HIDE);
-    SetWindowLongW(tool, GWL_EXSTYLE, (GetWindowLongW(tool, GWL_EXSTYLE) & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW);
+    SetWindowLongW(tool, GWL_EXSTYLE,
+                   (GetWindowLongW(tool, GWL_EXSTYLE) & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW);
     ShowWindow(tool, SW_SHOWNOACTIVATE);
-    EXPECT_TRUE(PumpUntil([] { return !Has(WmState(Xid("zem-tool")), "SKIP_TASKBAR"); })) << WmState(Xid("zem-tool"));
+    EXPECT_TRUE(PumpUntil([] { return !Has(WmState(Xid("zem-tool")), "SKIP_TASKBAR"); }))
+        << WmState(Xid("zem-tool"));
 }
 
 // Minimising the leader iconifies the pair (the follower goes along to the minimised place);
@@ -392,12 +408,15 @@ TEST_F(WindowManagerE2E, MinimiseAndRestoreThePairThroughTheManager) {
         SCOPED_TRACE(r.how);
         g_log.clear();
         ShowWindow(g_leader, SW_MINIMIZE);  // the login window's minimise button
-        ASSERT_TRUE(PumpUntil([&] { return Iconic(leader) && Iconic(follower); })) << WmState(leader) << WmState(follower);
+        ASSERT_TRUE(PumpUntil([&] { return Iconic(leader) && Iconic(follower); }))
+            << WmState(leader) << WmState(follower);
         EXPECT_TRUE(IsIconic(g_leader));
 
         ASSERT_TRUE(Tool(r.command));
-        ASSERT_TRUE(PumpUntil([&] { return !IsIconic(g_leader) && !Iconic(leader) && !Iconic(follower); }))
-            << WmState(leader) << WmState(follower);
+        ASSERT_TRUE(PumpUntil([&] {
+            return !IsIconic(g_leader) && !Iconic(leader) && !Iconic(follower);
+        })) << WmState(leader)
+            << WmState(follower);
         auto restored = Of(g_leader, WM_SYSCOMMAND);
         ASSERT_FALSE(restored.empty());
         EXPECT_EQ(restored.back().wParam & 0xFFF0, static_cast<WPARAM>(SC_RESTORE));
@@ -408,12 +427,16 @@ TEST_F(WindowManagerE2E, MinimiseAndRestoreThePairThroughTheManager) {
         EXPECT_EQ(a.top, 150);
         EXPECT_EQ(b.left, 200);
         EXPECT_EQ(b.top, 150);
-        EXPECT_TRUE(PumpUntil([&] { return StackIndex(follower) > StackIndex(leader); })) << Output("xprop -root _NET_CLIENT_LIST_STACKING");
+        EXPECT_TRUE(PumpUntil([&] { return StackIndex(follower) > StackIndex(leader); }))
+            << Output("xprop -root _NET_CLIENT_LIST_STACKING");
         EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == g_leader; })) << [&] {
-            std::string t = GetForegroundWindow() == g_follower ? "follower" : GetForegroundWindow() == nullptr ? "none" : "?";
+            std::string t = GetForegroundWindow() == g_follower ? "follower"
+                            : GetForegroundWindow() == nullptr  ? "none"
+                                                                : "?";
             for (const Logged& l : g_log)
                 if (l.msg == WM_ACTIVATE || l.msg == WM_SYSCOMMAND)
-                    t += std::string(" ") + (l.hwnd == g_leader ? "L" : "F") + (l.msg == WM_ACTIVATE ? "act" : "cmd") + std::to_string(l.wParam);
+                    t += std::string(" ") + (l.hwnd == g_leader ? "L" : "F") +
+                         (l.msg == WM_ACTIVATE ? "act" : "cmd") + std::to_string(l.wParam);
             return t;
         }();
         // What the manager shows is where the windows are.
@@ -423,7 +446,8 @@ TEST_F(WindowManagerE2E, MinimiseAndRestoreThePairThroughTheManager) {
 
     g_log.clear();
     ASSERT_TRUE(Tool("xdotool windowminimize " + leader));
-    ASSERT_TRUE(PumpUntil([&] { return IsIconic(g_leader) && Iconic(follower); })) << WmState(follower);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(g_leader) && Iconic(follower); }))
+        << WmState(follower);
     auto minimised = Of(g_leader, WM_SYSCOMMAND);
     ASSERT_FALSE(minimised.empty());
     EXPECT_EQ(minimised.front().wParam & 0xFFF0, static_cast<WPARAM>(SC_MINIMIZE));
@@ -440,7 +464,8 @@ TEST_F(WindowManagerE2E, TheManagersActivationActivates) {
     for (HWND target : {a, b, a}) {
         g_log.clear();
         ASSERT_TRUE(Tool("wmctrl -i -a " + Xid(target == a ? "zem-a" : "zem-b")));
-        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == target && GetFocus() == target; }));
+        EXPECT_TRUE(
+            PumpUntil([&] { return GetForegroundWindow() == target && GetFocus() == target; }));
         auto activations = Of(target, WM_ACTIVATE);
         ASSERT_FALSE(activations.empty());
         EXPECT_NE(LOWORD(activations.back().wParam), WA_INACTIVE);
@@ -493,13 +518,16 @@ TEST_F(WindowManagerE2E, CloseRequestsArriveAsTheSystemCloseCommand) {
 // activates its top-level window even though the widget handles the click itself.
 TEST_F(WindowManagerE2E, LeavingForTheDesktopOrAHostedWidgetEndsTracking) {
     HWND host = Make(L"zem-host", RECT{100, 100, 500, 400});
-    HWND child = CreateWindowExW(0, L"ZemWmE2e", L"", WS_CHILD | WS_VISIBLE, 200, 100, 150, 150, host, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExW(0, L"ZemWmE2e", L"", WS_CHILD | WS_VISIBLE, 200, 100, 150, 150,
+                                 host, nullptr, nullptr, nullptr);
     HWND other = Make(L"zem-other", RECT{700, 100, 900, 300});
     GtkWidget* box = gtk_event_box_new();
     gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), TRUE);
     ASSERT_TRUE(ZemAttachWidget(child, box));
     // The widget handles its clicks in its own (class) handler, as a web view does.
-    g_signal_connect_after(box, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer) { return TRUE; }), nullptr);
+    g_signal_connect_after(box, "button-press-event",
+                           G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer) { return TRUE; }),
+                           nullptr);
     ShowWindow(host, SW_SHOWNORMAL);
     ShowWindow(other, SW_SHOWNORMAL);
     Pump(500);
@@ -585,14 +613,16 @@ TEST_F(WindowManagerE2E, TrayIconsNeedATrayAndReportClicks) {
     ASSERT_EQ(ZemGtkTrayHost(), CTrayHost::kNone);
     EXPECT_FALSE(Shell_NotifyIconW(NIM_ADD, &nid));
 
-    pid_t tray = Start({"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "120",
-                        "--height", "32", "--SetDockType", "true"});
+    pid_t tray = Start({"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+                        "--width", "120", "--height", "32", "--SetDockType", "true"});
     ASSERT_GT(tray, 0);
     ASSERT_TRUE(PumpUntil([] { return ZemGtkTrayHost() == CTrayHost::kSystemTray; }, 10000));
     ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &nid));
     RECT area{};
-    ASSERT_TRUE(PumpUntil([&] { return ZemGtkTrayIconArea(owner, IDR_MENU_TRAY, &area); }, 10000)) << "not embedded";
-    std::string centre = std::to_string((area.left + area.right) / 2) + " " + std::to_string((area.top + area.bottom) / 2);
+    ASSERT_TRUE(PumpUntil([&] { return ZemGtkTrayIconArea(owner, IDR_MENU_TRAY, &area); }, 10000))
+        << "not embedded";
+    std::string centre = std::to_string((area.left + area.right) / 2) + " " +
+                         std::to_string((area.top + area.bottom) / 2);
 
     g_log.clear();
     ASSERT_TRUE(Tool("xdotool mousemove " + centre + " click --repeat 2 --delay 80 1"));
@@ -647,20 +677,25 @@ TEST_F(WindowManagerE2E, StatusNotifierItemsWhenAWatcherRuns) {
         std::string reply = AskBus(name, path, "org.freedesktop.DBus.Properties.Get",
                                    std::string("org.kde.StatusNotifierItem ") + property);
         size_t open = reply.find("'");
-        return open == std::string::npos ? reply : reply.substr(open + 1, reply.find("'", open + 1) - open - 1);
+        return open == std::string::npos
+                   ? reply
+                   : reply.substr(open + 1, reply.find("'", open + 1) - open - 1);
     };
     const std::string iconName = Property("IconName"), themePath = Property("IconThemePath");
     EXPECT_NE(iconName, "application-x-executable");
-    GdkPixbuf* shown = gdk_pixbuf_new_from_file((themePath + "/" + iconName + ".png").c_str(), nullptr);
+    GdkPixbuf* shown =
+        gdk_pixbuf_new_from_file((themePath + "/" + iconName + ".png").c_str(), nullptr);
     ASSERT_NE(shown, nullptr) << themePath << " " << iconName;
     EXPECT_EQ(gdk_pixbuf_get_width(shown), 128);
     g_object_unref(shown);
 
-    std::string menu = AskBus(name, path, "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem Menu");
+    std::string menu = AskBus(name, path, "org.freedesktop.DBus.Properties.Get",
+                              "org.kde.StatusNotifierItem Menu");
     size_t quote = menu.find("'");
     ASSERT_NE(quote, std::string::npos) << menu;
     std::string menuPath = menu.substr(quote + 1, menu.find("'", quote + 1) - quote - 1);
-    std::string layout = AskBus(name, menuPath, "com.canonical.dbusmenu.GetLayout", "0 'int32 -1' '@as []'");
+    std::string layout =
+        AskBus(name, menuPath, "com.canonical.dbusmenu.GetLayout", "0 'int32 -1' '@as []'");
     ASSERT_TRUE(Has(layout, "Zemrath")) << menu << layout;
     ASSERT_TRUE(Has(layout, "菜单")) << layout;
     // The children of the root (id 0), in order.
@@ -670,13 +705,15 @@ TEST_F(WindowManagerE2E, StatusNotifierItemsWhenAWatcherRuns) {
     ASSERT_EQ(ids.size(), 2u) << layout;
 
     g_log.clear();
-    ASSERT_FALSE(AskBus(name, menuPath, "com.canonical.dbusmenu.Event", ids[0] + " clicked '<0>' 0").empty());
+    ASSERT_FALSE(AskBus(name, menuPath, "com.canonical.dbusmenu.Event", ids[0] + " clicked '<0>' 0")
+                     .empty());
     EXPECT_TRUE(PumpUntil([&] { return TrayDoubleClickReported(owner); }));
 
     g_menuOnRightClick = true;
     g_log.clear();
     pid_t keys = Start({"sh", "-c", "sleep 1.5; xdotool key Down; sleep 0.2; xdotool key Return"});
-    ASSERT_FALSE(AskBus(name, menuPath, "com.canonical.dbusmenu.Event", ids[1] + " clicked '<0>' 0").empty());
+    ASSERT_FALSE(AskBus(name, menuPath, "com.canonical.dbusmenu.Event", ids[1] + " clicked '<0>' 0")
+                     .empty());
     EXPECT_TRUE(PumpUntil([&] { return g_menuChoice != 0; }, 8000));
     EXPECT_EQ(g_menuChoice, static_cast<UINT>(ID_TRAY_OPEN));
     waitpid(keys, nullptr, 0);

@@ -26,7 +26,8 @@ pid_t SpawnChild(const std::vector<std::string>& argv, const std::vector<std::st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = -1;
     if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), vars.data()) != 0) pid = -1;
@@ -68,7 +69,8 @@ std::vector<pid_t> ProcessesRunning(const fs::path& program, bool playersOnly) {
         if (playersOnly) {
             // The command line is its arguments, each ended by a NUL: one means none given.
             std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-            const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string line((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
             if (std::count(line.begin(), line.end(), '\0') != 1) continue;
         }
         found.push_back(std::stoi(name));
@@ -87,7 +89,8 @@ void StopAllRunning(const fs::path& program) {
             kill(pid, SIGTERM);
             const fs::path exe = fs::path("/proc") / std::to_string(pid) / "exe";
             std::error_code gone;
-            if (!WaitFor([&] { return fs::read_symlink(exe, gone).empty(); }, 3)) kill(pid, SIGKILL);
+            if (!WaitFor([&] { return fs::read_symlink(exe, gone).empty(); }, 3))
+                kill(pid, SIGKILL);
             waitpid(pid, nullptr, WNOHANG);
         }
         if (!found.empty()) quietSince = std::chrono::steady_clock::now();

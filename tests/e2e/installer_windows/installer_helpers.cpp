@@ -14,14 +14,17 @@ std::wstring KnownFolder(int csidl) {
 }
 std::wstring InstallDir() { return KnownFolder(CSIDL_LOCAL_APPDATA) + L"\\Programs\\Zemrath"; }
 std::wstring Program() { return InstallDir() + L"\\Zemrath.exe"; }
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 HANDLE Start(const std::wstring& program, const std::wstring& arguments) {
     std::wstring commandLine = L"\"" + program + L"\" " + arguments;
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &si, &pi))
         return nullptr;
     CloseHandle(pi.hThread);
     return pi.hProcess;
@@ -68,7 +71,8 @@ void EndLaunchers() {
 std::wstring ReadValue(HKEY root, const wchar_t* key, const wchar_t* name) {
     wchar_t value[1024] = {};
     DWORD size = sizeof(value) - sizeof(wchar_t);
-    if (RegGetValueW(root, key, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) return L"";
+    if (RegGetValueW(root, key, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+        return L"";
     return value;
 }
 bool KeyExists(const wchar_t* key) {
@@ -91,4 +95,3 @@ void Uninstall() {
     RunToEnd(InstallDir() + L"\\uninstall.exe", L"/S");
     WaitFor([] { return !Exists(Program()) && !KeyExists(kUninstallKey); }, 60000);
 }
-

@@ -28,9 +28,12 @@ std::wstring FileVersion(const std::wstring& path) {
     if (!GetFileVersionInfoW(path.c_str(), 0, size, data.data())) return L"";
     VS_FIXEDFILEINFO* info = nullptr;
     UINT length = 0;
-    if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info) return L"";
-    return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) + L"." +
-           std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionLS));
+    if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
+        return L"";
+    return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." +
+           std::to_wstring(LOWORD(info->dwFileVersionMS)) + L"." +
+           std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." +
+           std::to_wstring(LOWORD(info->dwFileVersionLS));
 }
 
 // The program file of the process that owns the launcher window.
@@ -48,7 +51,9 @@ std::wstring LauncherImage() {
     return path;
 }
 
-bool SamePath(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+    return lstrcmpiW(a.c_str(), b.c_str()) == 0;
+}
 
 class WindowsRealUpgrade : public ::testing::Test {
 protected:
@@ -57,7 +62,8 @@ protected:
         EndLaunchers();
         Uninstall();
         WriteSetting(L"Common", L"TopMost", L"0");
-        WritePrivateProfileStringW(L"version", L"lastUpgradeVer", nullptr, CSettingsGuard::LastUpgradeFile().c_str());
+        WritePrivateProfileStringW(L"version", L"lastUpgradeVer", nullptr,
+                                   CSettingsGuard::LastUpgradeFile().c_str());
     }
     void TearDown() override {
         EndLaunchers();
@@ -69,22 +75,28 @@ protected:
 TEST_F(WindowsRealUpgrade, TheNextVersionReplacesTheInstalledLauncherAndBringsThePlayerBack) {
     ASSERT_EQ(0, RunToEnd(ZEM_SETUP_EXE, L"/S"));
     ASSERT_EQ(L"3.0.0.0", FileVersion(Program()));
-    ASSERT_TRUE(CopyFileW(ZEM_NEXT_SETUP_EXE, FlowPath(L"downloads\\quarnezem.exe").c_str(), FALSE));
+    ASSERT_TRUE(
+        CopyFileW(ZEM_NEXT_SETUP_EXE, FlowPath(L"downloads\\quarnezem.exe").c_str(), FALSE));
 
     CLauncherRun run;
     ASSERT_TRUE(run.Start());
-    ASSERT_TRUE(run.AnswerMessageBox(L"升级提醒", L"检测到最新版本[3.0.0.1]，确认更新！", IDOK, kWait)) << "no upgrade notice";
+    ASSERT_TRUE(
+        run.AnswerMessageBox(L"升级提醒", L"检测到最新版本[3.0.0.1]，确认更新！", IDOK, kWait))
+        << "no upgrade notice";
     DWORD exitCode = 1;
     ASSERT_TRUE(run.WaitForExit(kWait, exitCode)) << "the launcher did not quit for the installer";
     EXPECT_EQ(0u, exitCode);
     EXPECT_EQ(1u, CountRequests("GET /quarne/zem/official/quarnezem.exe 200"));
 
     // The installer replaces the program and starts the new one.
-    EXPECT_TRUE(WaitFor([] { return FileVersion(Program()) == L"3.0.0.1"; }, kWait)) << FileVersion(Program());
-    EXPECT_TRUE(WaitFor([] { return SamePath(LauncherImage(), Program()); }, kWait)) << LauncherImage().size();
+    EXPECT_TRUE(WaitFor([] { return FileVersion(Program()) == L"3.0.0.1"; }, kWait))
+        << FileVersion(Program());
+    EXPECT_TRUE(WaitFor([] { return SamePath(LauncherImage(), Program()); }, kWait))
+        << LauncherImage().size();
     EXPECT_EQ(L"3.0.0.1", ReadValue(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion"));
     wchar_t recorded[64] = {};
-    GetPrivateProfileStringW(L"version", L"lastUpgradeVer", L"", recorded, 64, CSettingsGuard::LastUpgradeFile().c_str());
+    GetPrivateProfileStringW(L"version", L"lastUpgradeVer", L"", recorded, 64,
+                             CSettingsGuard::LastUpgradeFile().c_str());
     EXPECT_STREQ(L"3.0.0.1", recorded);
 }
 

@@ -11,10 +11,10 @@
 
 #include "../windows_flow/flow_fixture.h"
 #include "installer_helpers.h"
-#include "update/installer_signature.h"
 #include "net/perform_request.h"
 #include "net/stop_flag.h"
 #include "settings/endpoints.h"
+#include "update/installer_signature.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ protected:
     // The demo platform takes the statistics requests and does not answer them while held.
     static bool HoldReports(bool hold) {
         DownloadTask task;
-        task.url = std::wstring(L"http://") + kStatsHost + L"/test/hold-reports?on=" + (hold ? L"1" : L"0");
+        task.url = std::wstring(L"http://") + kStatsHost + L"/test/hold-reports?on=" +
+                   (hold ? L"1" : L"0");
         CStopFlag stop;
         return PerformRequest(task, stop) == HttpResult::Ok;
     }
@@ -53,20 +54,26 @@ TEST_F(WindowsInstaller, SilentInstallPutsEverythingInPlaceSignedAndReportsTheIn
     EXPECT_EQ(L"Zemrath", ReadValue(HKEY_CURRENT_USER, kUninstallKey, L"DisplayName"));
     EXPECT_EQ(L"3.0.0.0", ReadValue(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion"));
     EXPECT_EQ(kInstallerPublisher, ReadValue(HKEY_CURRENT_USER, kUninstallKey, L"Publisher"));
-    EXPECT_EQ(L"\"" + InstallDir() + L"\\uninstall.exe\"", ReadValue(HKEY_CURRENT_USER, kUninstallKey, L"UninstallString"));
+    EXPECT_EQ(L"\"" + InstallDir() + L"\\uninstall.exe\"",
+              ReadValue(HKEY_CURRENT_USER, kUninstallKey, L"UninstallString"));
     DWORD size = 0, bytes = sizeof(size);
-    EXPECT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_CURRENT_USER, kUninstallKey, L"EstimatedSize", RRF_RT_REG_DWORD, nullptr,
-                                          &size, &bytes));
+    EXPECT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_CURRENT_USER, kUninstallKey, L"EstimatedSize",
+                                          RRF_RT_REG_DWORD, nullptr, &size, &bytes));
     EXPECT_GT(size, 100u) << "kilobytes of the installed files";
 
     // The self-update's own check accepts the installer and what it installed.
-    const std::wstring url = std::wstring(L"http://") + kDownloadHost + L"/quarne/zem/official/ZemrathSetup.exe";
+    const std::wstring url =
+        std::wstring(L"http://") + kDownloadHost + L"/quarne/zem/official/ZemrathSetup.exe";
     EXPECT_TRUE(VerifyInstallerSignature(url, ZEM_SETUP_EXE));
     EXPECT_TRUE(VerifyInstallerSignature(url, Program()));
     EXPECT_TRUE(VerifyInstallerSignature(url, InstallDir() + L"\\uninstall.exe"));
 
     // The installer ran the program's install mode, which sent one report.
-    EXPECT_TRUE(WaitFor([&] { return Count(StatsLog(), "&at=2") + Count(StatsLog(), "&at=3") == reportsBefore + 1; }, 20000))
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return Count(StatsLog(), "&at=2") + Count(StatsLog(), "&at=3") == reportsBefore + 1;
+        },
+        20000))
         << StatsLog();
 }
 
@@ -78,7 +85,8 @@ TEST_F(WindowsInstaller, AnUpgradeWaitsForTheRunningLauncherAndStartsItAgain) {
 
     HANDLE setup = Start(ZEM_SETUP_EXE, L"/S");
     ASSERT_NE(nullptr, setup);
-    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(setup, 3000)) << "the upgrade must wait for the launcher";
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(setup, 3000))
+        << "the upgrade must wait for the launcher";
 
     TerminateProcess(launcher, 0);
     WaitForSingleObject(launcher, 5000);
@@ -122,19 +130,23 @@ TEST_F(WindowsInstaller, UninstallRemovesWhatWasInstalledAndKeepsThePlayersData)
     EXPECT_FALSE(Exists(KnownFolder(CSIDL_PROGRAMS) + L"\\Zemrath.lnk"));
     EXPECT_FALSE(Exists(KnownFolder(CSIDL_DESKTOPDIRECTORY) + L"\\Zemrath.lnk"));
     EXPECT_EQ(L"", ReadValue(HKEY_CURRENT_USER, kRunKey, L"Zemrath"));
-    EXPECT_TRUE(Exists(KnownFolder(CSIDL_APPDATA) + L"\\quarne\\zem\\Daskel.ini")) << "the player's data is kept";
-    EXPECT_TRUE(WaitFor([&] { return Count(StatsLog(), "&at=6") == reportsBefore + 1; }, 20000)) << StatsLog();
+    EXPECT_TRUE(Exists(KnownFolder(CSIDL_APPDATA) + L"\\quarne\\zem\\Daskel.ini"))
+        << "the player's data is kept";
+    EXPECT_TRUE(WaitFor([&] { return Count(StatsLog(), "&at=6") == reportsBefore + 1; }, 20000))
+        << StatsLog();
 }
 
 std::wstring FeatureKey(const wchar_t* feature) {
-    return std::wstring(L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\") + feature;
+    return std::wstring(L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\") +
+           feature;
 }
 
 // The browser-control setting named after the program, a DWORD; -1 when there is none.
 long long FeatureValue(const wchar_t* feature, const wchar_t* program) {
     const std::wstring key = FeatureKey(feature);
     DWORD value = 0, size = sizeof value;
-    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), program, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), program, RRF_RT_REG_DWORD, nullptr, &value,
+                     &size) != ERROR_SUCCESS)
         return -1;
     return value;
 }
@@ -164,7 +176,8 @@ TEST_F(WindowsInstaller, TheProgramsBrowserSettingsAreMadeAtStartAndRemovedByThe
     HANDLE launcher = Start(Program(), L"");
     ASSERT_NE(nullptr, launcher);
     ASSERT_TRUE(WaitFor([] { return LauncherWindow() != nullptr; }, 30000));
-    EXPECT_TRUE(WaitFor([] { return FeatureValue(L"FEATURE_BROWSER_EMULATION", L"Zemrath.exe") == 11001; }, 10000))
+    EXPECT_TRUE(WaitFor(
+        [] { return FeatureValue(L"FEATURE_BROWSER_EMULATION", L"Zemrath.exe") == 11001; }, 10000))
         << FeatureValue(L"FEATURE_BROWSER_EMULATION", L"Zemrath.exe");
     EXPECT_EQ(1, FeatureValue(L"FEATURE_GPU_RENDERING", L"Zemrath.exe"));
     TerminateProcess(launcher, 0);

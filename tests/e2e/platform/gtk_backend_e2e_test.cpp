@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32.h"
 #include "platform/posix/headless/composer.h"
 #include "platform/posix/window_shape.h"
 #include "platform/posix/zem_widget_host.h"
-#include "platform/win32.h"
 // Xlib last: its macros (None, Status) would clash with the subset's names.
 #include "tests/e2e/common/pair_drag.h"
 
@@ -28,7 +28,7 @@ struct Logged {
     UINT msg;
     LPARAM lParam;
 };
-std::vector<Logged> g_log;  // button presses
+std::vector<Logged> g_log;     // button presses
 std::vector<Logged> g_others;  // hover reports
 HWND g_upper = nullptr;
 
@@ -43,7 +43,8 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255)), green = CreateSolidBrush(RGB(0, 200, 0)),
                key = CreateSolidBrush(RGB(255, 128, 255));
         if (hwnd == g_upper) {
-            RECT left{0, 0, client.right / 2, client.bottom}, right{client.right / 2, 0, client.right, client.bottom};
+            RECT left{0, 0, client.right / 2, client.bottom},
+                right{client.right / 2, 0, client.right, client.bottom};
             FillRect(dc, &left, key);
             FillRect(dc, &right, green);
         } else {
@@ -93,7 +94,8 @@ int ScreenMismatches(const RECT& area) {
 }
 
 void ClickAt(int x, int y) {
-    std::string cmd = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1";
+    std::string cmd =
+        "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     Pump(300);
 }
@@ -108,8 +110,10 @@ TEST(GtkBackend, ColourKeyHolesPassClicksAndTheScreenMatchesTheComposition) {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = L"ZemE2e";
     ASSERT_NE(RegisterClassExW(&wc), 0);
-    HWND lower = CreateWindowExW(0, L"ZemE2e", L"lower", WS_POPUP, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
-    g_upper = CreateWindowExW(WS_EX_LAYERED, L"ZemE2e", L"upper", WS_POPUP, 150, 120, 200, 150, nullptr, nullptr, nullptr, nullptr);
+    HWND lower = CreateWindowExW(0, L"ZemE2e", L"lower", WS_POPUP, 100, 100, 300, 200, nullptr,
+                                 nullptr, nullptr, nullptr);
+    g_upper = CreateWindowExW(WS_EX_LAYERED, L"ZemE2e", L"upper", WS_POPUP, 150, 120, 200, 150,
+                              nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(SetLayeredWindowAttributes(g_upper, RGB(255, 128, 255), 0, LWA_COLORKEY));
     ShowWindow(lower, SW_SHOWNORMAL);
     ShowWindow(g_upper, SW_SHOWNORMAL);
@@ -138,7 +142,8 @@ TEST(GtkBackend, ColourKeyHolesPassClicksAndTheScreenMatchesTheComposition) {
     // Moved, the upper window keeps its holes exactly where its key-coloured pixels are, and
     // no move costs a scan of its pixels.
     const long scanned = CWindowShape::AllRowsScanned();
-    for (int x = 151; x <= 170; ++x) SetWindowPos(g_upper, nullptr, x, 110, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (int x = 151; x <= 170; ++x)
+        SetWindowPos(g_upper, nullptr, x, 110, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Pump(500);
     EXPECT_EQ(CWindowShape::AllRowsScanned(), scanned);
     EXPECT_EQ(ScreenMismatches(RECT{100, 100, 400, 300}), 0);
@@ -169,8 +174,8 @@ TEST(GtkBackend, ADragFollowsThePointerWithoutGoingBackAndEndsAtIt) {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = L"ZemE2eDrag";
     ASSERT_NE(RegisterClassExW(&wc), 0);
-    HWND win = CreateWindowExW(WS_EX_LAYERED, L"ZemE2eDrag", L"drag", WS_POPUP, 300, 300, 400, 250, nullptr, nullptr,
-                               nullptr, nullptr);
+    HWND win = CreateWindowExW(WS_EX_LAYERED, L"ZemE2eDrag", L"drag", WS_POPUP, 300, 300, 400, 250,
+                               nullptr, nullptr, nullptr, nullptr);
     g_upper = win;  // painted half key colour, half green
     ASSERT_TRUE(SetLayeredWindowAttributes(win, RGB(255, 128, 255), 0, LWA_COLORKEY));
     ShowWindow(win, SW_SHOWNORMAL);
@@ -180,7 +185,8 @@ TEST(GtkBackend, ADragFollowsThePointerWithoutGoingBackAndEndsAtIt) {
 
     const int steps = 100;
     std::string script = "xdotool mousemove 600 400 mousedown 1";
-    for (int i = 1; i <= steps; ++i) script += " sleep 0.008 mousemove " + std::to_string(600 + i) + " 400";
+    for (int i = 1; i <= steps; ++i)
+        script += " sleep 0.008 mousemove " + std::to_string(600 + i) + " 400";
     script += " mouseup 1";
     std::atomic<bool> done{false};
     int status = -1;
@@ -202,7 +208,8 @@ TEST(GtkBackend, ADragFollowsThePointerWithoutGoingBackAndEndsAtIt) {
 
     ASSERT_FALSE(g_moves.empty());
     int backward = 0;
-    for (std::size_t i = 1; i < g_moves.size(); ++i) backward += g_moves[i].x < g_moves[i - 1].x ? 1 : 0;
+    for (std::size_t i = 1; i < g_moves.size(); ++i)
+        backward += g_moves[i].x < g_moves[i - 1].x ? 1 : 0;
     EXPECT_EQ(backward, 0);
     RECT r;
     GetWindowRect(win, &r);
@@ -232,7 +239,8 @@ LRESULT CALLBACK PairProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_MOVE) {
             g_frameMoves.push_back(GET_X_LPARAM(lParam));
             if (g_glued != nullptr)
-                SetWindowPos(g_glued, nullptr, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+                SetWindowPos(g_glued, nullptr, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0, 0,
+                             SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
     return Proc(hwnd, msg, wParam, lParam);
@@ -256,9 +264,10 @@ TEST(GtkBackend, AFollowerMovesWithItsFrameOnEveryMotionOfADrag) {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = L"ZemE2ePair";
     ASSERT_NE(RegisterClassExW(&wc), 0);
-    g_frame = CreateWindowExW(0, L"ZemE2ePair", L"zem-pair-frame", WS_POPUP, 200, 450, 400, 250, nullptr, nullptr, nullptr, nullptr);
-    g_glued = CreateWindowExW(WS_EX_TOOLWINDOW, L"ZemE2ePair", L"zem-pair-follower", WS_POPUP, 200, 450, 200, 100, nullptr, nullptr,
-                              nullptr, nullptr);
+    g_frame = CreateWindowExW(0, L"ZemE2ePair", L"zem-pair-frame", WS_POPUP, 200, 450, 400, 250,
+                              nullptr, nullptr, nullptr, nullptr);
+    g_glued = CreateWindowExW(WS_EX_TOOLWINDOW, L"ZemE2ePair", L"zem-pair-follower", WS_POPUP, 200,
+                              450, 200, 100, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(g_frame, SW_SHOWNORMAL);
     ShowWindow(g_glued, SW_SHOWNOACTIVATE);
     unsigned long frame = 0, follower = 0;
@@ -269,7 +278,8 @@ TEST(GtkBackend, AFollowerMovesWithItsFrameOnEveryMotionOfADrag) {
     };
     auto pumpUntil = [](const std::function<bool()>& condition) {
         MSG msg;
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end;) {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             std::chrono::steady_clock::now() < end;) {
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 TranslateMessage(&msg);
                 DispatchMessageW(&msg);
@@ -318,9 +328,11 @@ TEST(GtkBackend, AFollowerMovesWithItsFrameOnEveryMotionOfADrag) {
 TEST(GtkBackend, WaitingWithADeadlineRemovesItsTimeoutOnce) {
     ASSERT_TRUE(ZemSelectBackend(ZEM_BACKEND_GTK));
     static int criticals = 0;
-    guint handler = g_log_set_handler("GLib", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-                                      [](const gchar*, GLogLevelFlags, const gchar*, gpointer) { ++criticals; }, nullptr);
-    HWND w = CreateWindowExW(0, L"ZemE2e", L"hover", WS_POPUP, 100, 100, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    guint handler = g_log_set_handler(
+        "GLib", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+        [](const gchar*, GLogLevelFlags, const gchar*, gpointer) { ++criticals; }, nullptr);
+    HWND w = CreateWindowExW(0, L"ZemE2e", L"hover", WS_POPUP, 100, 100, 200, 200, nullptr, nullptr,
+                             nullptr, nullptr);
     ShowWindow(w, SW_SHOWNORMAL);
     UpdateWindow(w);
     ASSERT_EQ(std::system("xdotool mousemove 150 150"), 0);
@@ -349,14 +361,19 @@ TEST(GtkBackend, WaitingWithADeadlineRemovesItsTimeoutOnce) {
 // activates the widget's top-level window, as a click in a child window does on Windows.
 TEST(GtkBackend, AClickInAHostedWidgetActivatesItsWindow) {
     ASSERT_TRUE(ZemSelectBackend(ZEM_BACKEND_GTK));
-    HWND host = CreateWindowExW(0, L"ZemE2e", L"host", WS_POPUP, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
-    HWND child = CreateWindowExW(0, L"ZemE2e", L"", WS_CHILD | WS_VISIBLE, 50, 50, 100, 100, host, nullptr, nullptr, nullptr);
-    HWND other = CreateWindowExW(0, L"ZemE2e", L"other", WS_POPUP, 500, 100, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND host = CreateWindowExW(0, L"ZemE2e", L"host", WS_POPUP, 100, 100, 300, 200, nullptr,
+                                nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExW(0, L"ZemE2e", L"", WS_CHILD | WS_VISIBLE, 50, 50, 100, 100, host,
+                                 nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExW(0, L"ZemE2e", L"other", WS_POPUP, 500, 100, 200, 200, nullptr,
+                                 nullptr, nullptr, nullptr);
     GtkWidget* box = gtk_event_box_new();
     gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), TRUE);
     ASSERT_TRUE(ZemAttachWidget(child, box));
     // The widget handles its clicks in its own (class) handler, as a web view does.
-    g_signal_connect_after(box, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer) { return TRUE; }), nullptr);
+    g_signal_connect_after(box, "button-press-event",
+                           G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer) { return TRUE; }),
+                           nullptr);
     ShowWindow(host, SW_SHOWNORMAL);
     ShowWindow(other, SW_SHOWNORMAL);
     Pump(500);
@@ -396,13 +413,15 @@ bool PumpUntil(const std::function<bool()>& condition, int ms) {
 // display's.
 TEST(GtkBackend, WithoutAManagerAMinimisedWindowIsHiddenAndComesBackWhereItWas) {
     ASSERT_TRUE(ZemSelectBackend(ZEM_BACKEND_GTK));
-    ASSERT_EQ(std::string::npos, Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id")) << "needs a bare display";
+    ASSERT_EQ(std::string::npos, Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id"))
+        << "needs a bare display";
     MONITORINFO info = {};
     info.cbSize = sizeof(info);
     ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info));
     const std::string size = std::to_string(info.rcMonitor.right - info.rcMonitor.left) + "x" +
                              std::to_string(info.rcMonitor.bottom - info.rcMonitor.top);
-    EXPECT_NE(std::string::npos, Output("xdpyinfo | grep dimensions").find(" " + size + " ")) << size;
+    EXPECT_NE(std::string::npos, Output("xdpyinfo | grep dimensions").find(" " + size + " "))
+        << size;
     EXPECT_EQ(static_cast<DWORD>(MONITORINFOF_PRIMARY), info.dwFlags);
 
     WNDCLASSEXW wc{};
@@ -410,8 +429,8 @@ TEST(GtkBackend, WithoutAManagerAMinimisedWindowIsHiddenAndComesBackWhereItWas) 
     wc.lpfnWndProc = DefWindowProcW;
     wc.lpszClassName = L"ZemE2ePark";
     ASSERT_NE(RegisterClassExW(&wc), 0);
-    HWND win = CreateWindowExW(0, L"ZemE2ePark", L"zem-park", WS_POPUP, 200, 150, 300, 200, nullptr, nullptr, nullptr,
-                               nullptr);
+    HWND win = CreateWindowExW(0, L"ZemE2ePark", L"zem-park", WS_POPUP, 200, 150, 300, 200, nullptr,
+                               nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, win);
     auto shown = [] { return !Output("xdotool search --onlyvisible --name '^zem-park$'").empty(); };
     auto geometry = [] {

@@ -16,7 +16,9 @@ std::wstring FlowDir() {
     return dir && *dir ? L"Z:" + Utf8ToWide(dir) + L"\\" : std::wstring();
 }
 
-bool HasPage(HWND hwnd) { return FindWindowExW(hwnd, nullptr, L"ZemBrowserHost", nullptr) != nullptr; }
+bool HasPage(HWND hwnd) {
+    return FindWindowExW(hwnd, nullptr, L"ZemBrowserHost", nullptr) != nullptr;
+}
 
 }  // namespace
 
@@ -80,8 +82,8 @@ bool CLauncherRun::Start(const std::wstring& switches) {
     if (!switches.empty()) commandLine += L" " + switches;
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
-    if (!CreateProcessW(ZEM_SCRIPTED_LAUNCHER_PATH, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &m_process))
+    if (!CreateProcessW(ZEM_SCRIPTED_LAUNCHER_PATH, &commandLine[0], nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &si, &m_process))
         return false;
     pid = m_process.dwProcessId;
     return true;
@@ -92,7 +94,9 @@ bool CLauncherRun::WaitForExit(int milliseconds, DWORD& exitCode) {
     return GetExitCodeProcess(m_process.hProcess, &exitCode) != 0;
 }
 
-bool CLauncherRun::Running() const { return WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
+bool CLauncherRun::Running() const {
+    return WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
+}
 
 namespace {
 
@@ -132,8 +136,8 @@ const CShownWindow* CLauncherRun::Find(const std::vector<CShownWindow>& windows,
     return nullptr;
 }
 
-bool CLauncherRun::AnswerMessageBox(const std::wstring& caption, const std::wstring& text, int button,
-                                    int milliseconds) {
+bool CLauncherRun::AnswerMessageBox(const std::wstring& caption, const std::wstring& text,
+                                    int button, int milliseconds) {
     HWND box = nullptr;
     const bool shown = WaitFor(
         [&] {
@@ -151,7 +155,8 @@ bool CLauncherRun::AnswerMessageBox(const std::wstring& caption, const std::wstr
         },
         milliseconds);
     if (!shown) return false;
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
     return true;
 }
 
@@ -162,11 +167,14 @@ void CLauncherRun::Click(HWND hwnd, int x, int y) {
 }
 
 bool CLauncherRun::Command(const std::string& line) {
-    const std::wstring pending = FlowPath(L"engine\\command.tmp"), command = FlowPath(L"engine\\command.txt");
+    const std::wstring pending = FlowPath(L"engine\\command.tmp"),
+                       command = FlowPath(L"engine\\command.txt");
     // Written whole, then renamed, so that an engine never reads half a line.
-    if (!WriteFile(pending, line + "\n") || !MoveFileExW(pending.c_str(), command.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (!WriteFile(pending, line + "\n") ||
+        !MoveFileExW(pending.c_str(), command.c_str(), MOVEFILE_REPLACE_EXISTING))
         return false;
-    return WaitFor([&] { return GetFileAttributesW(command.c_str()) == INVALID_FILE_ATTRIBUTES; }, 10000);
+    return WaitFor([&] { return GetFileAttributesW(command.c_str()) == INVALID_FILE_ATTRIBUTES; },
+                   10000);
 }
 
 RECT WorkArea() {
@@ -178,9 +186,15 @@ RECT WorkArea() {
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
-bool IsLogin(const CShownWindow& w) { return w.hasPage && Width(w.rect) == skin::kPairWidth && Height(w.rect) == skin::kPairHeight; }
-bool IsBackdrop(const CShownWindow& w) { return !w.hasPage && Width(w.rect) == skin::kPairWidth && Height(w.rect) == skin::kPairHeight; }
-bool IsQQ(const CShownWindow& w) { return w.hasPage && Width(w.rect) == skin::kQQWidth && Height(w.rect) == skin::kQQHeight; }
+bool IsLogin(const CShownWindow& w) {
+    return w.hasPage && Width(w.rect) == skin::kPairWidth && Height(w.rect) == skin::kPairHeight;
+}
+bool IsBackdrop(const CShownWindow& w) {
+    return !w.hasPage && Width(w.rect) == skin::kPairWidth && Height(w.rect) == skin::kPairHeight;
+}
+bool IsQQ(const CShownWindow& w) {
+    return w.hasPage && Width(w.rect) == skin::kQQWidth && Height(w.rect) == skin::kQQHeight;
+}
 bool IsGame(const CShownWindow& w) {
     const RECT work = WorkArea();
     return w.hasPage && EqualRect(&w.rect, &work);
@@ -197,7 +211,9 @@ std::wstring AppData() {
 }  // namespace
 
 std::wstring CSettingsGuard::SettingsFile() { return AppData() + L"\\quarne\\zem\\Daskel.ini"; }
-std::wstring CSettingsGuard::LastUpgradeFile() { return AppData() + L"\\quarne\\zem\\Upgrade\\LastUpgrade.ini"; }
+std::wstring CSettingsGuard::LastUpgradeFile() {
+    return AppData() + L"\\quarne\\zem\\Upgrade\\LastUpgrade.ini";
+}
 
 CSettingsGuard::CSettingsGuard() {
     m_hadSettings = GetFileAttributesW(SettingsFile().c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -219,7 +235,8 @@ CSettingsGuard::~CSettingsGuard() {
 
 std::wstring ReadSetting(const wchar_t* section, const wchar_t* key) {
     wchar_t value[1024] = {};
-    GetPrivateProfileStringW(section, key, L"", value, 1024, CSettingsGuard::SettingsFile().c_str());
+    GetPrivateProfileStringW(section, key, L"", value, 1024,
+                             CSettingsGuard::SettingsFile().c_str());
     return value;
 }
 

@@ -47,7 +47,8 @@ public:
                              const std::function<bool(const CShownWindow&)>& fits) const;
     // Waits for a message box of the process with that caption and text; it is answered with the
     // button id. False when none came.
-    bool AnswerMessageBox(const std::wstring& caption, const std::wstring& text, int button, int milliseconds);
+    bool AnswerMessageBox(const std::wstring& caption, const std::wstring& text, int button,
+                          int milliseconds);
     // A left click, as the mouse gives it, at a point in the window's client area.
     static void Click(HWND hwnd, int x, int y);
     // Hands the scripted engine one line "<page address part> <verb> <argument>" and waits until
@@ -63,7 +64,8 @@ private:
 RECT WorkArea();
 int Width(const RECT& r);
 int Height(const RECT& r);
-bool IsLogin(const CShownWindow& w);     // the login window: the pair size (skin_geometry.h) with the page
+bool IsLogin(
+    const CShownWindow& w);  // the login window: the pair size (skin_geometry.h) with the page
 bool IsBackdrop(const CShownWindow& w);  // the backdrop: the pair size without a page
 bool IsQQ(const CShownWindow& w);        // the QQ login window (skin_geometry.h)
 bool IsGame(const CShownWindow& w);      // a window with a page covering the work area

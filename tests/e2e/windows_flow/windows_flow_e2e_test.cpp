@@ -8,14 +8,16 @@
 #include <map>
 
 #include "flow_fixture.h"
-#include "tests/common/skin_geometry.h"
 #include "platform/text/utf8_codec.h"
+#include "tests/common/skin_geometry.h"
 
 namespace {
 
 constexpr int kWait = 20000;
-const char kStart[] = "index.html go /zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1";
-const char kQQStart[] = "/login?go=qq go /zem/wd/start.html?wd_username=qq_player&wd_server=s1&wd_entergame=1";
+const char kStart[] =
+    "index.html go /zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1";
+const char kQQStart[] =
+    "/login?go=qq go /zem/wd/start.html?wd_username=qq_player&wd_server=s1&wd_entergame=1";
 const wchar_t kCaption[] = L"提示";
 const wchar_t kExitQuestion[] = L"此操作将退出游戏，是否继续？";
 const wchar_t kGameExitQuestion[] = L"正在游戏中，确认退出？";
@@ -23,7 +25,8 @@ const wchar_t kGameExitQuestion[] = L"正在游戏中，确认退出？";
 // The query of the first statistics request whose event code is at, as ordered pairs.
 std::vector<std::pair<std::string, std::string>> StatsQuery(const std::string& at) {
     for (const std::string& line : Requests()) {
-        if (line.rfind("GET /ps.gif?", 0) != 0 || line.find("&at=" + at + " ") == std::string::npos) continue;
+        if (line.rfind("GET /ps.gif?", 0) != 0 || line.find("&at=" + at + " ") == std::string::npos)
+            continue;
         const std::string query = line.substr(12, line.rfind(' ') - 12);
         std::vector<std::pair<std::string, std::string>> fields;
         size_t start = 0;
@@ -32,7 +35,8 @@ std::vector<std::pair<std::string, std::string>> StatsQuery(const std::string& a
             if (end == std::string::npos) end = query.size();
             const std::string field = query.substr(start, end - start);
             const size_t eq = field.find('=');
-            fields.emplace_back(field.substr(0, eq), eq == std::string::npos ? "" : field.substr(eq + 1));
+            fields.emplace_back(field.substr(0, eq),
+                                eq == std::string::npos ? "" : field.substr(eq + 1));
             start = end + 1;
         }
         return fields;
@@ -46,7 +50,8 @@ std::string Keys(const std::vector<std::pair<std::string, std::string>>& fields)
     return keys;
 }
 
-std::map<std::string, std::string> AsMap(const std::vector<std::pair<std::string, std::string>>& fields) {
+std::map<std::string, std::string> AsMap(
+    const std::vector<std::pair<std::string, std::string>>& fields) {
     return {fields.begin(), fields.end()};
 }
 
@@ -92,7 +97,8 @@ bool ScreenShowsThePage(const RECT& login, HWND box) {
 class WindowsFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!FlowReady()) GTEST_SKIP() << "ZEM_FLOW_DIR names no demo platform (run through with-demo-platform)";
+        if (!FlowReady())
+            GTEST_SKIP() << "ZEM_FLOW_DIR names no demo platform (run through with-demo-platform)";
         WriteSetting(L"Common", L"TopMost", L"0");
         WriteSetting(L"Common", L"Refer", L"e2etag");
         WriteSetting(L"Common", L"UID", L"u7");
@@ -141,7 +147,8 @@ TEST_F(WindowsFlow, SignsInPlaysReturnsSignsInThroughQQAndQuits) {
     EXPECT_EQ(1u, CountRequests("&version=3000&"));
 
     // The version check, once; the activation report with its fields in their order.
-    ASSERT_TRUE(WaitFor([] { return CountRequests("GET /quarne/zem/official/app.ini 200") == 1; }, kWait));
+    ASSERT_TRUE(
+        WaitFor([] { return CountRequests("GET /quarne/zem/official/app.ini 200") == 1; }, kWait));
     ASSERT_TRUE(WaitFor([] { return !StatsQuery("5").empty(); }, kWait)) << "no activation report";
     const auto fields = StatsQuery("5");
     EXPECT_EQ("id,gid,e1,e2,e3,e4,e5,e6,e8,e9,at,", Keys(fields));
@@ -166,8 +173,11 @@ TEST_F(WindowsFlow, SignsInPlaysReturnsSignsInThroughQQAndQuits) {
     // Start: the login page keeps its page (the start address is not loaded there) and the
     // game window opens over the work area with the marker address; the pair hides.
     ASSERT_TRUE(CLauncherRun::Command(kStart));
-    ASSERT_TRUE(WaitFor([&] { return run.Find(run.Windows(), IsGame) != nullptr; }, kWait)) << "no game window";
-    EXPECT_EQ(1u, CountRequests("GET /zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1 200"));
+    ASSERT_TRUE(WaitFor([&] { return run.Find(run.Windows(), IsGame) != nullptr; }, kWait))
+        << "no game window";
+    EXPECT_EQ(1u,
+              CountRequests(
+                  "GET /zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1 200"));
     windows = run.Windows();
     EXPECT_EQ(nullptr, run.Find(windows, IsLogin));
     EXPECT_EQ(nullptr, run.Find(windows, IsBackdrop));
@@ -175,12 +185,14 @@ TEST_F(WindowsFlow, SignsInPlaysReturnsSignsInThroughQQAndQuits) {
     // Return: the game window closes before the page the link names is asked for, and the
     // login page is loaded again; the version check does not run again.
     ASSERT_TRUE(CLauncherRun::Command("start.html click back"));
-    ASSERT_TRUE(WaitFor([] { return CountRequests("GET /zem/wd/index.html?referer=") == 2; }, kWait));
+    ASSERT_TRUE(
+        WaitFor([] { return CountRequests("GET /zem/wd/index.html?referer=") == 2; }, kWait));
     login = WaitForLogin(windows);
     ASSERT_NE(nullptr, login);
     EXPECT_EQ(nullptr, run.Find(windows, IsGame));
     const RECT loginRect = login->rect;
-    EXPECT_TRUE(WaitFor([&] { return ScreenShowsThePage(loginRect, nullptr); }, kWait)) << "back from the game";
+    EXPECT_TRUE(WaitFor([&] { return ScreenShowsThePage(loginRect, nullptr); }, kWait))
+        << "back from the game";
     EXPECT_EQ(0u, CountRequests("wd_returnlogin=1"));
     EXPECT_EQ(1u, CountRequests("GET /quarne/zem/official/app.ini "));
     EXPECT_EQ(1u, CountRequests("GET /ps.gif?"));
@@ -200,14 +212,17 @@ TEST_F(WindowsFlow, SignsInPlaysReturnsSignsInThroughQQAndQuits) {
     EXPECT_EQ(qqCentre.x, qq->rect.left);
     EXPECT_EQ(qqCentre.y, qq->rect.top);
     EXPECT_LT(ZOrder(windows, IsQQ), ZOrder(windows, IsLogin));
-    ASSERT_TRUE(WaitFor([] { return CountRequests("GET /qqconn/oauth/redirect_to_login.php 200") == 1; }, kWait));
+    ASSERT_TRUE(WaitFor(
+        [] { return CountRequests("GET /qqconn/oauth/redirect_to_login.php 200") == 1; }, kWait));
 
     // Authorise: the QQ window closes and hands the completion address to the login window,
     // whose page then (by its script) starts the game.
     ASSERT_TRUE(CLauncherRun::Command("redirect_to_login click authorise"));
-    ASSERT_TRUE(WaitFor([] { return CountRequests("GET /login?go=qq&user=qq_player 200") == 1; }, kWait));
+    ASSERT_TRUE(
+        WaitFor([] { return CountRequests("GET /login?go=qq&user=qq_player 200") == 1; }, kWait));
     ASSERT_TRUE(WaitFor([&] { return run.Find(run.Windows(), IsQQ) == nullptr; }, kWait));
-    EXPECT_TRUE(WaitFor([&] { return ScreenShowsThePage(loginRect, nullptr); }, kWait)) << "after the QQ window";
+    EXPECT_TRUE(WaitFor([&] { return ScreenShowsThePage(loginRect, nullptr); }, kWait))
+        << "after the QQ window";
     ASSERT_TRUE(CLauncherRun::Command(kQQStart));
     const CShownWindow* game = nullptr;
     ASSERT_TRUE(WaitFor(
@@ -217,13 +232,17 @@ TEST_F(WindowsFlow, SignsInPlaysReturnsSignsInThroughQQAndQuits) {
             return game != nullptr;
         },
         kWait));
-    EXPECT_EQ(1u, CountRequests("GET /zem/wd/start.html?wd_username=qq_player&wd_server=s1&wd_entergame=1 200"));
+    EXPECT_EQ(1u,
+              CountRequests(
+                  "GET /zem/wd/start.html?wd_username=qq_player&wd_server=s1&wd_entergame=1 200"));
     EXPECT_EQ(1u, CountRequests("GET /login?go=qq"));  // once, by the login window only
 
     // The game's close button asks; yes closes the game and brings the login window back.
     CLauncherRun::Click(game->hwnd, Width(game->rect) - 6, 6);
-    ASSERT_TRUE(run.AnswerMessageBox(kCaption, kGameExitQuestion, IDYES, kWait)) << "no game exit question";
-    ASSERT_TRUE(WaitFor([] { return CountRequests("GET /zem/wd/index.html?referer=") == 3; }, kWait));
+    ASSERT_TRUE(run.AnswerMessageBox(kCaption, kGameExitQuestion, IDYES, kWait))
+        << "no game exit question";
+    ASSERT_TRUE(
+        WaitFor([] { return CountRequests("GET /zem/wd/index.html?referer=") == 3; }, kWait));
     login = WaitForLogin(windows);
     ASSERT_NE(nullptr, login);
     EXPECT_EQ(nullptr, run.Find(windows, IsGame));
@@ -293,7 +312,8 @@ TEST_F(WindowsFlow, TheLoginWindowStaysInFrontAfterARestoreAndDuringTheExitQuest
     auto inFront = [&] {
         windows = run.Windows();
         return GetForegroundWindow() == login.hwnd && ZOrder(windows, IsLogin) >= 0 &&
-               ZOrder(windows, IsLogin) < ZOrder(windows, IsBackdrop) && ScreenShowsThePage(login.rect, nullptr);
+               ZOrder(windows, IsLogin) < ZOrder(windows, IsBackdrop) &&
+               ScreenShowsThePage(login.rect, nullptr);
     };
 
     // The login window's minimise button minimises the backdrop; the taskbar's restore of it
@@ -302,8 +322,9 @@ TEST_F(WindowsFlow, TheLoginWindowStaysInFrontAfterARestoreAndDuringTheExitQuest
     ASSERT_TRUE(WaitFor([&] { return IsIconic(backdrop) != 0; }, kWait)) << "not minimised";
     PostMessageW(backdrop, WM_SYSCOMMAND, SC_RESTORE, 0);
     ASSERT_TRUE(WaitFor([&] { return !IsIconic(backdrop); }, kWait)) << "not restored";
-    EXPECT_TRUE(WaitFor(inFront, kWait)) << "after the restore: foreground " << GetForegroundWindow() << ", pixel "
-                                         << std::hex << ScreenPixel(login.rect.left + 187, login.rect.top + 187);
+    EXPECT_TRUE(WaitFor(inFront, kWait))
+        << "after the restore: foreground " << GetForegroundWindow() << ", pixel " << std::hex
+        << ScreenPixel(login.rect.left + 187, login.rect.top + 187);
     RECT at = {};
     GetWindowRect(login.hwnd, &at);
     EXPECT_TRUE(EqualRect(&at, &login.rect));
@@ -317,14 +338,16 @@ TEST_F(WindowsFlow, TheLoginWindowStaysInFrontAfterARestoreAndDuringTheExitQuest
         else
             CLauncherRun::Click(login.hwnd, 1131, 73);
         HWND box = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (box = QuestionBox(run, kCaption)) != nullptr; }, kWait)) << "no question";
+        ASSERT_TRUE(WaitFor([&] { return (box = QuestionBox(run, kCaption)) != nullptr; }, kWait))
+            << "no question";
         EXPECT_TRUE(WaitFor([&] { return ScreenShowsThePage(login.rect, box); }, kWait))
             << "the backdrop covers the page while the question is open";
         windows = run.Windows();
         EXPECT_LT(ZOrder(windows, IsLogin), ZOrder(windows, IsBackdrop));
         ASSERT_TRUE(run.AnswerMessageBox(kCaption, kExitQuestion, IDNO, kWait));
         ASSERT_TRUE(WaitFor([&] { return QuestionBox(run, kCaption) == nullptr; }, kWait));
-        EXPECT_TRUE(WaitFor(inFront, kWait)) << "after the no: foreground " << GetForegroundWindow();
+        EXPECT_TRUE(WaitFor(inFront, kWait))
+            << "after the no: foreground " << GetForegroundWindow();
         ASSERT_TRUE(run.Running());
     }
 
@@ -339,7 +362,8 @@ TEST_F(WindowsFlow, AutorunStartIsReportedAsSuch) {
     ASSERT_TRUE(run.Start(L"/autorun"));
     std::vector<CShownWindow> windows;
     ASSERT_NE(nullptr, WaitForLogin(windows));
-    ASSERT_TRUE(WaitFor([] { return !StatsQuery("4").empty(); }, kWait)) << "no activation report with at=4";
+    ASSERT_TRUE(WaitFor([] { return !StatsQuery("4").empty(); }, kWait))
+        << "no activation report with at=4";
     EXPECT_EQ(0u, CountRequests("&at=5 "));
 }
 
@@ -407,7 +431,8 @@ TEST_F(WindowsFlow, ACrashLeavesARecordAndAMinidumpThatTheNextStartSendsOnce) {
         const wchar_t* how;
         DWORD exitCode;
         const char* reason;
-    } const cases[] = {{L"fault", 0xC0000005, "\nexception=0xc0000005 "}, {L"abort", 3, "\nsignal=22 SIGABRT"}};
+    } const cases[] = {{L"fault", 0xC0000005, "\nexception=0xc0000005 "},
+                       {L"abort", 3, "\nsignal=22 SIGABRT"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.how));
         CLauncherRun crashing;
@@ -436,15 +461,21 @@ TEST_F(WindowsFlow, ACrashLeavesARecordAndAMinidumpThatTheNextStartSendsOnce) {
         {
             CLauncherRun next;
             ASSERT_TRUE(next.Start());
-            ASSERT_TRUE(WaitFor([&] { return CountRequests(post + "&part=record 200") == 1; }, kWait)) << record;
-            EXPECT_TRUE(WaitFor([&] { return CountRequests(post + "&part=minidump 200") == 1; }, kWait)) << AllRequests();
-            EXPECT_TRUE(WaitFor([&] { return CrashFiles(folder).empty(); }, kWait)) << CrashFiles(folder).size();
+            ASSERT_TRUE(
+                WaitFor([&] { return CountRequests(post + "&part=record 200") == 1; }, kWait))
+                << record;
+            EXPECT_TRUE(
+                WaitFor([&] { return CountRequests(post + "&part=minidump 200") == 1; }, kWait))
+                << AllRequests();
+            EXPECT_TRUE(WaitFor([&] { return CrashFiles(folder).empty(); }, kWait))
+                << CrashFiles(folder).size();
         }
         const size_t activations = CountRequests("GET /ps.gif?");
         {
             CLauncherRun after;
             ASSERT_TRUE(after.Start());
-            ASSERT_TRUE(WaitFor([&] { return CountRequests("GET /ps.gif?") > activations; }, kWait));
+            ASSERT_TRUE(
+                WaitFor([&] { return CountRequests("GET /ps.gif?") > activations; }, kWait));
         }
         EXPECT_EQ(CountRequests(post), 2u);
     }

@@ -19,16 +19,19 @@ std::wstring Upgrader() {
 
 std::wstring Recorded() {
     wchar_t value[64] = {};
-    GetPrivateProfileStringW(L"version", L"lastUpgradeVer", L"", value, 64, CSettingsGuard::LastUpgradeFile().c_str());
+    GetPrivateProfileStringW(L"version", L"lastUpgradeVer", L"", value, 64,
+                             CSettingsGuard::LastUpgradeFile().c_str());
     return value;
 }
 
 class WindowsUpgrade : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!FlowReady()) GTEST_SKIP() << "ZEM_FLOW_DIR names no demo platform (run through with-demo-platform)";
+        if (!FlowReady())
+            GTEST_SKIP() << "ZEM_FLOW_DIR names no demo platform (run through with-demo-platform)";
         WriteSetting(L"Common", L"TopMost", L"0");
-        WritePrivateProfileStringW(L"version", L"lastUpgradeVer", nullptr, CSettingsGuard::LastUpgradeFile().c_str());
+        WritePrivateProfileStringW(L"version", L"lastUpgradeVer", nullptr,
+                                   CSettingsGuard::LastUpgradeFile().c_str());
         DeleteFileW(Upgrader().c_str());
         DeleteFileW(FlowPath(L"request.log").c_str());
         WriteFile(FlowPath(L"installer.log"), "");
@@ -42,8 +45,11 @@ protected:
     // Starts the launcher, takes the notice and waits for the installer's download.
     void StartAndAccept() {
         ASSERT_TRUE(run.Start());
-        ASSERT_TRUE(run.AnswerMessageBox(kUpgradeCaption, kUpgradeNotice, IDOK, kWait)) << "no upgrade notice";
-        ASSERT_TRUE(WaitFor([] { return CountRequests("GET /quarne/zem/official/quarnezem.exe 200") == 1; }, kWait));
+        ASSERT_TRUE(run.AnswerMessageBox(kUpgradeCaption, kUpgradeNotice, IDOK, kWait))
+            << "no upgrade notice";
+        ASSERT_TRUE(
+            WaitFor([] { return CountRequests("GET /quarne/zem/official/quarnezem.exe 200") == 1; },
+                    kWait));
     }
 
     CSettingsGuard settings;
@@ -70,10 +76,15 @@ TEST_F(WindowsUpgrade, InstallersWithoutThePublishersValidSignatureNeverStart) {
         ASSERT_TRUE(Serve(name));
         CLauncherRun refused;
         ASSERT_TRUE(refused.Start());
-        ASSERT_TRUE(refused.AnswerMessageBox(kUpgradeCaption, kUpgradeNotice, IDOK, kWait)) << "no upgrade notice";
-        ASSERT_TRUE(WaitFor([] { return CountRequests("GET /quarne/zem/official/quarnezem.exe 200") == 1; }, kWait));
+        ASSERT_TRUE(refused.AnswerMessageBox(kUpgradeCaption, kUpgradeNotice, IDOK, kWait))
+            << "no upgrade notice";
+        ASSERT_TRUE(
+            WaitFor([] { return CountRequests("GET /quarne/zem/official/quarnezem.exe 200") == 1; },
+                    kWait));
         // The refused download is deleted; then nothing may follow.
-        ASSERT_TRUE(WaitFor([] { return GetFileAttributesW(Upgrader().c_str()) == INVALID_FILE_ATTRIBUTES; }, kWait));
+        ASSERT_TRUE(WaitFor(
+            [] { return GetFileAttributesW(Upgrader().c_str()) == INVALID_FILE_ATTRIBUTES; },
+            kWait));
         EXPECT_FALSE(WaitFor([] { return !ReadFile(FlowPath(L"installer.log")).empty(); }, 3000));
         EXPECT_TRUE(refused.Running());
         EXPECT_EQ(L"", Recorded());

@@ -76,8 +76,8 @@ TEST(WindowsLauncher, ANormalStartLoadsTheLoginPageRecordsItsFailureAndShowsTheP
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessW(ZEM_LAUNCHER_PATH, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                               &pi));
+    ASSERT_TRUE(CreateProcessW(ZEM_LAUNCHER_PATH, &commandLine[0], nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &si, &pi));
     std::wstring failed;
     for (int i = 0; i < 300 && failed.empty(); ++i) {
         if (WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0) break;
@@ -86,7 +86,8 @@ TEST(WindowsLauncher, ANormalStartLoadsTheLoginPageRecordsItsFailureAndShowsTheP
     // The failed page shows the pair centred in the work area instead of leaving it off-screen.
     RECT work = {};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const LONG x = skin::Centred(work.right, skin::kPairWidth), y = skin::Centred(work.bottom, skin::kPairHeight);
+    const LONG x = skin::Centred(work.right, skin::kPairWidth),
+               y = skin::Centred(work.bottom, skin::kPairHeight);
     size_t centred = 0;
     for (int i = 0; i < 100 && centred < 2; ++i) {
         centred = 0;
@@ -107,7 +108,8 @@ TEST(WindowsLauncher, ANormalStartLoadsTheLoginPageRecordsItsFailureAndShowsTheP
     EXPECT_TRUE(stillRunning);
     EXPECT_EQ(2u, centred) << "the backdrop and the login window, shown centred";
     EXPECT_TRUE(errorShown) << "the error text, on screen";
-    const std::wstring loginPage = std::wstring(L"http://") + kPlatformWebHost + L"/zem/wd/index.html?referer=";
+    const std::wstring loginPage =
+        std::wstring(L"http://") + kPlatformWebHost + L"/zem/wd/index.html?referer=";
     EXPECT_EQ(0u, failed.find(loginPage)) << std::string(failed.begin(), failed.end());
     EXPECT_NE(std::wstring::npos, failed.find(L"&version=3000&"));
     EXPECT_NE(std::wstring::npos,

@@ -18,7 +18,9 @@ DemoPlatformOptions Options(bool withRequestLog, int port) {
     DemoPlatformOptions options;
     options.port = port;
     if (withRequestLog) {
-        options.requestLogPath = (fs::temp_directory_path() / ("zem-demo-port-" + std::to_string(getpid()) + ".log")).string();
+        options.requestLogPath =
+            (fs::temp_directory_path() / ("zem-demo-port-" + std::to_string(getpid()) + ".log"))
+                .string();
     }
     return options;
 }
@@ -37,7 +39,8 @@ int StartAnswerAndStop(bool withRequestLog) {
 TEST(DemoPlatformPort, APortJustLeftByAnotherPlatformIsTakenAgainAtOnce) {
     for (bool firstLogs : {false, true}) {
         for (bool nextLogs : {false, true}) {
-            SCOPED_TRACE(std::string(firstLogs ? "logging" : "plain") + " then " + (nextLogs ? "logging" : "plain"));
+            SCOPED_TRACE(std::string(firstLogs ? "logging" : "plain") + " then " +
+                         (nextLogs ? "logging" : "plain"));
             const int port = StartAnswerAndStop(firstLogs);
             ASSERT_GT(port, 0);
             DemoPlatform next(Options(nextLogs, port));
@@ -54,7 +57,8 @@ TEST(DemoPlatformPort, ARunningPlatformKeepsItsPortToItself) {
         const int port = first.Start();
         ASSERT_GT(port, 0);
         for (bool secondLogs : {false, true}) {
-            SCOPED_TRACE(std::string(firstLogs ? "logging" : "plain") + " then " + (secondLogs ? "logging" : "plain"));
+            SCOPED_TRACE(std::string(firstLogs ? "logging" : "plain") + " then " +
+                         (secondLogs ? "logging" : "plain"));
             DemoPlatform second(Options(secondLogs, port));
             EXPECT_EQ(-1, second.Start());
         }

@@ -39,7 +39,8 @@ TEST(DemoRequestLog, EveryRequestLineAsReceivedWithItsStatus) {
     demo.Stop();
     std::ifstream in(log, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const auto& c : cases) EXPECT_NE(text.find(c.logged + "\n"), std::string::npos) << c.logged << "\n" << text;
+    for (const auto& c : cases)
+        EXPECT_NE(text.find(c.logged + "\n"), std::string::npos) << c.logged << "\n" << text;
     std::filesystem::remove(log);
 }
 

@@ -42,7 +42,8 @@ std::vector<Case> Cases() {
         {"two differing lengths", Server::Raw, "/length/conflict", 1, HttpResult::StatusFailed},
         {"the same length twice", Server::Raw, "/length/same", 1, HttpResult::Ok},
         {"chunked with a length", Server::Raw, "/length/chunked", 1, HttpResult::StatusFailed},
-        {"body shorter than announced", Server::Main, "/short/25000/12000", 1, HttpResult::ReadFailed},
+        {"body shorter than announced", Server::Main, "/short/25000/12000", 1,
+         HttpResult::ReadFailed},
         {"headers at 2 bytes a second", Server::Raw, "/drip/headers", 0, HttpResult::RequestFailed},
         {"body at 2 bytes a second", Server::Raw, "/drip/body", 1, HttpResult::ReadFailed},
         {"file name NUL", Server::Main, "/bytes/10/NUL", 2, HttpResult::FileCreateFailed},
@@ -129,9 +130,10 @@ TEST_F(HostileServerTest, StopAllReturnsWithinFiveSecondsInEveryCase) {
         ASSERT_EQ(pool.AddTask(task), 1);
         {
             std::unique_lock<std::mutex> guard(started.lock);
-            started.signal.wait_for(guard, std::chrono::seconds(5), [&] { return started.started; });
+            started.signal.wait_for(guard, std::chrono::seconds(5),
+                                    [&] { return started.started; });
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // in flight
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // in flight
         auto begin = std::chrono::steady_clock::now();
         pool.StopAll();
         auto elapsed = std::chrono::steady_clock::now() - begin;
@@ -139,4 +141,4 @@ TEST_F(HostileServerTest, StopAllReturnsWithinFiveSecondsInEveryCase) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -29,7 +29,8 @@ protected:
     // A query that makes each request's target unique within the run.
     static std::string Tag() {
         static std::atomic<int> n{0};
-        return "?t=" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+        return "?t=" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                std::to_string(n++);
     }
     static DownloadTask Task(const std::wstring& url, const std::wstring& target = L"") {
@@ -61,7 +62,8 @@ struct ProgressLog {
     std::atomic<bool>* cancelAfterFirst = nullptr;
 };
 
-void RecordProgress(std::uintptr_t userData, int kind, int event, int result, std::uintptr_t extra) {
+void RecordProgress(std::uintptr_t userData, int kind, int event, int result,
+                    std::uintptr_t extra) {
     auto* log = reinterpret_cast<ProgressLog*>(userData);
     if (event != static_cast<int>(TaskEvent::Progress)) return;
     log->percents.push_back(static_cast<int>(extra));
@@ -144,7 +146,8 @@ TEST_F(PerformRequestTest, NameThatWouldLeaveTheFolderIsRefusedBeforeWriting) {
         EXPECT_EQ(task.targetPath, folder.wstring()) << tail;
         EXPECT_TRUE(IsEmptyFolder(folder)) << tail;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(parent.Path()),
-                                std::filesystem::directory_iterator()), 1)
+                                std::filesystem::directory_iterator()),
+                  1)
             << tail;
     }
 }
@@ -189,7 +192,7 @@ TEST_F(PerformRequestTest, HttpsIsNeverSentAsPlainHttp) {
     std::wstring url = TestUrl(target);
     url.replace(0, 4, L"https");
     DownloadTask task = Task(url, dir_.File("tls.bin"));
-    SetHttpTimeouts(2000, 2000); // a plain server may leave the handshake hanging
+    SetHttpTimeouts(2000, 2000);  // a plain server may leave the handshake hanging
     HttpResult result = Run(task);
     SetHttpTimeouts(10000, 30000);
     EXPECT_EQ(result, HttpResult::RequestFailed);
@@ -202,7 +205,8 @@ TEST_F(PerformRequestTest, ConnectionResetIsARequestFailure) {
     // Wine's WinINet sees the reset either while sending or, when the send has already been
     // reported done, as a missing status: which one depends on timing.
     if (RunningUnderWine())
-        EXPECT_TRUE(result == HttpResult::StatusFailed || result == HttpResult::RequestFailed) << int(result);
+        EXPECT_TRUE(result == HttpResult::StatusFailed || result == HttpResult::RequestFailed)
+            << int(result);
     else
         EXPECT_EQ(result, HttpResult::RequestFailed);
     EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "reset.bin"));
@@ -256,7 +260,7 @@ TEST_F(PerformRequestTest, CancelAbortsATransferTheServerHolds) {
     struct Case {
         const char* name;
         std::string path;
-        bool afterFirstBlock; // cancelled once the body began, else once the request arrived
+        bool afterFirstBlock;  // cancelled once the body began, else once the request arrived
     };
     const Case cases[] = {
         {"never answered", "/stall" + Tag(), false},
@@ -275,7 +279,8 @@ TEST_F(PerformRequestTest, CancelAbortsATransferTheServerHolds) {
         std::shared_ptr<std::atomic<bool>> cancel = task.cancel;
         std::atomic<bool> done{false};
         std::thread player([&] {
-            while (!done && !(c.afterFirstBlock ? sawBlock.load() : !TestRequestsTo(c.path).empty()))
+            while (!done &&
+                   !(c.afterFirstBlock ? sawBlock.load() : !TestRequestsTo(c.path).empty()))
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             cancel->store(true);
         });
@@ -344,4 +349,4 @@ TEST_F(PerformRequestTest, ServerSeesMethodTargetAgentAndPostHeader) {
     EXPECT_EQ(posts[0].body, form);
 }
 
-} // namespace
+}  // namespace

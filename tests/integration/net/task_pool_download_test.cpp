@@ -76,16 +76,20 @@ TEST(TaskPoolDownload, StopAllAbortsTransfersTheServerNeverFinishes) {
     for (const std::wstring& url : urls) {
         DownloadTask task;
         task.url = url;
-        task.targetPath = dir.File(url.find(L"slow") != std::wstring::npos ? "slow.bin" : "stall.bin");
+        task.targetPath =
+            dir.File(url.find(L"slow") != std::wstring::npos ? "slow.bin" : "stall.bin");
         task.callback = &OnEvent;
         task.userData = reinterpret_cast<std::uintptr_t>(&finish);
         ASSERT_EQ(pool.AddTask(task), 1);
     }
     // Both requests have reached the server: one worker waits for its answer, the other reads
     // the first piece of its body.
-    ASSERT_TRUE(zemtest::WaitUntil([] {
-        return !TestRequestsTo("/stall?stopall").empty() && !TestRequestsTo("/slow/1024000/3000?stopall").empty();
-    }, 10));
+    ASSERT_TRUE(zemtest::WaitUntil(
+        [] {
+            return !TestRequestsTo("/stall?stopall").empty() &&
+                   !TestRequestsTo("/slow/1024000/3000?stopall").empty();
+        },
+        10));
     auto stopping = std::chrono::steady_clock::now();
     pool.StopAll();
     // Well inside the 5 s a stop may take, and far below the 30 s stall time-out.
@@ -94,4 +98,4 @@ TEST(TaskPoolDownload, StopAllAbortsTransfersTheServerNeverFinishes) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "slow.bin"));
 }
 
-} // namespace
+}  // namespace

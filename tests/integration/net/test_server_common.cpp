@@ -1,10 +1,9 @@
 #include "test_server.h"
 
-#include "test_server_ports.h"
 #include "platform/text/utf8_codec.h"
+#include "test_server_ports.h"
 
-namespace {
-} // namespace
+namespace {}  // namespace
 
 std::wstring TestUrl(const std::string& path) {
     return L"http://127.0.0.1:" + std::to_wstring(TestServerPort()) + Utf8ToWide(path);

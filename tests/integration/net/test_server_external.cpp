@@ -35,10 +35,11 @@ const ServerInfo& Info() {
     return info;
 }
 
-} // namespace
+}  // namespace
 
 bool TestServerReady(std::string& why) {
-    if (!Info().ok) why = "ZEM_NET_TEST_SERVER names no running test server (run through with-test-server)";
+    if (!Info().ok)
+        why = "ZEM_NET_TEST_SERVER names no running test server (run through with-test-server)";
     return Info().ok;
 }
 

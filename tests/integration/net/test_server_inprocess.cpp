@@ -1,7 +1,7 @@
 // Linux: the server runs inside the test program.
+#include "test_http_server.h"
 #include "test_server.h"
 #include "test_server_ports.h"
-#include "test_http_server.h"
 
 namespace {
 CTestHttpServer& Server(bool* started = nullptr) {
@@ -10,7 +10,7 @@ CTestHttpServer& Server(bool* started = nullptr) {
     if (started) *started = ok;
     return server;
 }
-} // namespace
+}  // namespace
 
 bool TestServerReady(std::string& why) {
     bool ok = false;

@@ -43,7 +43,8 @@ struct CLoggingProxy::Impl {
             std::lock_guard<std::mutex> lock(mutex);
             lines.push_back(head.substr(0, head.find("\r\n")));
         }
-        static const char kAnswer[] = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nproxy";
+        static const char kAnswer[] =
+            "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nproxy";
         (void)send(client, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
     }
 };
@@ -64,7 +65,8 @@ int CLoggingProxy::Start() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (bind(d.listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(d.listener, 16) != 0 ||
+    if (bind(d.listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        listen(d.listener, 16) != 0 ||
         getsockname(d.listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
         return -1;
     d.port = ntohs(address.sin_port);

@@ -55,7 +55,8 @@ void WriteGnomeSettings(const fs::path& config, const std::string& mode, int pro
 int RunProbe(const std::vector<std::string>& environment, const std::vector<std::string>& urls) {
     std::vector<std::string> env = environment;
     for (char** e = environ; *e != nullptr; ++e) {
-        for (const char* keep : {"ASAN_OPTIONS=", "LSAN_OPTIONS=", "UBSAN_OPTIONS=", "TSAN_OPTIONS=", "PATH="})
+        for (const char* keep :
+             {"ASAN_OPTIONS=", "LSAN_OPTIONS=", "UBSAN_OPTIONS=", "TSAN_OPTIONS=", "PATH="})
             if (std::strncmp(*e, keep, std::strlen(keep)) == 0) env.emplace_back(*e);
     }
     std::vector<char*> envp, argv;
@@ -96,21 +97,25 @@ TEST(LauncherRequestProxy, EachDesktopSetUpSendsTheRequestsWhereThePageGoes) {
         // GNOME's "no proxy" wins over a variable exported in the session.
         {"gnome-none", Desktop::GnomeNone, {"http_proxy={proxy}"}, false},
     };
-    const fs::path root = fs::temp_directory_path() / ("zem-proxy-test-" + std::to_string(getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("zem-proxy-test-" + std::to_string(getpid()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path home = root / c.name;
         fs::create_directories(home);
-        std::vector<std::string> env = {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
+        std::vector<std::string> env = {"HOME=" + home.string(),
+                                        "XDG_CONFIG_HOME=" + (home / "config").string(),
                                         "XDG_CACHE_HOME=" + (home / "cache").string()};
         if (c.desktop != Desktop::Plain) {
-            WriteGnomeSettings(home / "config", c.desktop == Desktop::GnomeManual ? "manual" : "none", proxy.Port());
+            WriteGnomeSettings(home / "config",
+                               c.desktop == Desktop::GnomeManual ? "manual" : "none", proxy.Port());
             env.insert(env.end(), {"XDG_CURRENT_DESKTOP=GNOME", "GSETTINGS_BACKEND=keyfile"});
         }
         for (const std::string& v : c.variables) env.push_back(Replace(v, "{proxy}", proxyUrl));
         const std::string tag = std::string("case=") + c.name;
         std::vector<std::string> urls;
-        for (const char* path : {"/bytes/16?", "/status/204?"}) urls.push_back("http://" + serverHost + path + tag);
+        for (const char* path : {"/bytes/16?", "/status/204?"})
+            urls.push_back("http://" + serverHost + path + tag);
         ASSERT_EQ(0, RunProbe(env, urls));
 
         int viaProxy = 0, direct = 0;

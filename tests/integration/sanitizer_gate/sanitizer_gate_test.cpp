@@ -30,7 +30,8 @@ TEST(SanitizerGate, ARaceOfOursUnderAGlibCallbackIsReported) {
     const char* options = std::getenv("TSAN_OPTIONS");
     SCOPED_TRACE(std::string("TSAN_OPTIONS=") + (options ? options : "(unset)"));
     const ProbeRun run = RunProbe();
-    EXPECT_NE(std::string::npos, run.output.find("WARNING: ThreadSanitizer: data race")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("WARNING: ThreadSanitizer: data race"))
+        << run.output;
     // The report is the probe's own race, with GLib's dispatcher in the callback's stack.
     EXPECT_NE(std::string::npos, run.output.find("RacingIdleCallback")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("WorkerWritesTheValue")) << run.output;

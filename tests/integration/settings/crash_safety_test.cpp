@@ -74,12 +74,13 @@ protected:
             // The pad is written after the counter: it holds the same number or the one before.
             const std::wstring same = std::wstring(200, L'p') + std::to_wstring(counter);
             const std::wstring before = std::wstring(200, L'p') + std::to_wstring(counter - 1);
-            ASSERT_TRUE(pad == same.substr(0, 259) || (counter == 1 ? pad.empty()
-                                                                    : pad == before.substr(0, 259)));
+            ASSERT_TRUE(pad == same.substr(0, 259) ||
+                        (counter == 1 ? pad.empty() : pad == before.substr(0, 259)));
         }
         counterSeen = counter;
         std::ifstream in(m_file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         ASSERT_GE(bytes.size(), 300u * 20u);
         ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     }
@@ -100,7 +101,8 @@ TEST_F(CrashSafety, KilledWriterLeavesOldOrNewFile) {
         // The kill must land among the writes, whatever the machine's load: wait (bounded)
         // for the writer's first one, then a random moment more.
         const std::wstring wideKey(key.begin(), key.end());
-        for (int wait = 0; wait < 5000 && GetIniInt(L"Common", wideKey, 0, m_file.wstring()) == 0; ++wait)
+        for (int wait = 0; wait < 5000 && GetIniInt(L"Common", wideKey, 0, m_file.wstring()) == 0;
+             ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
         kill(child, SIGKILL);
@@ -117,7 +119,8 @@ TEST_F(CrashSafety, KilledWriterLeavesOldOrNewFile) {
     // The next start removes what the killed writes left; the settings and the lock stay.
     RemoveStaleIniTemporaries(m_file.wstring());
     std::set<std::string> left;
-    for (const auto& entry : fs::directory_iterator(m_dir)) left.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        left.insert(entry.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"Daskel.ini", "Daskel.ini.lock"}));
 }
 

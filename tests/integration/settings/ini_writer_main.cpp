@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
     }
     for (int i = 1; i <= count; ++i) {
         WriteIniString(L"Common", key, std::to_wstring(i), file);
-        WriteIniString(L"Common", key + L"Pad", std::wstring(200, L'p') + std::to_wstring(i),
-                       file);
+        WriteIniString(L"Common", key + L"Pad", std::wstring(200, L'p') + std::to_wstring(i), file);
     }
     return 0;
 }

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "demo_server.h"
 #include "platform/win32.h"
+#include "demo_server.h"
 #include "platform/text/utf8_codec.h"
 
 #include <wincrypt.h>
@@ -44,7 +44,10 @@ const CDemoInfo& Info() {
 }  // namespace
 
 bool DemoServerReady(std::string& why) {
-    if (!Info().ok) why = "ZEM_UPDATE_DEMO_PLATFORM names no running demo platform (run through with-demo-platform)";
+    if (!Info().ok)
+        why =
+            "ZEM_UPDATE_DEMO_PLATFORM names no running demo platform (run through "
+            "with-demo-platform)";
     return Info().ok;
 }
 
@@ -65,14 +68,18 @@ bool TrustDemoHttps(bool trust) {
     const std::string der((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (der.empty()) return false;
     const auto* bytes = reinterpret_cast<const BYTE*>(der.data());
-    if (trust) return CertAddEncodedCertificateToSystemStoreW(L"Root", bytes, static_cast<DWORD>(der.size())) != 0;
-    HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+    if (trust)
+        return CertAddEncodedCertificateToSystemStoreW(L"Root", bytes,
+                                                       static_cast<DWORD>(der.size())) != 0;
+    HCERTSTORE store =
+        CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
     if (store == nullptr) return false;
-    PCCERT_CONTEXT certificate = CertCreateCertificateContext(X509_ASN_ENCODING, bytes, static_cast<DWORD>(der.size()));
+    PCCERT_CONTEXT certificate =
+        CertCreateCertificateContext(X509_ASN_ENCODING, bytes, static_cast<DWORD>(der.size()));
     bool removed = false;
     if (certificate != nullptr) {
-        PCCERT_CONTEXT found = CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING,
-                                                          certificate, nullptr);
+        PCCERT_CONTEXT found = CertFindCertificateInStore(store, X509_ASN_ENCODING, 0,
+                                                          CERT_FIND_EXISTING, certificate, nullptr);
         // Deleting frees the found context.
         removed = found != nullptr && CertDeleteCertificateFromStore(found);
         CertFreeCertificateContext(certificate);

@@ -38,7 +38,8 @@ bool WriteStrangerKey(const fs::path& path) {
     EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
     if (!key) return false;
     FILE* out = std::fopen(path.c_str(), "w");
-    const bool ok = out && PEM_write_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    const bool ok =
+        out && PEM_write_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
     if (out) std::fclose(out);
     EVP_PKEY_free(key);
     return ok;
@@ -139,11 +140,13 @@ std::wstring DemoHttpsUrl(const std::string& path) {
 }
 
 std::wstring DemoUntrustedHttpsUrl(const std::string& path) {
-    return L"https://127.0.0.1:" + std::to_wstring(Servers().trusted->UntrustedTlsPort()) + Utf8ToWide(path);
+    return L"https://127.0.0.1:" + std::to_wstring(Servers().trusted->UntrustedTlsPort()) +
+           Utf8ToWide(path);
 }
 
 bool TrustDemoHttps(bool trust) {
-    SetHttpsTestCaFile(trust ? (fs::path(ZEM_TEST_TLS_DIR) / "trusted.pem").string() : std::string());
+    SetHttpsTestCaFile(trust ? (fs::path(ZEM_TEST_TLS_DIR) / "trusted.pem").string()
+                             : std::string());
     return true;
 }
 

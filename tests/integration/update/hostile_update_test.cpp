@@ -9,12 +9,12 @@
 #include <string>
 
 #include "demo_server.h"
-#include "update/launcher_tasks.h"
-#include "update/own_install.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
 #include "tests/unit/platform/test_desktop.h"
 #include "tests/unit/update/update_test_module.h"
+#include "update/launcher_tasks.h"
+#include "update/own_install.h"
 #include "update_test_environment.h"
 
 namespace {
@@ -22,9 +22,9 @@ namespace {
 constexpr std::uintmax_t kLargeFile = 1024 * 1024;
 
 struct Attack {
-    const char* name;          // the hostile case served under /hostile/<name>/
-    const wchar_t* refusal;    // [Error] UpdateRejected afterwards
-    bool reachesInstaller;     // the version file passes: the notice is shown, the installer fetched
+    const char* name;        // the hostile case served under /hostile/<name>/
+    const wchar_t* refusal;  // [Error] UpdateRejected afterwards
+    bool reachesInstaller;   // the version file passes: the notice is shown, the installer fetched
     bool onLinux = true;
     bool onWindows = true;
 };
@@ -98,7 +98,8 @@ protected:
         std::filesystem::remove(GetUpgraderPath(), ignored);
         global.SetLatestVersion(L"");
         global.SettingsForTesting().m_strVersionCheckUrl = DemoUrl("/hostile/" + name + "/app.ini");
-        global.SettingsForTesting().m_strVersionDownloadUrl = DemoUrl("/hostile/" + name + "/quarnezem.exe");
+        global.SettingsForTesting().m_strVersionDownloadUrl =
+            DemoUrl("/hostile/" + name + "/quarnezem.exe");
         ShowWindow(LoginWindow(), SW_SHOWNA);
         TestPump(20);
     }
@@ -111,7 +112,8 @@ TEST_F(HostileUpdateTest, NoAttackRunsAnInstallerOrLeavesALargeFile) {
         Prepare(attack.name);
         if (attack.reachesInstaller) TestAnswerNextMessageBox(IDOK);
         StartVersionCheck(global);
-        const bool refused = PumpUntil([&] { return Recorded(L"UpdateRejected") == attack.refusal; }, 60000);
+        const bool refused =
+            PumpUntil([&] { return Recorded(L"UpdateRejected") == attack.refusal; }, 60000);
         const std::wstring recorded = Recorded(L"UpdateRejected");
         ASSERT_TRUE(refused) << "recorded: " << std::string(recorded.begin(), recorded.end());
         TestPump(300);
@@ -125,11 +127,13 @@ TEST_F(HostileUpdateTest, NoAttackRunsAnInstallerOrLeavesALargeFile) {
             // Refused before any notice: the login window was never hidden.
             EXPECT_TRUE(IsWindowVisible(LoginWindow()));
         }
-        const bool fileRefused = !attack.reachesInstaller && std::string(attack.name) != "rollback-version";
+        const bool fileRefused =
+            !attack.reachesInstaller && std::string(attack.name) != "rollback-version";
         // A refused version file is deleted; a believed one stays until the next check.
         EXPECT_EQ(!fileRefused, FileExists(GetUpgradeDir() + L"app.ini"));
         // The serial moves only with a believed file, and never back.
-        EXPECT_EQ(fileRefused ? L"50" : L"100", GetIniString(L"version", L"serial", L"", GetLastUpgradeIniPath()));
+        EXPECT_EQ(fileRefused ? L"50" : L"100",
+                  GetIniString(L"version", L"serial", L"", GetLastUpgradeIniPath()));
         const bool expired = std::string(attack.name) == "expired";
         EXPECT_EQ(expired, !Recorded(L"UpdateChannelStale").empty());
     }
@@ -141,7 +145,8 @@ TEST_F(HostileUpdateTest, SignedFileWithMatchingInstallerInstallsAndMovesTheSeri
     TestAnswerNextMessageBox(IDOK);
     StartVersionCheck(global);
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(login); }, 30000));
-    EXPECT_EQ(L"3.0.0.1", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
+    EXPECT_EQ(L"3.0.0.1",
+              GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
     EXPECT_EQ(L"100", GetIniString(L"version", L"serial", L"", GetLastUpgradeIniPath()));
     EXPECT_EQ(L"", Recorded(L"UpdateRejected"));
     EXPECT_TRUE(PumpUntil([] { return !ReadTextFile(InstallerLogPath()).empty(); }, 15000));
@@ -152,11 +157,14 @@ TEST_F(HostileUpdateTest, SignedFileWithMatchingInstallerInstallsAndMovesTheSeri
 // player cannot write; here one that does not exist) downloads nothing: the notice tells the
 // player to update with the system's package manager instead.
 TEST_F(HostileUpdateTest, AnInstallThePlayerCannotWriteIsNeverReplacedByTheDownload) {
-    SetOwnProgramPathForTesting(GetTempDir() + L"zem-no-such-folder" + (kWindows ? L"\\Zemrath.exe" : L"/zemrath"));
+    SetOwnProgramPathForTesting(GetTempDir() + L"zem-no-such-folder" +
+                                (kWindows ? L"\\Zemrath.exe" : L"/zemrath"));
     Prepare("accepted");
     TestAnswerNextMessageBox(IDOK);
     StartVersionCheck(global);
-    const bool told = PumpUntil([] { return TestLastMessageBox().text.find(L"软件包管理器") != std::wstring::npos; }, 30000);
+    const bool told = PumpUntil(
+        [] { return TestLastMessageBox().text.find(L"软件包管理器") != std::wstring::npos; },
+        30000);
     SetOwnProgramPathForTesting(L"");
     ASSERT_TRUE(told);
     EXPECT_NE(std::wstring::npos, TestLastMessageBox().text.find(L"3.0.0.1"));

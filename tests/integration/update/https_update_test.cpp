@@ -7,12 +7,12 @@
 
 #include "demo_server.h"
 #include "net/download_task.h"
-#include "update/launcher_tasks.h"
 #include "net/perform_request.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
 #include "tests/unit/platform/test_desktop.h"
 #include "tests/unit/update/update_test_module.h"
+#include "update/launcher_tasks.h"
 #include "update_test_environment.h"
 
 namespace {
@@ -86,8 +86,10 @@ TEST_F(HttpsUpdateTest, OnlyATrustedCertificateGetsAnAnswer) {
 }
 
 TEST_F(HttpsUpdateTest, VersionFileBehindAnUntrustedCertificateIsNeverBelieved) {
-    global.SettingsForTesting().m_strVersionCheckUrl = DemoUntrustedHttpsUrl("/quarne/zem/official/app.ini");
-    global.SettingsForTesting().m_strVersionDownloadUrl = DemoUntrustedHttpsUrl("/quarne/zem/official/quarnezem.exe");
+    global.SettingsForTesting().m_strVersionCheckUrl =
+        DemoUntrustedHttpsUrl("/quarne/zem/official/app.ini");
+    global.SettingsForTesting().m_strVersionDownloadUrl =
+        DemoUntrustedHttpsUrl("/quarne/zem/official/quarnezem.exe");
     ShowWindow(LoginWindow(), SW_SHOWNA);
     StartVersionCheck(global);
     // A notice would block the worker unanswered; none comes, and nothing is read.
@@ -100,12 +102,14 @@ TEST_F(HttpsUpdateTest, VersionFileBehindAnUntrustedCertificateIsNeverBelieved) 
 
 TEST_F(HttpsUpdateTest, WholeUpgradeRunsOverHttps) {
     global.SettingsForTesting().m_strVersionCheckUrl = DemoHttpsUrl("/quarne/zem/official/app.ini");
-    global.SettingsForTesting().m_strVersionDownloadUrl = DemoHttpsUrl("/quarne/zem/official/quarnezem.exe");
+    global.SettingsForTesting().m_strVersionDownloadUrl =
+        DemoHttpsUrl("/quarne/zem/official/quarnezem.exe");
     const HWND login = LoginWindow();
     TestAnswerNextMessageBox(IDOK);
     StartVersionCheck(global);
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(login); }, 30000));
-    EXPECT_EQ(L"3.0.0.1", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
+    EXPECT_EQ(L"3.0.0.1",
+              GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
     EXPECT_TRUE(PumpUntil([] { return !ReadTextFile(InstallerLogPath()).empty(); }, 15000));
     EXPECT_EQ("/S\n", ReadTextFile(InstallerLogPath()));
 }

@@ -32,8 +32,8 @@ public:
         // side, which would then share and delete each other's files.
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         for (unsigned attempt = 0;; ++attempt) {
-            g_folder = fs::temp_directory_path() /
-                       ("zem-update-tests-" + std::to_string(stamp) + "-" + std::to_string(attempt));
+            g_folder = fs::temp_directory_path() / ("zem-update-tests-" + std::to_string(stamp) +
+                                                    "-" + std::to_string(attempt));
             if (fs::create_directory(g_folder)) break;  // false: another program has this one
         }
         fs::create_directories(g_folder / "data");

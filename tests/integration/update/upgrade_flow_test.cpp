@@ -8,15 +8,15 @@
 
 #include "demo_server.h"
 #include "net/download_task.h"
-#include "update/installer_signature.h"
-#include "update/launcher_tasks.h"
 #include "net/perform_request.h"
-#include "update/task_finished.h"
-#include "update/task_kind.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
 #include "tests/unit/platform/test_desktop.h"
 #include "tests/unit/update/update_test_module.h"
+#include "update/installer_signature.h"
+#include "update/launcher_tasks.h"
+#include "update/task_finished.h"
+#include "update/task_kind.h"
 #include "update_test_environment.h"
 
 namespace {
@@ -33,9 +33,12 @@ protected:
         WriteIniString(L"version", L"serial", L"", GetLastUpgradeIniPath());
         WriteTextFile(InstallerLogPath(), "");
         global.SettingsForTesting().m_strVersionCheckUrl = DemoUrl("/quarne/zem/official/app.ini");
-        global.SettingsForTesting().m_strVersionDownloadUrl = DemoUrl("/quarne/zem/official/quarnezem.exe");
+        global.SettingsForTesting().m_strVersionDownloadUrl =
+            DemoUrl("/quarne/zem/official/quarnezem.exe");
     }
-    std::wstring Recorded() { return GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()); }
+    std::wstring Recorded() {
+        return GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+    }
 };
 
 TEST_F(UpgradeFlowTest, SignedInstallerIsStartedSilentlyRecordedAndTheLauncherQuits) {
@@ -70,7 +73,9 @@ TEST_F(UpgradeFlowTest, AFailedUpgradeGivesTheLoginWindowBackAndKeepsTheOffer) {
         StartVersionCheck(global);
         // The notice was answered, the upgrade failed, and the login window is back with its
         // page (it is shown only once the notice has been answered).
-        EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(LoginWindow()) && !global.FormLogin().m_bUpgrading; }, 20000));
+        EXPECT_TRUE(PumpUntil(
+            [&] { return IsWindowVisible(LoginWindow()) && !global.FormLogin().m_bUpgrading; },
+            20000));
         EXPECT_FALSE(FileExists(GetUpgraderPath()));
         TestPump(300);
         EXPECT_TRUE(IsWindowVisible(LoginWindow()));
@@ -90,7 +95,9 @@ TEST_F(UpgradeFlowTest, VersionCheckRunsOncePerRun) {
     // only after StopAll has joined them. Until then it watches the downloaded file.
     const std::wstring versionFile = GetUpgradeDir() + L"app.ini";
     StartVersionCheck(global);
-    ASSERT_TRUE(PumpUntil([&] { return ReadTextFile(versionFile).find("currentversion") != std::string::npos; }, 15000));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return ReadTextFile(versionFile).find("currentversion") != std::string::npos; },
+        15000));
     TestPump(500);
     ASSERT_NE(global.TaskPool(), nullptr);
     global.TaskPool()->StopAll();
@@ -137,7 +144,8 @@ TEST_F(UpgradeFlowTest, ATimeStampedSignatureIsAccepted) {
     ASSERT_TRUE(CopyFileW(ZEM_TIMESTAMPED_INSTALLER, copy.c_str(), FALSE));
     // The time stamp carries its authority's certificate.
     EXPECT_NE(std::string::npos, ReadTextFile(copy).find("Zemrath Demo Time Stamps"));
-    EXPECT_TRUE(VerifyInstallerSignature(L"http://127.0.0.1/quarne/zem/official/quarnezem.exe", copy));
+    EXPECT_TRUE(
+        VerifyInstallerSignature(L"http://127.0.0.1/quarne/zem/official/quarnezem.exe", copy));
     DeleteFileW(copy.c_str());
 }
 #endif

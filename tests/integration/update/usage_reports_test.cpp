@@ -6,8 +6,6 @@
 #include <ctime>
 
 #include "demo_server.h"
-#include "update/task_finished.h"
-#include "update/task_kind.h"
 #include "net/task_pool.h"
 #include "settings/data_dir.h"
 #include "settings/helpers.h"
@@ -19,6 +17,8 @@
 #include "telemetry/usage_stats.h"
 #include "tests/unit/platform/test_desktop.h"
 #include "tests/unit/update/update_test_module.h"
+#include "update/task_finished.h"
+#include "update/task_kind.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ protected:
     std::vector<std::string> NewRequests(size_t count) {
         PumpUntil([&] { return DemoStatsRequests().size() >= seen + count; }, 15000);
         std::vector<std::string> all = DemoStatsRequests();
-        return std::vector<std::string>(all.begin() + static_cast<long>(std::min(seen, all.size())), all.end());
+        return std::vector<std::string>(all.begin() + static_cast<long>(std::min(seen, all.size())),
+                                        all.end());
     }
     // Sends a report of a callback run and waits for the quit that ends such a run.
     void SendAndQuit(bool (CUsageStats::*send)()) {
@@ -65,13 +66,16 @@ protected:
     // The query every report carries up to e6, from the stored identity.
     std::string Identity() {
         return "/ps.gif?id=2&gid=1069&e1=wd&e2=wd-ref&e3=uid42&e4=" +
-               Narrow(GetIniString(L"Install", L"GUID", L"", L"")) + "&e5=" + Narrow(GetMachineId()) +
-               "&e6=" + (DetectNetbar() >= 0 ? "1" : "2");
+               Narrow(GetIniString(L"Install", L"GUID", L"", L"")) +
+               "&e5=" + Narrow(GetMachineId()) + "&e6=" + (DetectNetbar() >= 0 ? "1" : "2");
     }
     // The install time as the query carries it: its blank cannot stand in a request line.
-    std::string InstallTime() { return Escaped(Narrow(GetIniString(L"Install", L"InstallTime", L"", L""))); }
+    std::string InstallTime() {
+        return Escaped(Narrow(GetIniString(L"Install", L"InstallTime", L"", L"")));
+    }
     static std::string Escaped(std::string text) {
-        for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at)) text.replace(at, 1, "%20");
+        for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at))
+            text.replace(at, 1, "%20");
         return text;
     }
     std::string Line(const std::string& target) { return "GET " + target + " HTTP/1.1"; }
@@ -115,13 +119,16 @@ TEST_F(UsageReportsTest, InstallTypeOneIsReportedAsThree) {
 TEST_F(UsageReportsTest, UninstallReportTellsWhetherItIsTheInstallDay) {
     const std::string today = Narrow(FormatLocalTime(L"%Y-%m-%d 08:00:00", std::time(nullptr)));
     const std::pair<std::string, const char*> cases[] = {
-        {today, "1"}, {"2001-01-01 08:00:00", "2"}, {Narrow(RemoveAll(std::wstring(today.begin(), today.end()), L"-")), "2"}};
+        {today, "1"},
+        {"2001-01-01 08:00:00", "2"},
+        {Narrow(RemoveAll(std::wstring(today.begin(), today.end()), L"-")), "2"}};
     for (const auto& [installed, e7] : cases) {
         SCOPED_TRACE(installed);
         if (!IsWindow(LoginWindow())) {
             ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
         }
-        WriteIniString(L"Install", L"InstallTime", std::wstring(installed.begin(), installed.end()), L"");
+        WriteIniString(L"Install", L"InstallTime", std::wstring(installed.begin(), installed.end()),
+                       L"");
         CUsageStats stats(global);
         const HWND login = LoginWindow();
         seen = DemoStatsRequests().size();
@@ -129,7 +136,8 @@ TEST_F(UsageReportsTest, UninstallReportTellsWhetherItIsTheInstallDay) {
         ASSERT_TRUE(PumpUntil([&] { return !IsWindow(login); }, 15000));
         const auto requests = NewRequests(1);
         ASSERT_EQ(1u, requests.size());
-        EXPECT_EQ(Line(Identity() + "&e7=" + e7 + "&e8=3000&e9=" + Escaped(installed) + "&at=6"), requests[0]);
+        EXPECT_EQ(Line(Identity() + "&e7=" + e7 + "&e8=3000&e9=" + Escaped(installed) + "&at=6"),
+                  requests[0]);
         EXPECT_FALSE(FileExists(GetTempDir() + L"UninstallStat.tmp"));
     }
 }
@@ -172,8 +180,7 @@ TEST_F(UsageReportsTest, SettingsValuesGoInUnchangedSaveWhatWouldBreakTheRequest
     SendAndQuit(&CUsageStats::SendInstallReport);
     const auto requests = NewRequests(1);
     ASSERT_EQ(1u, requests.size());
-    EXPECT_NE(std::string::npos,
-              requests[0].find("&e2=a&b=c%20d%23e%2541%2Bf&e3=x%22y&e4="))
+    EXPECT_NE(std::string::npos, requests[0].find("&e2=a&b=c%20d%23e%2541%2Bf&e3=x%22y&e4="))
         << requests[0];
 }
 
@@ -192,7 +199,8 @@ TEST_F(UsageReportsTest, FinishedActivationReportLeavesNoFile) {
         ASSERT_TRUE(FileExists(file));
         DownloadTask task;
         task.targetPath = file;
-        OnTaskFinished(static_cast<int>(result), global, static_cast<int>(TaskKind::ActiveReport), task);
+        OnTaskFinished(static_cast<int>(result), global, static_cast<int>(TaskKind::ActiveReport),
+                       task);
         EXPECT_FALSE(FileExists(file));
     }
     EXPECT_TRUE(IsWindow(LoginWindow()));
@@ -218,7 +226,8 @@ TEST_F(UsageReportsTest, AReportStaysQueuedWhenNoWorkerCanStart) {
 }
 
 TEST(ActiveCountTest, OnlyAStoredOneCounts) {
-    const std::pair<const wchar_t*, bool> cases[] = {{L"", false}, {L"0", false}, {L"2", false}, {L"1", true}};
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"", false}, {L"0", false}, {L"2", false}, {L"1", true}};
     for (const auto& [stored, counted] : cases) {
         WriteIniString(L"Common", L"ActiveCount", stored, L"");
         EXPECT_EQ(counted, IsActiveCounted()) << Narrow(stored);

@@ -3,20 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "app/global_module.h"
-#include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
-#include "forms/messages.h"
 #include "app/run_modes.h"
+#include "forms/messages.h"
 #include "settings/endpoints.h"
+#include "tests/unit/app/test_launcher_module.h"
 #include "tests/unit/platform/test_desktop.h"
 
 namespace {
 
 class GlobalModuleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PrepareLauncherModule(global);
-    }
+    void SetUp() override { PrepareLauncherModule(global); }
     void TearDown() override {
         if (IsWindow(global.FormLogin().GetHwnd())) DestroyWindow(global.FormLogin().GetHwnd());
         // Leave no quit message behind for the next test.
@@ -84,8 +82,8 @@ TEST_F(GlobalModuleTest, ExitConfirmationAsksAndQuitsOnlyOnYes) {
 
 TEST_F(GlobalModuleTest, WindowsOfNoFormGetTheDefaultHandling) {
     ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
-    HWND stranger = CreateWindowExW(0, global.WindowClass(), L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                    global.Instance(), nullptr);
+    HWND stranger = CreateWindowExW(0, global.WindowClass(), L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                    nullptr, global.Instance(), nullptr);
     ASSERT_NE(nullptr, stranger);
     // The default procedure destroys a closed window; nothing asks to quit.
     SendMessageW(stranger, WM_CLOSE, 0, 0);
@@ -93,8 +91,8 @@ TEST_F(GlobalModuleTest, WindowsOfNoFormGetTheDefaultHandling) {
     EXPECT_TRUE(IsWindow(global.FormLogin().GetHwnd()));
     EXPECT_EQ(-1, PumpUntilQuit());
     // The launcher's own messages mean nothing to a window no form owns.
-    HWND other = CreateWindowExW(0, global.WindowClass(), L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                 global.Instance(), nullptr);
+    HWND other = CreateWindowExW(0, global.WindowClass(), L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                 nullptr, global.Instance(), nullptr);
     SendMessageW(other, WM_QUITAPP, 0, 0);
     EXPECT_TRUE(IsWindow(other));
     EXPECT_TRUE(IsWindow(global.FormLogin().GetHwnd()));
@@ -105,10 +103,13 @@ TEST_F(GlobalModuleTest, LinkBuildersInsertServerAndUserAsTheyAre) {
     const std::wstring host = std::wstring(L"http://") + kPlatformWebHost;
     EXPECT_EQ(host + L"/action/redirect_pay.php?gid=1076&sid=&uid=&role_id=", global.BuildPayUrl());
     global.NotePlayer(L"alice&x=1", L"s1");
-    EXPECT_EQ(host + L"/action/redirect_pay.php?gid=1076&sid=s1&uid=alice&x=1&role_id=", global.BuildPayUrl());
-    EXPECT_EQ(host + L"/action/redirect_kf.php?gid=1076&sid=s1&uid=alice&x=1&role_id=", global.BuildServiceUrl());
+    EXPECT_EQ(host + L"/action/redirect_pay.php?gid=1076&sid=s1&uid=alice&x=1&role_id=",
+              global.BuildPayUrl());
+    EXPECT_EQ(host + L"/action/redirect_kf.php?gid=1076&sid=s1&uid=alice&x=1&role_id=",
+              global.BuildServiceUrl());
     global.NotePlayer(std::nullopt, L"%s");  // a placeholder in the data is not filled again
-    EXPECT_EQ(host + L"/action/redirect_kf.php?gid=1076&sid=%s&uid=alice&x=1&role_id=", global.BuildServiceUrl());
+    EXPECT_EQ(host + L"/action/redirect_kf.php?gid=1076&sid=%s&uid=alice&x=1&role_id=",
+              global.BuildServiceUrl());
 }
 
 TEST(RunModes, SwitchesAnywhereInTheCommandLineWithCaseAndInOrder) {
@@ -128,7 +129,8 @@ TEST(RunModes, SwitchesAnywhereInTheCommandLineWithCaseAndInOrder) {
         {L"", RunMode::Normal},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::string(c.commandLine, c.commandLine + wcslen(c.commandLine)));
+        SCOPED_TRACE(testing::Message()
+                     << std::string(c.commandLine, c.commandLine + wcslen(c.commandLine)));
         EXPECT_EQ(c.mode, ChooseRunMode(c.commandLine));
     }
 }

@@ -44,7 +44,8 @@ TEST_F(CBrowserPolicyTest, BeforeNavigateReportsRecordsOrBlocksByUrl) {
         view.url = L"http://127.0.0.1/before";
         form.notes.clear();
         topLevelWhenAsked.clear();
-        bool cancel = engine.BeforeNavigate(c.frame ? CScriptedEngine::Frame(1) : CScriptedEngine::Top(), c.url);
+        bool cancel = engine.BeforeNavigate(
+            c.frame ? CScriptedEngine::Frame(1) : CScriptedEngine::Top(), c.url);
         EXPECT_EQ(cancel, c.cancelled);
         EXPECT_EQ(view.cancelNavigation, c.cancelled);
         if (c.code == kNone) {
@@ -67,9 +68,11 @@ TEST_F(CBrowserPolicyTest, FormVetoesExactlyTheNavigationItCancels) {
     form.react = [&](UINT code) {
         if (code != WN_BEFORE_NAVIGATE) return;
         flagWhenAsked.push_back(view.cancelNavigation);
-        if (view.GetUrl().find(L"wd_entergame=1") != std::wstring::npos) view.cancelNavigation = true;
+        if (view.GetUrl().find(L"wd_entergame=1") != std::wstring::npos)
+            view.cancelNavigation = true;
     };
-    EXPECT_TRUE(engine.BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/start.html?wd_entergame=1"));
+    EXPECT_TRUE(engine.BeforeNavigate(CScriptedEngine::Top(),
+                                      L"http://127.0.0.1/start.html?wd_entergame=1"));
     EXPECT_FALSE(engine.BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/next.html"));
     EXPECT_EQ(flagWhenAsked, (std::vector<bool>{false, false}));
     EXPECT_FALSE(view.cancelNavigation);
@@ -88,7 +91,8 @@ TEST_F(CBrowserPolicyTest, BlockingNeedsNoSubscriber) {
     ASSERT_NE(engine, nullptr);
     EXPECT_TRUE(engine->BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/a.exe"));
     EXPECT_FALSE(engine->BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/a.html"));
-    EXPECT_TRUE(engine->NavigateError(CScriptedEngine::Top(), L"http://127.0.0.1/a.html", kNoSession));
+    EXPECT_TRUE(
+        engine->NavigateError(CScriptedEngine::Top(), L"http://127.0.0.1/a.html", kNoSession));
     engine->LoadPage(L"http://127.0.0.1/a.html");
     EXPECT_EQ(bare.GetUrl(), L"http://127.0.0.1/a.html");
 }
@@ -117,15 +121,16 @@ TEST_F(CBrowserPolicyTest, PageLoadReportsTopLevelOnlyAndHidesEveryDocumentsScro
     EXPECT_TRUE(view.Navigate(page, ""));
     EXPECT_TRUE(engine.LoadPage(page, {{CScriptedEngine::Frame(1), L"http://127.0.0.1/ad.html"},
                                        {CScriptedEngine::Frame(2), L"about:blank"}}));
-    EXPECT_EQ(form.Codes(), (std::vector<UINT>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE, WN_BEFORE_NAVIGATE,
-                                               WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(form.Codes(), (std::vector<UINT>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
+                                               WN_BEFORE_NAVIGATE, WN_DOCUMENT_COMPLETE}));
     // The frame's navigation replaced the URL; the page's completion still names the view.
     EXPECT_EQ(form.notes[2].url, L"http://127.0.0.1/ad.html");
     EXPECT_EQ(view.GetUrl(), L"http://127.0.0.1/ad.html");
     EXPECT_EQ(view.topLevelBrowser, CScriptedEngine::Top());
     EXPECT_FALSE(view.navigationPending);
-    EXPECT_EQ(engine.scrollBarsHidden, (std::vector<BrowserFrameId>{CScriptedEngine::Frame(1), CScriptedEngine::Frame(2),
-                                                                     CScriptedEngine::Top()}));
+    EXPECT_EQ(engine.scrollBarsHidden,
+              (std::vector<BrowserFrameId>{CScriptedEngine::Frame(1), CScriptedEngine::Frame(2),
+                                           CScriptedEngine::Top()}));
 
     // A reload of the same page: its completion is reported again, the navigate-complete not.
     form.notes.clear();
@@ -138,7 +143,8 @@ TEST_F(CBrowserPolicyTest, ScrollBarsStayWhenTheFormWantsThem) {
     view.hideScrollBars = false;
     view.Navigate(L"http://127.0.0.1/game.html", "");
     EXPECT_FALSE(engine.look.hideScrollBars);
-    engine.LoadPage(L"http://127.0.0.1/game.html", {{CScriptedEngine::Frame(1), L"http://127.0.0.1/f.html"}});
+    engine.LoadPage(L"http://127.0.0.1/game.html",
+                    {{CScriptedEngine::Frame(1), L"http://127.0.0.1/f.html"}});
     EXPECT_TRUE(engine.scrollBarsHidden.empty());
     EXPECT_EQ(form.Codes().back(), WN_DOCUMENT_COMPLETE);
 }
@@ -162,7 +168,8 @@ TEST_F(CBrowserPolicyTest, BlankPageKeepsTheNavigationPending) {
     EXPECT_FALSE(view.navigationPending);
     // Only the first completion after a Navigate is reported.
     engine.LoadPage(L"http://127.0.0.1/other.html");
-    EXPECT_EQ(form.Codes(), (std::vector<UINT>{WN_NAVIGATE_COMPLETE, WN_BEFORE_NAVIGATE, WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(form.Codes(),
+              (std::vector<UINT>{WN_NAVIGATE_COMPLETE, WN_BEFORE_NAVIGATE, WN_DOCUMENT_COMPLETE}));
 }
 
 TEST_F(CBrowserPolicyTest, NewWindowBecomesOneBlockedInPlaceNavigation) {
@@ -193,7 +200,8 @@ TEST_F(CBrowserPolicyTest, NewWindowBecomesOneBlockedInPlaceNavigation) {
         engine.DocumentComplete(CScriptedEngine::Top(), L"http://127.0.0.1/login.html");
         EXPECT_TRUE(f.notes.empty());
         engine.LoadPage(L"http://127.0.0.1/next.html");
-        EXPECT_EQ(f.Codes(), (std::vector<UINT>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE, WN_DOCUMENT_COMPLETE}));
+        EXPECT_EQ(f.Codes(), (std::vector<UINT>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
+                                                WN_DOCUMENT_COMPLETE}));
     }
 }
 
@@ -208,11 +216,13 @@ TEST_F(CBrowserPolicyTest, OlderNewWindowRequestOnlyAnswersTheBlockFlag) {
 }
 
 TEST_F(CBrowserPolicyTest, NewWindowForAScriptOrBlankPageEndsWithoutTouchingThePage) {
-    const wchar_t* targets[] = {L"javascript:void(0)", L"JavaScript:open('http://127.0.0.1/x.html')", L"about:blank",
+    const wchar_t* targets[] = {L"javascript:void(0)",
+                                L"JavaScript:open('http://127.0.0.1/x.html')", L"about:blank",
                                 L"about:blank#top", L""};
     for (bool block : {true, false}) {
         for (const wchar_t* target : targets) {
-            SCOPED_TRACE(std::string(target, target + wcslen(target)) + (block ? " blocked" : " allowed"));
+            SCOPED_TRACE(std::string(target, target + wcslen(target)) +
+                         (block ? " blocked" : " allowed"));
             CBrowserView v;
             CTestForm f(v);
             ASSERT_NE(v.Create(L"about:blank", RECT{0, 0, 50, 50}, parent), nullptr);
@@ -232,7 +242,8 @@ TEST_F(CBrowserPolicyTest, NewWindowForAScriptOrBlankPageEndsWithoutTouchingTheP
             EXPECT_TRUE(f.notes.empty());
             EXPECT_EQ(v.GetUrl(), L"http://127.0.0.1/login.html");
             // The player's next navigation goes through as an ordinary one.
-            EXPECT_FALSE(engine.BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/ordinary.html"));
+            EXPECT_FALSE(
+                engine.BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/ordinary.html"));
             EXPECT_EQ(f.Codes(), (std::vector<UINT>{WN_BEFORE_NAVIGATE}));
         }
     }
@@ -248,7 +259,8 @@ TEST_F(CBrowserPolicyTest, BlockedNavigationsReachTheFormAtMostOncePerInterval) 
         return n;
     };
     // A page opening windows in a loop: every request is cancelled, one is reported.
-    for (int i = 0; i < 5; ++i) engine.OpenNewWindow(L"http://127.0.0.1/ad" + std::to_wstring(i) + L".html");
+    for (int i = 0; i < 5; ++i)
+        engine.OpenNewWindow(L"http://127.0.0.1/ad" + std::to_wstring(i) + L".html");
     EXPECT_EQ(blockedReports(), 1u);
     EXPECT_EQ(form.notes[0].url, L"http://127.0.0.1/ad0.html");
     EXPECT_TRUE(engine.openedWindows.empty());
@@ -282,13 +294,15 @@ TEST_F(CBrowserPolicyTest, BlockedReportsSayWhetherThePlayerAskedForThem) {
         if (code == WN_NAVIGATE_BLOCKED) gestureWhenAsked.push_back(view.userGesture);
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.newWindow ? "new window" : "executable") + (c.gesture ? ", clicked" : ", by script"));
+        SCOPED_TRACE(std::string(c.newWindow ? "new window" : "executable") +
+                     (c.gesture ? ", clicked" : ", by script"));
         now += CBrowserView::kBlockedReportIntervalMs;
         gestureWhenAsked.clear();
         if (c.newWindow)
             engine.OpenNewWindow(L"http://127.0.0.1/popup.html", c.gesture);
         else
-            EXPECT_TRUE(engine.BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/setup.exe", c.gesture));
+            EXPECT_TRUE(engine.BeforeNavigate(CScriptedEngine::Top(), L"http://127.0.0.1/setup.exe",
+                                              c.gesture));
         EXPECT_EQ(gestureWhenAsked, std::vector<bool>{c.gesture});
     }
 
@@ -314,7 +328,8 @@ TEST_F(CBrowserPolicyTest, AnEndedPageProcessReachesTheFormAndTheNextLoadIsRepor
     form.notes.clear();
     view.Navigate(L"http://127.0.0.1/login.html", "");
     engine.PlayLastNavigation();
-    EXPECT_EQ(form.Codes(), (std::vector<UINT>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE, WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(form.Codes(),
+              (std::vector<UINT>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE, WN_DOCUMENT_COMPLETE}));
 }
 
 TEST_F(CBrowserPolicyTest, TitleArrivesAsTextValidDuringTheCall) {

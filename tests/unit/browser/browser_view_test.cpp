@@ -83,10 +83,10 @@ TEST_F(CBrowserViewTest, RefreshFocusAndWindowFocusReachTheEngine) {
 TEST_F(CBrowserViewTest, InputForTheViewOrInsideItGoesToTheEngine) {
     CScriptedEngine& engine = CreateView();
     engine.acceleratorAnswer = 1;
-    HWND inner = CreateWindowExW(0, L"ZemBrowserTestParent", L"", WS_CHILD, 0, 0, 10, 10, view.GetHwnd(), nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
-    HWND sibling = CreateWindowExW(0, L"ZemBrowserTestParent", L"", WS_CHILD, 0, 0, 10, 10, parent, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
+    HWND inner = CreateWindowExW(0, L"ZemBrowserTestParent", L"", WS_CHILD, 0, 0, 10, 10,
+                                 view.GetHwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND sibling = CreateWindowExW(0, L"ZemBrowserTestParent", L"", WS_CHILD, 0, 0, 10, 10, parent,
+                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(inner, nullptr);
     ASSERT_NE(sibling, nullptr);
     struct Case {
@@ -94,10 +94,17 @@ TEST_F(CBrowserViewTest, InputForTheViewOrInsideItGoesToTheEngine) {
         UINT message;
         LRESULT expected;
     } cases[] = {
-        {view.GetHwnd(), WM_KEYDOWN, 1}, {inner, WM_KEYUP, 1},     {inner, 0x109, 1},
-        {inner, WM_LBUTTONDOWN, 1},     {inner, 0x20E, 1},        {view.GetHwnd(), 0x10A, 0},
-        {view.GetHwnd(), 0x20F, 0},     {view.GetHwnd(), WM_PAINT, 0}, {sibling, WM_KEYDOWN, 0},
-        {parent, WM_CHAR, 0},           {nullptr, WM_KEYDOWN, 0},
+        {view.GetHwnd(), WM_KEYDOWN, 1},
+        {inner, WM_KEYUP, 1},
+        {inner, 0x109, 1},
+        {inner, WM_LBUTTONDOWN, 1},
+        {inner, 0x20E, 1},
+        {view.GetHwnd(), 0x10A, 0},
+        {view.GetHwnd(), 0x20F, 0},
+        {view.GetHwnd(), WM_PAINT, 0},
+        {sibling, WM_KEYDOWN, 0},
+        {parent, WM_CHAR, 0},
+        {nullptr, WM_KEYDOWN, 0},
     };
     std::vector<UINT> expectedForwarded;
     for (const Case& c : cases) {
@@ -112,8 +119,8 @@ TEST_F(CBrowserViewTest, InputForTheViewOrInsideItGoesToTheEngine) {
 
 TEST_F(CBrowserViewTest, ViewWithoutControlIsHarmless) {
     // Never created, and created under a parent that is gone: both leave no control.
-    HWND gone = CreateWindowExW(0, L"ZemBrowserTestParent", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+    HWND gone = CreateWindowExW(0, L"ZemBrowserTestParent", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
     DestroyWindow(gone);
     for (bool create : {false, true}) {
         CBrowserView lonely;

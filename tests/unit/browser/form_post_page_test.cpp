@@ -11,7 +11,9 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
@@ -22,7 +24,8 @@ TEST(FormPostPage, BodySplitsIntoDecodedPairs) {
     } cases[] = {
         {"a=1&b=2", {{"a", "1"}, {"b", "2"}}},
         {"user=a%2Bb+c%26d&empty=", {{"user", "a+b c&d"}, {"empty", ""}}},
-        {std::string("n=%00&raw=x\0y", 13), {{"n", std::string(1, '\0')}, {"raw", std::string("x\0y", 3)}}},
+        {std::string("n=%00&raw=x\0y", 13),
+         {{"n", std::string(1, '\0')}, {"raw", std::string("x\0y", 3)}}},
         {"flag&&k=v=w&", {{"flag", ""}, {"k", "v=w"}}},
         {"bad=%zz%4&t=%e6%b8%b8", {{"bad", "%zz%4"}, {"t", "\xE6\xB8\xB8"}}},
     };

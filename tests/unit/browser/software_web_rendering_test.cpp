@@ -60,15 +60,18 @@ std::string RunChoice(const std::vector<std::pair<const char*, const char*>>& en
         ZemChooseSoftwareWebRendering();
         void* egl = dlopen("libEGL.so.1", RTLD_NOW);
         using GetDisplay = void* (*)(void*);
-        auto getDisplay = egl != nullptr ? reinterpret_cast<GetDisplay>(dlsym(egl, "eglGetDisplay")) : nullptr;
+        auto getDisplay =
+            egl != nullptr ? reinterpret_cast<GetDisplay>(dlsym(egl, "eglGetDisplay")) : nullptr;
         if (getDisplay != nullptr) getDisplay(nullptr);
         std::string children;
         for (const std::string& e : ZemChildEnvironment()) {
-            if (e.rfind("WEBKIT_DISABLE_DMABUF_RENDERER=", 0) == 0 || e.rfind("__EGL_VENDOR_LIBRARY_FILENAMES=", 0) == 0) {
+            if (e.rfind("WEBKIT_DISABLE_DMABUF_RENDERER=", 0) == 0 ||
+                e.rfind("__EGL_VENDOR_LIBRARY_FILENAMES=", 0) == 0) {
                 children += " " + e;
             }
         }
-        const std::string out = "restart: " + restart + "\nbuffer sharing off: " + Get("WEBKIT_DISABLE_DMABUF_RENDERER") +
+        const std::string out = "restart: " + restart +
+                                "\nbuffer sharing off: " + Get("WEBKIT_DISABLE_DMABUF_RENDERER") +
                                 "\ndriver list: " + Get("__EGL_VENDOR_LIBRARY_FILENAMES") +
                                 "\ndriver loaded: " + (Mapped("libEGL_mesa") ? "yes" : "no") +
                                 "\nchildren get:" + children + "\n";
@@ -79,15 +82,18 @@ std::string RunChoice(const std::vector<std::pair<const char*, const char*>>& en
     close(fds[1]);
     std::string out;
     char buffer[512];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<size_t>(n));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     return out;
 }
 
-TEST(SoftwareWebRendering, NoGlDriverLoadsInTheLauncherOnXWhileThePlayersEnvironmentReachesItsChildren) {
-    if (!std::filesystem::exists(kMesaVendor)) GTEST_SKIP() << "needs the software GL driver's vendor file";
+TEST(SoftwareWebRendering,
+     NoGlDriverLoadsInTheLauncherOnXWhileThePlayersEnvironmentReachesItsChildren) {
+    if (!std::filesystem::exists(kMesaVendor))
+        GTEST_SKIP() << "needs the software GL driver's vendor file";
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, const char*>> env;
@@ -95,36 +101,45 @@ TEST(SoftwareWebRendering, NoGlDriverLoadsInTheLauncherOnXWhileThePlayersEnviron
     } cases[] = {
         {"nothing set",
          {},
-         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren get:\n"},
+         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren "
+         "get:\n"},
         {"the player names the drivers",
          {{"__EGL_VENDOR_LIBRARY_FILENAMES", kMesaVendor}},
          std::string("restart: yes\nbuffer sharing off: 1\ndriver list: ") + kMesaVendor +
-             "\ndriver loaded: no\nchildren get: __EGL_VENDOR_LIBRARY_FILENAMES=" + kMesaVendor + "\n"},
+             "\ndriver loaded: no\nchildren get: __EGL_VENDOR_LIBRARY_FILENAMES=" + kMesaVendor +
+             "\n"},
         {"the player turned buffer sharing off",
          {{"WEBKIT_DISABLE_DMABUF_RENDERER", "1"}},
-         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren get: WEBKIT_DISABLE_DMABUF_RENDERER=1\n"},
+         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren "
+         "get: WEBKIT_DISABLE_DMABUF_RENDERER=1\n"},
         // Showing the page's GPU buffers needs GL in this process.
         {"the player turned buffer sharing on",
          {{"WEBKIT_DISABLE_DMABUF_RENDERER", "0"}},
-         "restart: no\nbuffer sharing off: 0\ndriver list: (unset)\ndriver loaded: yes\nchildren get: WEBKIT_DISABLE_DMABUF_RENDERER=0\n"},
+         "restart: no\nbuffer sharing off: 0\ndriver list: (unset)\ndriver loaded: yes\nchildren "
+         "get: WEBKIT_DISABLE_DMABUF_RENDERER=0\n"},
         // Without an X display the toolkit shows the windows through Wayland, where the
         // engine may want GL.
         {"a Wayland session without X",
          {{"WAYLAND_DISPLAY", "wayland-0"}},
-         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren get:\n"},
+         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren "
+         "get:\n"},
         // With Xwayland the launcher's windows go through X.
         {"a Wayland session with Xwayland",
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
-         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren get:\n"},
+         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren "
+         "get:\n"},
         {"a Wayland session, X asked for",
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"GDK_BACKEND", "x11"}},
-         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren get:\n"},
+         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren "
+         "get:\n"},
         {"Wayland asked for",
          {{"GDK_BACKEND", "wayland,x11"}, {"DISPLAY", ":0"}},
-         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren get:\n"},
+         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren "
+         "get:\n"},
         {"a Wayland session, the player turned buffer sharing off",
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"WEBKIT_DISABLE_DMABUF_RENDERER", "1"}},
-         "restart: no\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren get: WEBKIT_DISABLE_DMABUF_RENDERER=1\n"},
+         "restart: no\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren "
+         "get: WEBKIT_DISABLE_DMABUF_RENDERER=1\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, RunChoice(c.env)) << c.what;
 }

@@ -49,8 +49,8 @@ protected:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"ZemBrowserTestParent";
         if (!GetClassInfoExW(wc.hInstance, wc.lpszClassName, &wc)) RegisterClassExW(&wc);
-        parent = CreateWindowExW(0, L"ZemBrowserTestParent", L"form", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+        parent = CreateWindowExW(0, L"ZemBrowserTestParent", L"form", WS_POPUP, 0, 0, 400, 300,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(parent, nullptr);
     }
     void TearDown() override {

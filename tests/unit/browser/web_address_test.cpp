@@ -18,11 +18,13 @@ TEST(WebAddress, SplitsQueryAndFragmentApart) {
         const wchar_t* query;
         const wchar_t* fragment;
     } cases[] = {
-        {L"HTTP://h:81/p/q.html?a=1&b=2#f?x=1", L"http", L"h:81", L"/p/q.html?a=1&b=2", L"a=1&b=2", L"f?x=1"},
+        {L"HTTP://h:81/p/q.html?a=1&b=2#f?x=1", L"http", L"h:81", L"/p/q.html?a=1&b=2", L"a=1&b=2",
+         L"f?x=1"},
         {L"http://h/#wd_entergame=1", L"http", L"h", L"/", L"", L"wd_entergame=1"},
         {L"http://h?x#", L"http", L"h", L"?x", L"x", L""},
         {L"http://h\\evil/p", L"http", L"h", L"\\evil/p", L"", L""},
-        {L"data:text/html,<a>?wd_entergame=1", L"data", L"", L"text/html,<a>?wd_entergame=1", L"wd_entergame=1", L""},
+        {L"data:text/html,<a>?wd_entergame=1", L"data", L"", L"text/html,<a>?wd_entergame=1",
+         L"wd_entergame=1", L""},
         {L"/relative?q", L"", L"", L"/relative?q", L"q", L""},
     };
     for (const Case& c : cases) {
@@ -66,11 +68,17 @@ TEST(WebAddress, ScriptBlankAndEmptyAddressesStayInTheirDocument) {
         const wchar_t* address;
         bool inDocument;
     } cases[] = {
-        {L"javascript:void(0)", true}, {L"JavaScript:alert(1)", true}, {L"about:blank", true},
-        {L"ABOUT:BLANK#x", true},      {L"", true},                    {L"http://h/javascript:x", false},
-        {L"about:config", false},      {L"http://h/p.html", false},
+        {L"javascript:void(0)", true},
+        {L"JavaScript:alert(1)", true},
+        {L"about:blank", true},
+        {L"ABOUT:BLANK#x", true},
+        {L"", true},
+        {L"http://h/javascript:x", false},
+        {L"about:config", false},
+        {L"http://h/p.html", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsInDocumentAddress(c.address), c.inDocument) << WideToUtf8(c.address);
+    for (const Case& c : cases)
+        EXPECT_EQ(IsInDocumentAddress(c.address), c.inDocument) << WideToUtf8(c.address);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace {
 struct CListener {
     explicit CListener(std::vector<std::string>* log, const char* name) : log(log), name(name) {}
     void OnWebNotify(UINT code, WPARAM wParam, LPARAM lParam) {
-        log->push_back(name + ":" + std::to_string(code) + "," + std::to_string(wParam) + "," + std::to_string(lParam));
+        log->push_back(name + ":" + std::to_string(code) + "," + std::to_string(wParam) + "," +
+                       std::to_string(lParam));
     }
     std::vector<std::string>* log;
     std::string name;
@@ -28,7 +29,8 @@ TEST(WebNotify, DeliversToEverySubscriptionInOrder) {
 
     source.Fire(WN_TITLE_CHANGE, 3, -5);
     source.Fire(WN_NAVIGATE_BLOCKED, 0, 7);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:9,3,-5", "b:9,3,-5", "a:9,3,-5", "a:10,0,7", "b:10,0,7", "a:10,0,7"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:9,3,-5", "b:9,3,-5", "a:9,3,-5", "a:10,0,7",
+                                             "b:10,0,7", "a:10,0,7"}));
 
     // The returned handler is the subscription itself.
     log.clear();

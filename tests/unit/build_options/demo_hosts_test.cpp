@@ -24,16 +24,18 @@ protected:
 
     // Configures the options project in the tree; env is put before the command.
     bool Configure(const std::string& args, const std::string& env = "env -u ZEM_DEMO_PORT") {
-        const std::string command = env + " '" ZEM_CMAKE_COMMAND "' -S '" ZEM_SOURCE_DIR
-                                    "/tests/fixtures/demo-hosts' -B '" + tree_.string() +
-                                    "' -DZEM_SOURCE_DIR='" ZEM_SOURCE_DIR "' " + args + " >/dev/null 2>&1";
+        const std::string command =
+            env +
+            " '" ZEM_CMAKE_COMMAND "' -S '" ZEM_SOURCE_DIR "/tests/fixtures/demo-hosts' -B '" +
+            tree_.string() + "' -DZEM_SOURCE_DIR='" ZEM_SOURCE_DIR "' " + args + " >/dev/null 2>&1";
         return std::system(command.c_str()) == 0;
     }
     std::string Cached(const std::string& name) {
         std::ifstream in(tree_ / "CMakeCache.txt");
         for (std::string line; std::getline(in, line);) {
             const std::size_t colon = line.find(':'), equals = line.find('=');
-            if (colon != std::string::npos && equals != std::string::npos && line.substr(0, colon) == name)
+            if (colon != std::string::npos && equals != std::string::npos &&
+                line.substr(0, colon) == name)
                 return line.substr(equals + 1);
         }
         return "<unset>";

@@ -26,7 +26,8 @@ void CheckArt(CVelForm& form, const char* name, int& count) {
     for (CVelBaseControl* control : form.Controls()) {
         const RECT r = control->GetRect();
         const int width = r.right - r.left, height = r.bottom - r.top;
-        const std::string where = std::string(name) + " control at " + std::to_string(r.left) + "," + std::to_string(r.top);
+        const std::string where = std::string(name) + " control at " + std::to_string(r.left) +
+                                  "," + std::to_string(r.top);
         if (auto* button = dynamic_cast<CVelButton*>(control)) {
             for (ButtonState state : {Normal, Hover, Pressed}) {
                 button->SetState(state);
@@ -35,14 +36,16 @@ void CheckArt(CVelForm& form, const char* name, int& count) {
                 ++count;
                 EXPECT_EQ(height, size.cy) << where;
                 if (button->m_nSliceWidth > 0)
-                    EXPECT_LT(2 * button->m_nSliceWidth, size.cx) << where << ": no room for both caps";
+                    EXPECT_LT(2 * button->m_nSliceWidth, size.cx)
+                        << where << ": no room for both caps";
                 else
                     EXPECT_EQ(width, size.cx) << where;
             }
             button->SetState(Normal);
         } else if (auto* image = dynamic_cast<CVelImage*>(control)) {
             // Images are stretched over their rectangle: the bitmap must be there.
-            if (image->GetBitmap() == nullptr && image->m_nImageWidth == 0) continue;  // drawn otherwise
+            if (image->GetBitmap() == nullptr && image->m_nImageWidth == 0)
+                continue;  // drawn otherwise
             EXPECT_GT(BitmapSize(image->GetBitmap()).cx, 0) << where << ": the bitmap is missing";
             ++count;
         }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/global_module.h"
-#include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
-#include "forms/messages.h"
 #include "forms/form_back.h"
+#include "forms/messages.h"
 #include "tests/common/skin_geometry.h"
+#include "tests/unit/app/test_launcher_module.h"
 #include "tests/unit/platform/test_desktop.h"
 
 namespace {
@@ -36,7 +36,9 @@ protected:
         GetWindowRect(hwnd, &r);
         return r;
     }
-    static DWORD ExStyle(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)); }
+    static DWORD ExStyle(HWND hwnd) {
+        return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
+    }
     CGlobalModule global;
     RECT work = {};
 };
@@ -46,7 +48,8 @@ TEST_F(FormBackTest, InitMakesALayeredCaptionlessWindowAtTheScreenOrigin) {
     HWND back = global.FormBack().GetHwnd();
     const DWORD style = static_cast<DWORD>(GetWindowLongW(back, GWL_STYLE));
     EXPECT_EQ(0u, style & (WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX));
-    EXPECT_EQ(static_cast<DWORD>(WS_SYSMENU | WS_MINIMIZEBOX), style & (WS_SYSMENU | WS_MINIMIZEBOX));
+    EXPECT_EQ(static_cast<DWORD>(WS_SYSMENU | WS_MINIMIZEBOX),
+              style & (WS_SYSMENU | WS_MINIMIZEBOX));
     EXPECT_TRUE((ExStyle(back) & WS_EX_LAYERED) != 0);
     EXPECT_EQ(0u, ExStyle(back) & WS_EX_TOPMOST);
     const RECT r = WindowRect(back);

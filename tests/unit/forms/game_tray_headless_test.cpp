@@ -6,14 +6,14 @@
 #include <filesystem>
 
 #include "app/global_module.h"
-#include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
-#include "forms/messages.h"
 #include "browser/engine_choice.h"
 #include "browser/engine_scripted.h"
 #include "forms/autorun.h"
+#include "forms/messages.h"
 #include "platform/posix/headless/headless_driver.h"
 #include "res/resource.h"
+#include "tests/unit/app/test_launcher_module.h"
 
 namespace {
 

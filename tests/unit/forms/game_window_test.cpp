@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/global_module.h"
-#include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
-#include "forms/messages.h"
 #include "browser/engine_choice.h"
+#include "forms/messages.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"
+#include "tests/unit/app/test_launcher_module.h"
 #include "tests/unit/platform/test_desktop.h"
 
 namespace {
@@ -69,7 +69,8 @@ TEST_F(GameWindowTest, TheStripReadsRightToLeftAndThePageFillsTheRest) {
     };
     for (const Case& c : cases) {
         const RECT r = c.control->GetRect();
-        SCOPED_TRACE(testing::Message() << r.left << "," << r.top << "," << r.right << "," << r.bottom);
+        SCOPED_TRACE(testing::Message()
+                     << r.left << "," << r.top << "," << r.right << "," << r.bottom);
         EXPECT_EQ(c.rect.left, r.left);
         EXPECT_EQ(c.rect.top, r.top);
         EXPECT_EQ(c.rect.right, r.right);

@@ -8,23 +8,25 @@
 #include <string>
 
 #include "app/global_module.h"
-#include "forms/messages.h"
-#include "tests/unit/app/test_launcher_module.h"
 #include "app/launcher_main.h"
 #include "browser/engine_choice.h"
 #include "browser/engine_scripted.h"
 #include "forms/form_back.h"
+#include "forms/messages.h"
+#include "launcher_forms_fixture.h"
+#include "platform/text/utf8_codec.h"
 #include "settings/data_dir.h"
 #include "settings/endpoints.h"
 #include "settings/ini_store.h"
-#include "launcher_forms_fixture.h"
 #include "tests/common/skin_geometry.h"
+#include "tests/unit/app/test_launcher_module.h"
 #include "tests/unit/platform/test_desktop.h"
-#include "platform/text/utf8_codec.h"
 
 namespace {
 
-std::wstring Web(const std::wstring& host, const std::wstring& path) { return L"http://" + host + path; }
+std::wstring Web(const std::wstring& host, const std::wstring& path) {
+    return L"http://" + host + path;
+}
 
 // The stored failing address as the settings file holds it (reading it through the store
 // would cut it to the store's read buffer).
@@ -50,7 +52,8 @@ protected:
     // A QQ click from a fresh start (the backdrop is the active window) with that TopMost
     // setting: the QQ window is visible and is what the player sees at its strip and page.
     void CheckQQWindowOnTop(int topMost) {
-        global.SettingsForTesting().m_nTopMost = topMost;  // the pair takes the band of the setting when shown
+        global.SettingsForTesting().m_nTopMost =
+            topMost;  // the pair takes the band of the setting when shown
         ShowLoginPage();
         page->OpenNewWindow(Web(kQQConnectHost, L"/qqconn/oauth/redirect_to_login.php?state=1"));
         Pump();
@@ -58,13 +61,15 @@ protected:
         HWND qqWindow = global.CurrentQQLogin()->GetHwnd();
         EXPECT_TRUE(IsWindowVisible(qqWindow));
         const RECT r = WindowRect(qqWindow);
-        for (POINT p : {POINT{r.left + 100, r.top + 10}, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}}) {
+        for (POINT p : {POINT{r.left + 100, r.top + 10},
+                        POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}}) {
             HWND hit = WindowFromPoint(p);
             EXPECT_TRUE(hit == qqWindow || IsChild(qqWindow, hit))
-                << p.x << "," << p.y << ": " << (hit == global.FormLogin().GetHwnd() ? "login"
-                                                 : hit == global.FormBack().GetHwnd() ? "backdrop"
-                                                 : IsChild(global.FormLogin().GetHwnd(), hit) ? "login page"
-                                                                                              : "other");
+                << p.x << "," << p.y << ": "
+                << (hit == global.FormLogin().GetHwnd()          ? "login"
+                    : hit == global.FormBack().GetHwnd()         ? "backdrop"
+                    : IsChild(global.FormLogin().GetHwnd(), hit) ? "login page"
+                                                                 : "other");
         }
     }
 };
@@ -78,7 +83,8 @@ TEST_F(LauncherFlowTest, TheFirstPagePlacesThePairCentredAndShowsTheBrowser) {
     EXPECT_TRUE(page->navigations[0].body.empty());
 
     ShowLoginPage();
-    const int x = skin::Centred(work.right, skin::kPairWidth), y = skin::Centred(work.bottom, skin::kPairHeight);
+    const int x = skin::Centred(work.right, skin::kPairWidth),
+              y = skin::Centred(work.bottom, skin::kPairHeight);
     EXPECT_EQ(x, WindowRect(login).left);
     EXPECT_EQ(y, WindowRect(login).top);
     EXPECT_EQ(x, WindowRect(back).left);
@@ -97,7 +103,8 @@ TEST_F(LauncherFlowTest, TheFirstPagePlacesThePairCentredAndShowsTheBrowser) {
 
 TEST_F(LauncherFlowTest, MarkersGiveUserAndServerAndTheStartSignalOpensTheGame) {
     ShowLoginPage();
-    const std::wstring start = Web(kPlatformWebHost, L"/zem/wd/start.html?wd_username=alice&wd_server=s1&wd_entergame=1");
+    const std::wstring start =
+        Web(kPlatformWebHost, L"/zem/wd/start.html?wd_username=alice&wd_server=s1&wd_entergame=1");
     EXPECT_TRUE(page->BeforeNavigate(CScriptedEngine::Top(), start));  // cancelled: the page stays
     EXPECT_EQ(L"alice&wd_server=s1&wd_entergame=1", global.UserName());
     EXPECT_EQ(L"s1", global.ServerId());
@@ -121,7 +128,8 @@ TEST_F(LauncherFlowTest, MarkersGiveUserAndServerAndTheStartSignalOpensTheGame) 
     EXPECT_EQ(start, gamePage->navigations.back().url);
 
     // While the game is open the login page's navigations leave the game's user and server.
-    EXPECT_FALSE(page->BeforeNavigate(CScriptedEngine::Top(), Web(kPlatformWebHost, L"/zem/wd/other.html")));
+    EXPECT_FALSE(
+        page->BeforeNavigate(CScriptedEngine::Top(), Web(kPlatformWebHost, L"/zem/wd/other.html")));
     EXPECT_EQ(L"s1", global.ServerId());
     EXPECT_EQ(L"alice&wd_server=s1&wd_entergame=1", global.UserName());
 }
@@ -136,7 +144,8 @@ TEST_F(LauncherFlowTest, TheReturnMarkerClosesTheGameAndBringsThePairBack) {
     CScriptedEngine* gamePage = ScriptedEngineOf(global.CurrentGame()->m_view);
     const size_t loginLoads = page->navigations.size();
 
-    EXPECT_FALSE(gamePage->BeforeNavigate(CScriptedEngine::Top(), Web(kPlatformWebHost, L"/b?wd_returnlogin=1")));
+    EXPECT_FALSE(gamePage->BeforeNavigate(CScriptedEngine::Top(),
+                                          Web(kPlatformWebHost, L"/b?wd_returnlogin=1")));
     Pump();
     EXPECT_FALSE(IsWindow(game));
     EXPECT_EQ(nullptr, global.CurrentGame());
@@ -165,7 +174,8 @@ TEST_F(LauncherFlowTest, AFailingFirstPageShowsTheErrorTextAndAClickOnItRetries)
     EXPECT_EQ(url, GetIniString(L"Error", L"ErrorUrl", L"", L""));
     // The pair is shown centred with its buttons and the error text; the page area stays
     // hidden so that the text can be seen.
-    const int x = skin::Centred(work.right, skin::kPairWidth), y = skin::Centred(work.bottom, skin::kPairHeight);
+    const int x = skin::Centred(work.right, skin::kPairWidth),
+              y = skin::Centred(work.bottom, skin::kPairHeight);
     for (HWND hwnd : {login, back}) {
         EXPECT_TRUE(IsWindowVisible(hwnd));
         EXPECT_EQ(x, WindowRect(hwnd).left);
@@ -248,7 +258,8 @@ TEST_F(LauncherFlowTest, TheUpgradesProgressReplacesThePageAndAClickOnItCancels)
     EXPECT_TRUE(IsWindowVisible(login));
 
     const RECT label = status.GetRect();
-    EXPECT_TRUE(global.FormLogin().OnLButtonUp(0, POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2}));
+    EXPECT_TRUE(global.FormLogin().OnLButtonUp(
+        0, POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2}));
     EXPECT_TRUE(global.UpgradeCancel()->load());
     EXPECT_EQ(std::wstring(kUpgradeCancellingText), status.GetText());
     // Blocks still arriving do not hide that the cancel is on its way.
@@ -266,7 +277,8 @@ TEST_F(LauncherFlowTest, TheUpgradesProgressReplacesThePageAndAClickOnItCancels)
 
 TEST_F(LauncherFlowTest, AFailingAddressIsStoredCutToABoundedLength) {
     const std::wstring base = global.GetLoginUrl() + L"&x=";
-    for (size_t length : {size_t{100}, kMaxStoredErrorUrl, kMaxStoredErrorUrl + 1, size_t{1200000}}) {
+    for (size_t length :
+         {size_t{100}, kMaxStoredErrorUrl, kMaxStoredErrorUrl + 1, size_t{1200000}}) {
         SCOPED_TRACE(length);
         std::wstring url = base;
         url.resize(length, L'a');

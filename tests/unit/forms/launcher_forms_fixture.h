@@ -10,8 +10,8 @@
 #include "browser/engine_choice.h"
 #include "browser/engine_scripted.h"
 #include "forms/form_back.h"
-#include "tests/unit/app/test_launcher_module.h"
 #include "tests/common/skin_geometry.h"
+#include "tests/unit/app/test_launcher_module.h"
 #include "tests/unit/platform/test_desktop.h"
 
 class CLauncherFormsTest : public ::testing::Test {

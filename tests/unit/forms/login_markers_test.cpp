@@ -6,19 +6,21 @@
 #include <string>
 
 #include "app/global_module.h"
-#include "forms/messages.h"
 #include "browser/engine_choice.h"
 #include "browser/engine_scripted.h"
 #include "forms/form_back.h"
+#include "forms/messages.h"
 #include "launcher_forms_fixture.h"
+#include "platform/text/utf8_codec.h"
 #include "settings/endpoints.h"
 #include "tests/unit/app/test_launcher_module.h"
 #include "tests/unit/platform/test_desktop.h"
-#include "platform/text/utf8_codec.h"
 
 namespace {
 
-std::wstring Web(const std::wstring& host, const std::wstring& rest) { return L"http://" + host + rest; }
+std::wstring Web(const std::wstring& host, const std::wstring& rest) {
+    return L"http://" + host + rest;
+}
 
 class LoginMarkersTest : public CLauncherFormsTest {
 protected:
@@ -45,13 +47,17 @@ TEST_F(LoginMarkersTest, OnlyThePagesOwnQueryCarriesUserServerAndTheStartSignal)
         const wchar_t* server;  // the server id afterwards ("kept" when it was kept)
         bool starts;            // cancelled, game address recorded, start posted
     } cases[] = {
-        {false, Web(host, L"/s?wd_username=al&wd_server=s1&wd_entergame=1"), L"al&wd_server=s1&wd_entergame=1", L"s1", true},
+        {false, Web(host, L"/s?wd_username=al&wd_server=s1&wd_entergame=1"),
+         L"al&wd_server=s1&wd_entergame=1", L"s1", true},
         {false, L"https://" + host + L"/s?wd_server=s2&wd_entergame=1", L"before", L"s2", true},
-        {false, Web(host, L"/s?wd_username=al&wd_entergame=1#top"), L"al&wd_entergame=1", L"", true},
+        {false, Web(host, L"/s?wd_username=al&wd_entergame=1#top"), L"al&wd_entergame=1", L"",
+         true},
         // A frame inside the login page may be anyone's.
-        {true, Web(L"ads.example", L"/s?wd_username=eve&wd_server=s9&wd_entergame=1"), L"before", L"kept", false},
+        {true, Web(L"ads.example", L"/s?wd_username=eve&wd_server=s9&wd_entergame=1"), L"before",
+         L"kept", false},
         // The server never sees the fragment; neither does the launcher.
-        {false, Web(host, L"/s#wd_username=eve&wd_server=s9&wd_entergame=1"), L"before", L"", false},
+        {false, Web(host, L"/s#wd_username=eve&wd_server=s9&wd_entergame=1"), L"before", L"",
+         false},
         // Only web addresses start the game.
         {false, L"data:text/html,x?wd_server=s9&wd_entergame=1", L"before", L"", false},
         {false, L"file:///tmp/x.html?wd_server=s9&wd_entergame=1", L"before", L"", false},
@@ -60,7 +66,8 @@ TEST_F(LoginMarkersTest, OnlyThePagesOwnQueryCarriesUserServerAndTheStartSignal)
         SCOPED_TRACE(WideToUtf8(c.address) + (c.frame ? " in a frame" : ""));
         global.NotePlayer(L"before", L"kept");
         global.OpenGame(L"");  // no start address yet
-        const bool cancelled = page->BeforeNavigate(c.frame ? CScriptedEngine::Frame(1) : CScriptedEngine::Top(), c.address);
+        const bool cancelled = page->BeforeNavigate(
+            c.frame ? CScriptedEngine::Frame(1) : CScriptedEngine::Top(), c.address);
         EXPECT_EQ(c.user, global.UserName());
         EXPECT_EQ(c.server, global.ServerId());
         EXPECT_EQ(c.starts, cancelled);
@@ -80,9 +87,9 @@ TEST_F(LoginMarkersTest, OnlyTheCompletionPageItselfHandsTheLoginBack) {
     const size_t loginLoads = page->navigations.size();
     const std::wstring completion = Web(kAccountHost, L"/login?go");
 
-    for (const std::wstring& quoting : {Web(L"evil.example", L"/x?next=" + completion),
-                                        Web(L"evil.example", L"/x#" + completion),
-                                        L"https://" + std::wstring(kAccountHost) + L"/login?go"}) {
+    for (const std::wstring& quoting :
+         {Web(L"evil.example", L"/x?next=" + completion), Web(L"evil.example", L"/x#" + completion),
+          L"https://" + std::wstring(kAccountHost) + L"/login?go"}) {
         SCOPED_TRACE(WideToUtf8(quoting));
         qqPage->BeforeNavigate(CScriptedEngine::Top(), quoting);
         Pump();

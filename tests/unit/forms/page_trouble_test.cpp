@@ -14,10 +14,13 @@
 
 namespace {
 
-std::wstring Web(const std::wstring& path) { return std::wstring(L"http://") + kPlatformWebHost + path; }
+std::wstring Web(const std::wstring& path) {
+    return std::wstring(L"http://") + kPlatformWebHost + path;
+}
 
 std::wstring StartAddress(const std::wstring& user, const std::wstring& server) {
-    return Web(L"/zem/wd/start.html?wd_username=" + user + L"&wd_server=" + server + L"&wd_entergame=1");
+    return Web(L"/zem/wd/start.html?wd_username=" + user + L"&wd_server=" + server +
+               L"&wd_entergame=1");
 }
 
 class PageTroubleTest : public CLauncherFormsTest {
@@ -192,7 +195,8 @@ TEST_F(PageTroubleTest, AnEndedGamePageReloadsOnceThenAsksThePlayer) {
 // page opens its window either way.
 TEST_F(PageTroubleTest, OnlyBlockedAddressesThePlayerAskedForLeaveTheLoginWindow) {
     ShowLoginPage();
-    page->OpenNewWindow(std::wstring(L"http://") + kQQConnectHost + L"/qqconn/oauth/redirect_to_login.php?state=1");
+    page->OpenNewWindow(std::wstring(L"http://") + kQQConnectHost +
+                        L"/qqconn/oauth/redirect_to_login.php?state=1");
     Pump();
     EXPECT_NE(nullptr, global.CurrentQQLogin());
     EXPECT_FALSE(global.FormLogin().m_view.userGesture);

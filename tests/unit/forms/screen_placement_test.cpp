@@ -37,32 +37,37 @@ const ScreenCase kScreens[] = {
     {"1600x900RightPanel", {{{0, 0, 1600, 900}, {0, 0, 1536, 900}, true}}, {500, 300}, 0},
     // The primary monitor on the right at the origin, the other at negative x.
     {"PrimaryRightPointerLeft",
-     {{{0, 0, 1600, 900}, {0, 0, 1600, 860}, true}, {{-1600, 0, 0, 900}, {-1600, 0, 0, 900}, false}},
+     {{{0, 0, 1600, 900}, {0, 0, 1600, 860}, true},
+      {{-1600, 0, 0, 900}, {-1600, 0, 0, 900}, false}},
      {-800, 400},
      1},
     {"PrimaryRightPointerRight",
-     {{{0, 0, 1600, 900}, {0, 0, 1600, 860}, true}, {{-1600, 0, 0, 900}, {-1600, 0, 0, 900}, false}},
+     {{{0, 0, 1600, 900}, {0, 0, 1600, 860}, true},
+      {{-1600, 0, 0, 900}, {-1600, 0, 0, 900}, false}},
      {900, 400},
      0},
     // The primary monitor on the right, not at the origin, with a top panel.
     {"PrimaryNotAtOrigin",
-     {{{0, 0, 1600, 900}, {0, 0, 1600, 900}, false}, {{1600, 0, 3200, 900}, {1600, 30, 3200, 900}, true}},
+     {{{0, 0, 1600, 900}, {0, 0, 1600, 900}, false},
+      {{1600, 0, 3200, 900}, {1600, 30, 3200, 900}, true}},
      {2400, 500},
      1},
     // The pointer below the shorter monitor, on no monitor at all: the primary one.
     {"PointerOffEveryMonitor",
-     {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}, {{1920, 0, 3200, 720}, {1920, 0, 3200, 720}, false}},
+     {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true},
+      {{1920, 0, 3200, 720}, {1920, 0, 3200, 720}, false}},
      {2500, 900},
      0},
 };
 
 bool Inside(const RECT& inner, const RECT& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
 std::string Text(const RECT& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
 }
 
 RECT Offset(RECT r, const RECT& by) {
@@ -70,7 +75,8 @@ RECT Offset(RECT r, const RECT& by) {
     return r;
 }
 
-class ScreenPlacementTest : public CLauncherFormsTest, public ::testing::WithParamInterface<ScreenCase> {
+class ScreenPlacementTest : public CLauncherFormsTest,
+                            public ::testing::WithParamInterface<ScreenCase> {
 protected:
     void SetUp() override {
         CLauncherFormsTest::SetUp();
@@ -95,12 +101,14 @@ protected:
     void ExpectPlaced(HWND hwnd, const RECT& close) {
         const RECT r = WindowRect(hwnd);
         SCOPED_TRACE(Text(r) + " in " + Text(work));
-        const bool fits = r.right - r.left <= work.right - work.left && r.bottom - r.top <= work.bottom - work.top;
+        const bool fits = r.right - r.left <= work.right - work.left &&
+                          r.bottom - r.top <= work.bottom - work.top;
         if (fits) {
             EXPECT_TRUE(Inside(r, work));
         } else {
             EXPECT_GE(r.top, work.top);
-            EXPECT_TRUE(Inside(Offset(close, r), work)) << "close button " << Text(Offset(close, r));
+            EXPECT_TRUE(Inside(Offset(close, r), work))
+                << "close button " << Text(Offset(close, r));
         }
         // The close button is what the player sees there, not another window.
         const RECT c = Offset(close, r);
@@ -128,12 +136,14 @@ TEST_P(ScreenPlacementTest, EveryWindowOpensInsideTheWorkAreaOfOneMonitor) {
         }
     }
 
-    page->OpenNewWindow(L"http://" + std::wstring(kQQConnectHost) + L"/qqconn/oauth/redirect_to_login.php?state=1");
+    page->OpenNewWindow(L"http://" + std::wstring(kQQConnectHost) +
+                        L"/qqconn/oauth/redirect_to_login.php?state=1");
     Pump();
     ASSERT_NE(nullptr, global.CurrentQQLogin());
     {
         SCOPED_TRACE("QQ window");
-        ExpectPlaced(global.CurrentQQLogin()->GetHwnd(), global.CurrentQQLogin()->m_btnClose.GetRect());
+        ExpectPlaced(global.CurrentQQLogin()->GetHwnd(),
+                     global.CurrentQQLogin()->m_btnClose.GetRect());
     }
     DestroyWindow(global.CurrentQQLogin()->GetHwnd());
     Pump();
@@ -162,13 +172,16 @@ TEST_P(ScreenPlacementTest, EveryWindowOpensInsideTheWorkAreaOfOneMonitor) {
         if (m.work.left == work.left && m.work.top == work.top) continue;
         SCOPED_TRACE("game window moved to " + Text(m.rect));
         ASSERT_TRUE(game.Restore());
-        SetWindowPos(hwnd, nullptr, m.work.left + 10, m.work.top + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(hwnd, nullptr, m.work.left + 10, m.work.top + 10, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
         ASSERT_TRUE(game.Maximize());
         EXPECT_EQ(Text(m.work), Text(WindowRect(hwnd)));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenPlacementTest, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

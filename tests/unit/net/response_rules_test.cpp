@@ -64,7 +64,8 @@ TEST(ResponseRules, RedirectTargets) {
     };
     for (const Case& c : cases) {
         std::wstring to;
-        ASSERT_TRUE(ResolveRedirect(c.from, c.location, to)) << std::string(c.location, c.location + wcslen(c.location));
+        ASSERT_TRUE(ResolveRedirect(c.from, c.location, to))
+            << std::string(c.location, c.location + wcslen(c.location));
         EXPECT_EQ(to, c.to);
     }
     std::wstring to;
@@ -94,11 +95,11 @@ TEST(ResponseRules, DownloadNames) {
         const wchar_t* name;
         bool safe;
     } cases[] = {
-        {L"app.ini", true},     {L"setup.exe", true}, {L"COM0", true},   {L"LPT10", true},
-        {L"nullify.txt", true}, {L"CONFIG", true},    {L"a.nul", true},  {L"NUL", false},
-        {L"nul", false},        {L"Nul.txt", false},  {L"CON", false},   {L"prn.log", false},
+        {L"app.ini", true},     {L"setup.exe", true}, {L"COM0", true},      {L"LPT10", true},
+        {L"nullify.txt", true}, {L"CONFIG", true},    {L"a.nul", true},     {L"NUL", false},
+        {L"nul", false},        {L"Nul.txt", false},  {L"CON", false},      {L"prn.log", false},
         {L"AUX", false},        {L"com1", false},     {L"COM9.bin", false}, {L"lpt1", false},
-        {L"LPT9.x.y", false},   {L"NUL .txt", false}, {L".", false},     {L"..", false},
+        {L"LPT9.x.y", false},   {L"NUL .txt", false}, {L".", false},        {L"..", false},
         {L"a/b", false},        {L"", false},
     };
     for (const Case& c : cases)
@@ -107,4 +108,4 @@ TEST(ResponseRules, DownloadNames) {
     EXPECT_TRUE(IsSafeDownloadName(L"", true));
 }
 
-} // namespace
+}  // namespace

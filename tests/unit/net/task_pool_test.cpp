@@ -26,8 +26,8 @@ using Clock = std::chrono::steady_clock;
 struct Journal {
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<int> started;  // kinds, in order
-    std::vector<int> finished; // kinds, in order
+    std::vector<int> started;   // kinds, in order
+    std::vector<int> finished;  // kinds, in order
     std::vector<int> results;
     std::vector<Clock::time_point> attempts;
     int running = 0;
@@ -87,8 +87,8 @@ TEST(TaskPool, TaskAddedToIdlePoolStartsAtOnce) {
     Journal journal;
     CTaskPool pool;
     ASSERT_TRUE(pool.Start());
-    EXPECT_TRUE(pool.Start()); // a started pool answers at once
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // both workers now wait
+    EXPECT_TRUE(pool.Start());                                    // a started pool answers at once
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // both workers now wait
     auto added = Clock::now();
     ASSERT_EQ(pool.AddTask(Task(journal, 1)), 1);
     ASSERT_TRUE(journal.WaitFor([&] { return journal.finished.size() == 1; }));
@@ -153,10 +153,10 @@ TEST(TaskPool, StopAllDuringRetryWaitEndsQuicklyWithoutFinishedAndDeletesTheFile
     task.targetPath = file;
     ASSERT_EQ(pool.AddTask(task), 1);
     ASSERT_TRUE(journal.WaitFor([&] { return journal.started.size() == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // inside the first wait
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // inside the first wait
     auto stopping = Clock::now();
     pool.StopAll();
-    EXPECT_LT(Clock::now() - stopping, std::chrono::seconds(1)); // 100 ms steps
+    EXPECT_LT(Clock::now() - stopping, std::chrono::seconds(1));  // 100 ms steps
     EXPECT_TRUE(journal.finished.empty());
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(file)));
     EXPECT_FALSE(pool.IsStarted());
@@ -196,12 +196,13 @@ void WaitForTheWorkersStop(std::uintptr_t userData, int, int event, int, std::ui
     CStopFlag* stop = CurrentWorkerStopFlag();
     watch->sawFlag = stop != nullptr;
     watch->entered = true;
-    for (int i = 0; stop && i < 100 && !stop->IsSet(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; stop && i < 100 && !stop->IsSet(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     watch->sawStop = stop && stop->IsSet();
 }
 
 TEST(TaskPool, CallbacksRunWithTheirWorkersStopFlag) {
-    EXPECT_EQ(CurrentWorkerStopFlag(), nullptr); // this thread is no worker
+    EXPECT_EQ(CurrentWorkerStopFlag(), nullptr);  // this thread is no worker
     StopWatch watch;
     CTaskPool pool;
     ASSERT_TRUE(pool.Start());
@@ -210,7 +211,7 @@ TEST(TaskPool, CallbacksRunWithTheirWorkersStopFlag) {
     task.callback = &WaitForTheWorkersStop;
     task.userData = reinterpret_cast<std::uintptr_t>(&watch);
     ASSERT_EQ(pool.AddTask(task), 1);
-    ASSERT_TRUE(zemtest::WaitUntil([&] { return watch.entered.load(); }, 10)); // the callback runs
+    ASSERT_TRUE(zemtest::WaitUntil([&] { return watch.entered.load(); }, 10));  // the callback runs
     auto stopping = Clock::now();
     pool.StopAll();
     // Far below the 5 s after which a worker is left running: the callback saw the stop.
@@ -222,12 +223,12 @@ TEST(TaskPool, CallbacksRunWithTheirWorkersStopFlag) {
 TEST(TaskPool, StopAllOnAPoolNeverStartedReturnsAtOnce) {
     CTaskPool pool;
     Journal journal;
-    ASSERT_EQ(pool.AddTask(Task(journal, 1)), 1); // queued, never run
+    ASSERT_EQ(pool.AddTask(Task(journal, 1)), 1);  // queued, never run
     auto start = Clock::now();
     pool.StopAll();
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_TRUE(journal.started.empty());
-    ASSERT_NE(pool.PopTask(), nullptr); // still queued: StopAll does not run or drop it
+    ASSERT_NE(pool.PopTask(), nullptr);  // still queued: StopAll does not run or drop it
 }
 
 TEST(TaskPool, QueuedBeforeStartRunsOnceStartedAndCopiesTheBody) {
@@ -239,7 +240,7 @@ TEST(TaskPool, QueuedBeforeStartRunsOnceStartedAndCopiesTheBody) {
     std::copy(form, form + sizeof(form), task.body.get());
     task.bodyLength = sizeof(form);
     ASSERT_EQ(pool.AddTask(task), 1);
-    task.body[0] = 'z'; // the caller's record stays its own
+    task.body[0] = 'z';  // the caller's record stays its own
     std::unique_ptr<DownloadTask> queued = pool.PopTask();
     ASSERT_NE(queued, nullptr);
     EXPECT_EQ(queued->bodyLength, 3u);
@@ -266,4 +267,4 @@ TEST(TaskPool, AddTaskFromCallbacksWhileStoppingIsSafe) {
     }
 }
 
-} // namespace
+}  // namespace

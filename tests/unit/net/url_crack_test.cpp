@@ -20,13 +20,14 @@ struct Case {
 
 TEST(CrackUrl, SplitsTheParts) {
     const Case cases[] = {
-        {L"http://example.com/quarne/zem/official/app.ini", UrlScheme::Http, L"example.com", 80, L"", L"",
-         L"/quarne/zem/official/app.ini"},
-        {L"http://127.0.0.1:8080/ps.gif?gid=1&e1=a%20b", UrlScheme::Http, L"127.0.0.1", 8080, L"", L"",
-         L"/ps.gif?gid=1&e1=a%20b"},
+        {L"http://example.com/quarne/zem/official/app.ini", UrlScheme::Http, L"example.com", 80,
+         L"", L"", L"/quarne/zem/official/app.ini"},
+        {L"http://127.0.0.1:8080/ps.gif?gid=1&e1=a%20b", UrlScheme::Http, L"127.0.0.1", 8080, L"",
+         L"", L"/ps.gif?gid=1&e1=a%20b"},
         {L"https://example.com/x", UrlScheme::Https, L"example.com", 443, L"", L"", L"/x"},
         {L"HTTP://Example.com:81/", UrlScheme::Http, L"Example.com", 81, L"", L"", L"/"},
-        {L"http://bob:secret@example.com/a", UrlScheme::Http, L"example.com", 80, L"bob", L"secret", L"/a"},
+        {L"http://bob:secret@example.com/a", UrlScheme::Http, L"example.com", 80, L"bob", L"secret",
+         L"/a"},
         {L"ftp://example.com/file", UrlScheme::Other, L"example.com", 21, L"", L"", L"/file"},
     };
     for (const Case& c : cases) {
@@ -57,4 +58,4 @@ TEST(CrackUrl, RefusesWhatCannotBeSplit) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -40,7 +40,8 @@ std::vector<unsigned char> Dib(int width, int height, int bpp, unsigned colors,
 TEST(DibDecode, IndexBeyondThePaletteReadsAsBlackInsteadOfPastTheData) {
     // The fuzzer's reproducer (its first byte picks the loader): one palette entry, index 0xFF.
     std::vector<unsigned char> input = FromHex(
-        "002800000001000000010000000100080000000000000000000000000000000000010000000000000010203000ff000000");
+        "002800000001000000010000000100080000000000000000000000000000000000010000000000000010203000"
+        "ff000000");
     DibPixels picture;
     ASSERT_TRUE(DecodeDib(input.data() + 1, input.size() - 1, &picture));
     ASSERT_EQ(picture.rows.size(), 1u);
@@ -49,7 +50,8 @@ TEST(DibDecode, IndexBeyondThePaletteReadsAsBlackInsteadOfPastTheData) {
 
 TEST(DibDecode, EightBitIndicesWithinThePaletteTakeItsColours) {
     // Two entries (blue, green, red order) and a bottom-up 2 x 2 picture.
-    const auto bytes = Dib(2, 2, 8, 2, {0x10, 0x20, 0x30, 0, 0xA0, 0xB0, 0xC0, 0}, {1, 0, 0, 0, 0, 1, 0, 0});
+    const auto bytes =
+        Dib(2, 2, 8, 2, {0x10, 0x20, 0x30, 0, 0xA0, 0xB0, 0xC0, 0}, {1, 0, 0, 0, 0, 1, 0, 0});
     DibPixels picture;
     ASSERT_TRUE(DecodeDib(bytes.data(), bytes.size(), &picture));
     ASSERT_EQ(picture.rows.size(), 4u);

@@ -104,7 +104,8 @@ TEST(Gdi, StretchBltPastThePictureLeavesEachRowsOwnPixels) {
         SCOPED_TRACE(y);
         EXPECT_EQ(dst.At(0, y) & 0xFFFFFF, 0x00ABCDEFu);
         EXPECT_EQ(dst.At(1, y) & 0xFFFFFF, 0x00ABCDEFu);
-        EXPECT_EQ(dst.At(2, y) & 0xFFFFFF, 0x00100000u * static_cast<uint32_t>(y + 1));  // past the picture
+        EXPECT_EQ(dst.At(2, y) & 0xFFFFFF,
+                  0x00100000u * static_cast<uint32_t>(y + 1));  // past the picture
         EXPECT_EQ(dst.At(3, y) & 0xFFFFFF, 0x00100000u * static_cast<uint32_t>(y + 1));
     }
 }

@@ -47,21 +47,26 @@ bool Same(const RECT& a, const RECT& b) {
 TEST(HeadlessDriver, MonitorsAreSettableAndFoundFromPointsAndWindows) {
     TestWindows t;
     const RECT primaryWork = {0, 30, 1600, 900}, leftWork = {-1280, 0, 0, 984};
-    CHeadlessDriver::SetMonitors({{RECT{0, 0, 1600, 900}, primaryWork, true}, {RECT{-1280, 0, 0, 1024}, leftWork, false}});
+    CHeadlessDriver::SetMonitors(
+        {{RECT{0, 0, 1600, 900}, primaryWork, true}, {RECT{-1280, 0, 0, 1024}, leftWork, false}});
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     EXPECT_TRUE(Same(primaryWork, work));
     EXPECT_EQ(1600, GetSystemMetrics(SM_CXSCREEN));
 
     DWORD flags = 0;
-    EXPECT_TRUE(Same(leftWork, WorkOf(MonitorFromPoint(POINT{-1, 1000}, MONITOR_DEFAULTTONULL), &flags)));
+    EXPECT_TRUE(
+        Same(leftWork, WorkOf(MonitorFromPoint(POINT{-1, 1000}, MONITOR_DEFAULTTONULL), &flags)));
     EXPECT_EQ(0u, flags);
-    EXPECT_TRUE(Same(primaryWork, WorkOf(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTONULL), &flags)));
+    EXPECT_TRUE(
+        Same(primaryWork, WorkOf(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTONULL), &flags)));
     EXPECT_EQ(static_cast<DWORD>(MONITORINFOF_PRIMARY), flags);
     // Below the primary one, nearer the left one's bottom edge than the primary's.
     EXPECT_EQ(nullptr, MonitorFromPoint(POINT{-10, 1100}, MONITOR_DEFAULTTONULL));
-    EXPECT_TRUE(Same(leftWork, WorkOf(MonitorFromPoint(POINT{-10, 1100}, MONITOR_DEFAULTTONEAREST))));
-    EXPECT_TRUE(Same(primaryWork, WorkOf(MonitorFromPoint(POINT{-10, 1100}, MONITOR_DEFAULTTOPRIMARY))));
+    EXPECT_TRUE(
+        Same(leftWork, WorkOf(MonitorFromPoint(POINT{-10, 1100}, MONITOR_DEFAULTTONEAREST))));
+    EXPECT_TRUE(
+        Same(primaryWork, WorkOf(MonitorFromPoint(POINT{-10, 1100}, MONITOR_DEFAULTTOPRIMARY))));
 
     // The monitor with the larger part of the window, also once it is minimised.
     HWND hwnd = t.Create(-300, 100, 400, 200);
@@ -84,7 +89,8 @@ TEST(HeadlessDriver, MonitorsAreSettableAndFoundFromPointsAndWindows) {
     // One monitor again once a single screen is set.
     CHeadlessDriver::SetScreen(1024, 768, RECT{0, 0, 1024, 728});
     EXPECT_EQ(nullptr, MonitorFromPoint(POINT{-10, 10}, MONITOR_DEFAULTTONULL));
-    EXPECT_TRUE(Same(RECT{0, 0, 1024, 728}, WorkOf(MonitorFromPoint(POINT{-10, 10}, MONITOR_DEFAULTTOPRIMARY))));
+    EXPECT_TRUE(Same(RECT{0, 0, 1024, 728},
+                     WorkOf(MonitorFromPoint(POINT{-10, 10}, MONITOR_DEFAULTTOPRIMARY))));
 }
 
 TEST(HeadlessDriver, ComposesColourKeyHolesAndPremultipliedAlpha) {
@@ -129,10 +135,10 @@ TEST(HeadlessDriver, ComposesColourKeyHolesAndPremultipliedAlpha) {
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
     CHeadlessDriver::PumpUntilIdle();
-    EXPECT_EQ(CHeadlessDriver::ScreenPixel(60, 10), RGB(0, 0, 255));   // hole shows the window below
-    EXPECT_EQ(CHeadlessDriver::ScreenPixel(80, 10), RGB(0, 255, 0));   // keyed window's own colour
+    EXPECT_EQ(CHeadlessDriver::ScreenPixel(60, 10), RGB(0, 0, 255));  // hole shows the window below
+    EXPECT_EQ(CHeadlessDriver::ScreenPixel(80, 10), RGB(0, 255, 0));  // keyed window's own colour
     EXPECT_EQ(CHeadlessDriver::ScreenPixel(120, 10), RGB(0, 255, 0));
-    EXPECT_EQ(CHeadlessDriver::ScreenPixel(160, 10), RGB(0, 0, 0));    // desktop
+    EXPECT_EQ(CHeadlessDriver::ScreenPixel(160, 10), RGB(0, 0, 0));  // desktop
     // 0x80 premultiplied white over blue 255: 128 + 255 * 127 / 255 = 255 blue, 128 red/green.
     EXPECT_EQ(CHeadlessDriver::ScreenPixel(10, 60), RGB(128, 128, 255));
     EXPECT_EQ(WindowFromPoint(POINT{60, 10}), below);
@@ -201,7 +207,7 @@ TEST(HeadlessDriver, SystemMoveCommandDragsTheWindowUntilRelease) {
     EXPECT_EQ(r.top, 150);
     EXPECT_EQ(t.Log({WM_MOVE}).size(), 2u);
     EXPECT_TRUE(t.Log({WM_LBUTTONUP}).empty());  // the move loop takes the release
-    CHeadlessDriver::MoveMouse(300, 300);  // no longer dragging
+    CHeadlessDriver::MoveMouse(300, 300);        // no longer dragging
     GetWindowRect(w, &r);
     EXPECT_EQ(r.left, 200);
 }
@@ -216,7 +222,8 @@ TEST(HeadlessDriver, SystemMoveFollowsEitherButtonFromWhereItWasPressed) {
     };
     for (Case c : {Case{CMouseButton::kLeft, false}, Case{CMouseButton::kLeft, true},
                    Case{CMouseButton::kRight, false}, Case{CMouseButton::kRight, true}}) {
-        SCOPED_TRACE(testing::Message() << "right " << (c.button == CMouseButton::kRight) << " early " << c.moveBeforeAnswer);
+        SCOPED_TRACE(testing::Message() << "right " << (c.button == CMouseButton::kRight)
+                                        << " early " << c.moveBeforeAnswer);
         TestWindows t;
         HWND w = t.Create(100, 100, 200, 100);
         t.hook = [](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* r) {
@@ -308,7 +315,12 @@ TEST(HeadlessDriver, TrackingAskedForAfterTheDisplaySaysThePointerLeftEndsAtOnce
         {"left to the desktop", [] { ZemInputPointerLeft(); }, a, 1},
         {"into the hosted widget", [&] { ZemInputPointerOver(child); }, a, 1},
         {"into the hosted widget, which asks", [&] { ZemInputPointerOver(child); }, child, 0},
-        {"moved back in", [] { ZemInputPointerLeft(); CHeadlessDriver::MoveMouse(130, 130); }, a, 0},
+        {"moved back in",
+         [] {
+             ZemInputPointerLeft();
+             CHeadlessDriver::MoveMouse(130, 130);
+         },
+         a, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -353,8 +365,12 @@ TEST(HeadlessDriver, KeysReachTheFocusWindowAndGetKeyStateFollowsTheQueue) {
 
 TEST(HeadlessDriver, ShellRequestsAreRecordedNotRun) {
     TestWindows t;
-    EXPECT_LE(reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, L"open", L"iexplore", L"http://x/", nullptr, SW_SHOW)), 32);
-    EXPECT_GT(reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, L"open", L"http://x/", nullptr, nullptr, SW_SHOW)), 32);
+    EXPECT_LE(reinterpret_cast<intptr_t>(
+                  ShellExecuteW(nullptr, L"open", L"iexplore", L"http://x/", nullptr, SW_SHOW)),
+              32);
+    EXPECT_GT(reinterpret_cast<intptr_t>(
+                  ShellExecuteW(nullptr, L"open", L"http://x/", nullptr, nullptr, SW_SHOW)),
+              32);
     auto opens = CHeadlessDriver::ShellOpens();
     ASSERT_EQ(opens.size(), 2u);
     EXPECT_EQ(opens[1], L"http://x/");

@@ -89,7 +89,8 @@ TEST(Input, SecondQuickClickIsADoubleClick) {
         EXPECT_EQ(m.hwnd, w);
         kinds.push_back(m.msg);
     }
-    EXPECT_EQ(kinds, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+    EXPECT_EQ(kinds,
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(LayeredSurface, APictureTakesTheSourcesPixelsFromItsOffsetAndNothingPastThe
         uint32_t (*expected)(uint32_t);
     } cases[] = {
         {ULW_ALPHA, 255, [](uint32_t p) { return p; }},  // copied as it is
-        {ULW_ALPHA, 0, [](uint32_t) { return 0u; }},      // scaled to nothing
+        {ULW_ALPHA, 0, [](uint32_t) { return 0u; }},     // scaled to nothing
         {ULW_OPAQUE, 255, [](uint32_t p) { return p | 0xFF000000u; }},
     };
     for (const Case& c : cases) {
@@ -94,7 +94,8 @@ TEST(LayeredSurface, APictureTakesTheSourcesPixelsFromItsOffsetAndNothingPastThe
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 4; ++x) {
                 const bool inside = x + 1 < 4 && y + 1 < 3;
-                EXPECT_EQ(inside ? c.expected(source(x + 1, y + 1)) : 0u, picture.At(x, y)) << c.flags << " " << x << "," << y;
+                EXPECT_EQ(inside ? c.expected(source(x + 1, y + 1)) : 0u, picture.At(x, y))
+                    << c.flags << " " << x << "," << y;
             }
         }
     }

@@ -24,14 +24,28 @@ struct Case {
 TEST(PendingMoves, EchoesAreNotMovesAndUnaskedPlacesAre) {
     const Case cases[] = {
         {"a fast drag answered late: every echo is ours",
-         {{'a', 1, 0, false}, {'a', 2, 0, false}, {'a', 3, 0, false}, {'c', 1, 0, false}, {'a', 4, 0, false}, {'c', 2, 0, false},
-          {'c', 3, 0, false}, {'c', 4, 0, false}},
+         {{'a', 1, 0, false},
+          {'a', 2, 0, false},
+          {'a', 3, 0, false},
+          {'c', 1, 0, false},
+          {'a', 4, 0, false},
+          {'c', 2, 0, false},
+          {'c', 3, 0, false},
+          {'c', 4, 0, false}},
          0},
         {"coalesced: the newest echo settles the older requests",
-         {{'a', 1, 0, false}, {'a', 2, 0, false}, {'a', 3, 0, false}, {'c', 3, 0, false}, {'c', 2, 0, true}},
+         {{'a', 1, 0, false},
+          {'a', 2, 0, false},
+          {'a', 3, 0, false},
+          {'c', 3, 0, false},
+          {'c', 2, 0, true}},
          0},
         {"the window manager moves the window between our moves",
-         {{'a', 10, 10, false}, {'c', 10, 10, false}, {'c', 50, 60, true}, {'a', 50, 60, false}, {'c', 50, 60, true}},
+         {{'a', 10, 10, false},
+          {'c', 10, 10, false},
+          {'c', 50, 60, true},
+          {'a', 50, 60, false},
+          {'c', 50, 60, true}},
          0},
         {"asking twice for the same place waits for one echo",
          {{'a', 5, 5, false}, {'a', 5, 5, false}, {'c', 5, 5, false}},
@@ -39,9 +53,7 @@ TEST(PendingMoves, EchoesAreNotMovesAndUnaskedPlacesAre) {
         {"going back to an earlier place is asked again",
          {{'a', 1, 1, false}, {'a', 2, 2, false}, {'a', 1, 1, false}, {'c', 2, 2, false}},
          1},
-        {"a report of where the window is without a request is outside",
-         {{'c', 7, 7, true}},
-         0},
+        {"a report of where the window is without a request is outside", {{'c', 7, 7, true}}, 0},
     };
     for (const Case& c : cases) {
         CPendingMoves moves;
@@ -51,7 +63,8 @@ TEST(PendingMoves, EchoesAreNotMovesAndUnaskedPlacesAre) {
             if (s.kind == 'a') {
                 moves.Asked(POINT{s.x, s.y});
             } else {
-                EXPECT_EQ(!moves.Confirmed(POINT{s.x, s.y}), s.outside) << c.name << ", step " << index;
+                EXPECT_EQ(!moves.Confirmed(POINT{s.x, s.y}), s.outside)
+                    << c.name << ", step " << index;
             }
         }
         EXPECT_EQ(moves.InFlight(), c.inFlightAtEnd) << c.name;

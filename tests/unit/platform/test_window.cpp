@@ -35,7 +35,8 @@ TestWindows::~TestWindows() {
     g_current = nullptr;
 }
 
-HWND TestWindows::Create(int x, int y, int width, int height, DWORD style, DWORD exStyle, HWND parent) {
+HWND TestWindows::Create(int x, int y, int width, int height, DWORD style, DWORD exStyle,
+                         HWND parent) {
     HWND h = CreateWindowExW(exStyle, kClass, L"test", style, x, y, width, height, parent, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
     if (h != nullptr) created_.push_back(h);
@@ -45,7 +46,8 @@ HWND TestWindows::Create(int x, int y, int width, int height, DWORD style, DWORD
 std::vector<LoggedMessage> TestWindows::Log(const std::vector<UINT>& kinds) const {
     std::vector<LoggedMessage> out;
     for (const LoggedMessage& m : log_) {
-        if (kinds.empty() || std::find(kinds.begin(), kinds.end(), m.msg) != kinds.end()) out.push_back(m);
+        if (kinds.empty() || std::find(kinds.begin(), kinds.end(), m.msg) != kinds.end())
+            out.push_back(m);
     }
     return out;
 }

@@ -47,7 +47,14 @@ int BoxArea(const CWindowShape& shape) {
     return area;
 }
 
-enum class Scene { kColourKey, kColourKeyWithChildren, kPicture, kNoPictureYet, kClickThrough, kNotLayered };
+enum class Scene {
+    kColourKey,
+    kColourKeyWithChildren,
+    kPicture,
+    kNoPictureYet,
+    kClickThrough,
+    kNotLayered
+};
 
 class WindowShapeScenes : public testing::TestWithParam<Scene> {};
 
@@ -57,7 +64,8 @@ TEST_P(WindowShapeScenes, SpansMatchThePixelTestAndAMoveCostsNoScan) {
     DWORD ex = scene == Scene::kNotLayered ? 0 : WS_EX_LAYERED;
     if (scene == Scene::kClickThrough) ex |= WS_EX_TRANSPARENT;
     HWND h = t.Create(100, 50, 90, 60, WS_POPUP, ex);
-    if (scene == Scene::kColourKey || scene == Scene::kColourKeyWithChildren || scene == Scene::kClickThrough) {
+    if (scene == Scene::kColourKey || scene == Scene::kColourKeyWithChildren ||
+        scene == Scene::kClickThrough) {
         ASSERT_TRUE(SetLayeredWindowAttributes(h, kKey, 0, LWA_COLORKEY));
     }
     if (scene == Scene::kColourKeyWithChildren) {
@@ -76,12 +84,14 @@ TEST_P(WindowShapeScenes, SpansMatchThePixelTestAndAMoveCostsNoScan) {
         void* bits = nullptr;
         HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         auto* px = static_cast<uint32_t*>(bits);
-        for (int i = 0; i < 90 * 60; ++i) px[i] = (i % 5 == 0 || (i / 90) % 9 == 0) ? 0 : 0x80404040u;
+        for (int i = 0; i < 90 * 60; ++i)
+            px[i] = (i % 5 == 0 || (i / 90) % 9 == 0) ? 0 : 0x80404040u;
         HGDIOBJ old = SelectObject(mem, dib);
         POINT from{0, 0};
         SIZE size{90, 60};
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        ASSERT_TRUE(UpdateLayeredWindow(h, screen, nullptr, &size, mem, &from, 0, &blend, ULW_ALPHA));
+        ASSERT_TRUE(
+            UpdateLayeredWindow(h, screen, nullptr, &size, mem, &from, 0, &blend, ULW_ALPHA));
         SelectObject(mem, old);
         DeleteObject(dib);
         DeleteDC(mem);
@@ -108,8 +118,9 @@ TEST_P(WindowShapeScenes, SpansMatchThePixelTestAndAMoveCostsNoScan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, WindowShapeScenes,
-                         testing::Values(Scene::kColourKey, Scene::kColourKeyWithChildren, Scene::kPicture,
-                                         Scene::kNoPictureYet, Scene::kClickThrough, Scene::kNotLayered));
+                         testing::Values(Scene::kColourKey, Scene::kColourKeyWithChildren,
+                                         Scene::kPicture, Scene::kNoPictureYet,
+                                         Scene::kClickThrough, Scene::kNotLayered));
 
 TEST(WindowShape, ChangedPixelsRescanTheirRowsAndAChangedKeyOrChildRescansAll) {
     TestWindows t;
@@ -149,10 +160,16 @@ TEST(WindowShape, ChangedPixelsRescanTheirRowsAndAChangedKeyOrChildRescansAll) {
         const char* what;
         std::function<void()> apply;
     } changes[] = {
-        {"child moved", [&] { SetWindowPos(child, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {"child moved",
+         [&] {
+             SetWindowPos(child, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
         {"child hidden", [&] { ShowWindow(child, SW_HIDE); }},
         {"key changed", [&] { SetLayeredWindowAttributes(h, RGB(1, 2, 3), 0, LWA_COLORKEY); }},
-        {"resized", [&] { SetWindowPos(h, nullptr, 0, 0, 70, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {"resized",
+         [&] {
+             SetWindowPos(h, nullptr, 0, 0, 70, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
     };
     for (const Change& c : changes) {
         c.apply();

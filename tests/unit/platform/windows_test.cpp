@@ -118,8 +118,10 @@ TEST(Windows, CreationSendsCreateSizeMoveAndAddsClipSiblings) {
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE)), 0x040A0000u);
     DWORD ex = static_cast<DWORD>(GetWindowLongW(w, GWL_EXSTYLE));
     EXPECT_EQ(ex, 0u);
-    SetWindowLongW(w, GWL_EXSTYLE, static_cast<LONG>((ex & ~0x181u) | WS_EX_LAYERED | WS_EX_TOOLWINDOW));
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(w, GWL_EXSTYLE)), static_cast<DWORD>(WS_EX_LAYERED | WS_EX_TOOLWINDOW));
+    SetWindowLongW(w, GWL_EXSTYLE,
+                   static_cast<LONG>((ex & ~0x181u) | WS_EX_LAYERED | WS_EX_TOOLWINDOW));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(w, GWL_EXSTYLE)),
+              static_cast<DWORD>(WS_EX_LAYERED | WS_EX_TOOLWINDOW));
     RECT client;
     GetClientRect(w, &client);
     EXPECT_EQ(client.right, 120);
@@ -158,9 +160,12 @@ TEST(Windows, ZOrderKeepsTheTopmostBandAboveAndNullInsertAfterRaises) {
     HWND low = t.Create(100, 100, 200, 200);
     HWND high = t.Create(100, 100, 200, 200);
     HWND pinned = t.Create(150, 150, 200, 200);
-    SetWindowPos(pinned, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    SetWindowPos(low, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    SetWindowPos(high, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(pinned, HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(low, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(high, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     TestWindows::PumpIdle();
     EXPECT_NE(GetWindowLongW(pinned, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     EXPECT_EQ(WindowFromPoint(POINT{200, 200}), pinned);  // above a later HWND_TOP

@@ -14,8 +14,8 @@ TEST(ScriptedPage, FindsTheLinkOfTheElementWithThatId) {
     const LinkCase cases[] = {
         {R"p(<a class="btn" id="back" href="/zem/wd/back.html?wd_returnlogin=1">x</a>)p", "back",
          "/zem/wd/back.html?wd_returnlogin=1"},
-        {R"p(<a class="btn" id="authorise" href="/login?go=qq&amp;user=qq_player">x</a>)p", "authorise",
-         "/login?go=qq&user=qq_player"},
+        {R"p(<a class="btn" id="authorise" href="/login?go=qq&amp;user=qq_player">x</a>)p",
+         "authorise", "/login?go=qq&user=qq_player"},
         // The id attribute comes after the href, and another element's id only starts the same.
         {R"p(<a id="backup" href="/no">a</a><a href="/yes" id="back">b</a>)p", "back", "/yes"},
         // A link that only runs a script, an element without a link, no such element.
@@ -46,7 +46,8 @@ TEST(ScriptedPage, ResolvesLinksAgainstThePageAddress) {
     } cases[] = {
         {L"http://127.0.0.1:8/zem/wd/start.html?a=1", L"/zem/wd/back.html?wd_returnlogin=1",
          L"http://127.0.0.1:8/zem/wd/back.html?wd_returnlogin=1"},
-        {L"http://127.0.0.1:8/zem/wd/index.html?x=/y/z", L"start.html", L"http://127.0.0.1:8/zem/wd/start.html"},
+        {L"http://127.0.0.1:8/zem/wd/index.html?x=/y/z", L"start.html",
+         L"http://127.0.0.1:8/zem/wd/start.html"},
         {L"http://127.0.0.1:8", L"/login", L"http://127.0.0.1:8/login"},
         {L"http://127.0.0.1:8/a", L"http://other/b", L"http://other/b"},
         {L"about:blank", L"/login", L""},

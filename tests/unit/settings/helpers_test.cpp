@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <chrono>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #include <cwctype>
 #include <set>
@@ -59,11 +59,19 @@ TEST(Helpers, ParseInt) {
         const wchar_t* text;
         int expected;
     } cases[] = {
-        {L" 42abc", 42},     {L"abc", 0},          {L"", 0},
-        {L"99999999999", 0}, {L"-17", -17},        {L"+8", 8},
-        {L"\t\n 3001", 3001}, {L"2147483647", 2147483647},
-        {L"-2147483648", -2147483647 - 1},        {L"2147483648", 0},
-        {L"- 5", 0},         {L"12 34", 12},       {L"007", 7},
+        {L" 42abc", 42},
+        {L"abc", 0},
+        {L"", 0},
+        {L"99999999999", 0},
+        {L"-17", -17},
+        {L"+8", 8},
+        {L"\t\n 3001", 3001},
+        {L"2147483647", 2147483647},
+        {L"-2147483648", -2147483647 - 1},
+        {L"2147483648", 0},
+        {L"- 5", 0},
+        {L"12 34", 12},
+        {L"007", 7},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseInt(c.text), c.expected) << c.text;
 }
@@ -95,11 +103,16 @@ TEST(Helpers, IsWebAddress) {
         const wchar_t* url;
         bool expected;
     } cases[] = {
-        {L"http://127.0.0.1/zem/", true}, {L"HTTPS://x.example/", true},
-        {L"HtTp://x", true},              {L"file:///etc/passwd", false},
-        {L"javascript:alert(1)", false},  {L"ftp://x", false},
-        {L"", false},                     {L"httpx://x", false},
-        {L"/usr/bin/xterm", false},       {L"-h http://x", false},
+        {L"http://127.0.0.1/zem/", true},
+        {L"HTTPS://x.example/", true},
+        {L"HtTp://x", true},
+        {L"file:///etc/passwd", false},
+        {L"javascript:alert(1)", false},
+        {L"ftp://x", false},
+        {L"", false},
+        {L"httpx://x", false},
+        {L"/usr/bin/xterm", false},
+        {L"-h http://x", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsWebAddress(c.url), c.expected) << c.url;
 }
@@ -168,12 +181,14 @@ TEST(Helpers, FormatLocalTime) {
 // time converts, and the local calendar formats them (the year holds in every time zone).
 TEST(Helpers, TimesAfter2038) {
     const std::int64_t july2040 = 2224756800;  // 2040-07-01T12:00:00Z
-    EXPECT_EQ(july2040, UnixSecondsFromFileTime((static_cast<std::uint64_t>(july2040) + 11644473600ULL) * 10000000ULL));
+    EXPECT_EQ(july2040, UnixSecondsFromFileTime(
+                            (static_cast<std::uint64_t>(july2040) + 11644473600ULL) * 10000000ULL));
     EXPECT_EQ(L"2040-07-01", FormatLocalTime(L"%Y-%m-%d", july2040));
     EXPECT_EQ(L"2106", FormatLocalTime(L"%Y", 4294967296LL + 86400 * 180));
     // The clock itself reads the same second as the C++ library's.
     const std::int64_t library = std::chrono::duration_cast<std::chrono::seconds>(
-                                     std::chrono::system_clock::now().time_since_epoch()).count();
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
     EXPECT_LE(std::llabs(CurrentUtcSeconds() - library), 5);
 }
 

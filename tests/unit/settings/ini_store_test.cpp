@@ -54,7 +54,8 @@ std::vector<Scenario> Scenarios() {
         {"missing section and key give the default",
          "[Common]\r\nRefer=abc\r\n",
          {},
-         {{L"Common", L"UID", L"<default>"}, {L"Install", L"Refer", L"<default>"},
+         {{L"Common", L"UID", L"<default>"},
+          {L"Install", L"Refer", L"<default>"},
           {L"Common", L"UID", L"", L""}},
          {{L"Common", L"TopMost", 0, 0}, {L"Common", L"TopMost", 42, 42}}},
         {"duplicate keys: the first one counts and is the one replaced",
@@ -75,7 +76,8 @@ std::vector<Scenario> Scenarios() {
         {"values with = and blanks",
          "[A]\nurl = http://h/p?a=1&b=2 \nsp=  two words  \n",
          {{L"A", L"w", L"a=b c"}},
-         {{L"A", L"url", L"http://h/p?a=1&b=2"}, {L"A", L"sp", L"two words"},
+         {{L"A", L"url", L"http://h/p?a=1&b=2"},
+          {L"A", L"sp", L"two words"},
           {L"A", L"w", L"a=b c"}},
          {}},
         {"a 300-character value is read back cut to 259",
@@ -100,17 +102,21 @@ std::vector<Scenario> Scenarios() {
          {}},
         {"LF file: writes keep the other keys",
          "[Common]\nRunCount=9\nRefer=r\n\n[Install]\nGUID=G\n",
-         {{L"Common", L"RunCount", L"10"}, {L"Install", L"InstallTime", L"2016-08-05 12:34:56"},
+         {{L"Common", L"RunCount", L"10"},
+          {L"Install", L"InstallTime", L"2016-08-05 12:34:56"},
           {L"Error", L"ErrorUrl", L"http://h/x"}},
-         {{L"Common", L"Refer", L"r"}, {L"Install", L"GUID", L"G"},
+         {{L"Common", L"Refer", L"r"},
+          {L"Install", L"GUID", L"G"},
           {L"Install", L"InstallTime", L"2016-08-05 12:34:56"},
           {L"Error", L"ErrorUrl", L"http://h/x"}},
          {{L"Common", L"RunCount", 10}}},
         {"CRLF file: writes keep the other keys",
          "[Common]\r\nRunCount=9\r\nRefer=r\r\n\r\n[Install]\r\nGUID=G\r\n",
-         {{L"Common", L"RunCount", L"10"}, {L"Install", L"InstallTime", L"2016-08-05 12:34:56"},
+         {{L"Common", L"RunCount", L"10"},
+          {L"Install", L"InstallTime", L"2016-08-05 12:34:56"},
           {L"Error", L"ErrorUrl", L"http://h/x"}},
-         {{L"Common", L"Refer", L"r"}, {L"Install", L"GUID", L"G"},
+         {{L"Common", L"Refer", L"r"},
+          {L"Install", L"GUID", L"G"},
           {L"Install", L"InstallTime", L"2016-08-05 12:34:56"},
           {L"Error", L"ErrorUrl", L"http://h/x"}},
          {{L"Common", L"RunCount", 10}}},
@@ -123,25 +129,26 @@ std::vector<Scenario> Scenarios() {
          "[N]\na=5abc\nb=abc\nc= -12\nd=\ne=+7\nf=\"8\"\ng=007\nh=2147483647\ni=12 34\n",
          {},
          {},
-         {{L"N", L"a", 5}, {L"N", L"b", 0}, {L"N", L"c", -12}, {L"N", L"d", -99},
-          {L"N", L"e", 7}, {L"N", L"f", 8}, {L"N", L"g", 7}, {L"N", L"h", 2147483647},
-          {L"N", L"i", 12}, {L"N", L"missing", -99}}},
-        {"an empty value is empty, not the default",
-         "[A]\nx=\n",
-         {},
-         {{L"A", L"x", L""}},
-         {}},
+         {{L"N", L"a", 5},
+          {L"N", L"b", 0},
+          {L"N", L"c", -12},
+          {L"N", L"d", -99},
+          {L"N", L"e", 7},
+          {L"N", L"f", 8},
+          {L"N", L"g", 7},
+          {L"N", L"h", 2147483647},
+          {L"N", L"i", 12},
+          {L"N", L"missing", -99}}},
+        {"an empty value is empty, not the default", "[A]\nx=\n", {}, {{L"A", L"x", L""}}, {}},
         {"enclosing quotes are dropped",
          "[A]\nq=\"quoted text\"\ns='single'\nhalf=\"open\nin=a\"b\"\n",
          {},
-         {{L"A", L"q", L"quoted text"}, {L"A", L"s", L"single"}, {L"A", L"half", L"\"open"},
+         {{L"A", L"q", L"quoted text"},
+          {L"A", L"s", L"single"},
+          {L"A", L"half", L"\"open"},
           {L"A", L"in", L"a\"b\""}},
          {}},
-        {"a default loses its trailing blanks",
-         "[A]\n",
-         {},
-         {{L"A", L"x", L"abc", L"abc  "}},
-         {}},
+        {"a default loses its trailing blanks", "[A]\n", {}, {{L"A", L"x", L"abc", L"abc  "}}, {}},
         {"a value with a line break stays one value",
          "[Common]\nRunCount=3\n",
          {{L"Error", L"ErrorUrl", L"http://h/a\r\n[Common]\r\nRunCount=99"}},
@@ -181,9 +188,10 @@ TEST(IniStore, ReadOnlyFileIsLeftAlone) {
     CTempDir dir;
     const std::wstring file = dir.File(L"test.ini");
     CTempDir::WriteBytes(file, "[Common]\r\nRunCount=4\r\n");
-    std::filesystem::permissions(file, std::filesystem::perms::owner_write |
-                                           std::filesystem::perms::group_write |
-                                           std::filesystem::perms::others_write,
+    std::filesystem::permissions(file,
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
 #ifdef _WIN32
     // Under Wine run as root the platform itself opens a read-only file for writing, and its
@@ -210,7 +218,8 @@ TEST(IniStore, RacingIncrementsEachGetANumberOfTheirOwn) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
-            for (int i = 0; i < kEach; ++i) got[t].push_back(IncrementIniInt(L"Common", L"RunCount", file));
+            for (int i = 0; i < kEach; ++i)
+                got[t].push_back(IncrementIniInt(L"Common", L"RunCount", file));
         });
     for (std::thread& thread : threads) thread.join();
     std::set<int> numbers;

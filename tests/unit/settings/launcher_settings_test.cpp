@@ -34,16 +34,15 @@ protected:
     // Loads, and checks that the login address is the base address + "?" + the query with
     // the given fields; curtime must be a time between the start and the end of the load.
     LauncherSettings LoadAndCheck(const std::wstring& referer, const std::wstring& frm,
-                                  const std::wstring& installtime, int runcount,
-                                  bool regtimes) {
+                                  const std::wstring& installtime, int runcount, bool regtimes) {
         const std::time_t before = std::time(nullptr);
         LauncherSettings settings;
         LoadLauncherSettings(settings);
         const std::time_t after = std::time(nullptr);
 
-        const std::wstring prefix = LoginPageBaseUrl() + L"?referer=" + referer + L"&frm=" +
-                                    frm + L"&version=3000&installtime=" + installtime +
-                                    L"&runcount=" + std::to_wstring(runcount) + L"&curtime=";
+        const std::wstring prefix = LoginPageBaseUrl() + L"?referer=" + referer + L"&frm=" + frm +
+                                    L"&version=3000&installtime=" + installtime + L"&runcount=" +
+                                    std::to_wstring(runcount) + L"&curtime=";
         const std::wstring& url = settings.m_strLoginUrl;
         EXPECT_EQ(url.substr(0, prefix.size()), prefix);
         const std::wstring curtime = url.substr(prefix.size(), 14);
@@ -130,8 +129,8 @@ TEST_F(LauncherSettingsTest, InstallTimeForms) {
 }
 
 TEST_F(LauncherSettingsTest, UncountedRuns) {
-    for (const wchar_t* line : {L"\"C:\\Games\\Zemrath.exe\" /setupsucc",
-                                L"C:\\Games\\Zemrath.exe /ShowDeskTop"}) {
+    for (const wchar_t* line :
+         {L"\"C:\\Games\\Zemrath.exe\" /setupsucc", L"C:\\Games\\Zemrath.exe /ShowDeskTop"}) {
         SCOPED_TRACE(std::string(line, line + wcslen(line)));
         ResetLauncherSettingsForTesting(line);
         WriteSettings("[Common]\r\nRunCount=4\r\n[Install]\r\nInstallTime=2016-08-05 12:34:56\r\n");
@@ -169,8 +168,8 @@ TEST_F(LauncherSettingsTest, StoredCountsAtTheEdgesAreCountedOnceAndSaturate) {
 
 TEST_F(LauncherSettingsTest, OtherSwitchesCount) {
     // The test is case-sensitive, and other switches are ordinary starts.
-    for (const wchar_t* line : {L"Zemrath.exe /autorun", L"Zemrath.exe /uninstallsucc",
-                                L"Zemrath.exe /SETUPSUCC"}) {
+    for (const wchar_t* line :
+         {L"Zemrath.exe /autorun", L"Zemrath.exe /uninstallsucc", L"Zemrath.exe /SETUPSUCC"}) {
         ResetLauncherSettingsForTesting(line);
         WriteSettings("[Common]\r\nRunCount=4\r\n");
         EXPECT_EQ(GetRunCount(), 5);

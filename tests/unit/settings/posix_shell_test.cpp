@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/posix/own_environment.h"
 #include "platform/win32.h"
+#include "platform/posix/own_environment.h"
 #include "settings/helpers.h"
 #include "temp_dir.h"
 
@@ -53,9 +53,10 @@ TEST_F(FakeOpener, WebAddressIsOneArgumentWithoutShell) {
 }
 
 TEST_F(FakeOpener, TheBrowserGetsThePlayersEnvironmentNotTheLaunchersOwnSettings) {
-    CTempDir::WriteBytes((m_dir.Path() / "xdg-open").wstring(),
-                         "#!/bin/sh\necho \"${ZEM_TEST_PLAYERS-unset} ${ZEM_TEST_OURS-unset}\" >> '" + m_log.string() +
-                             "'\necho end >> '" + m_log.string() + "'\n");
+    CTempDir::WriteBytes(
+        (m_dir.Path() / "xdg-open").wstring(),
+        "#!/bin/sh\necho \"${ZEM_TEST_PLAYERS-unset} ${ZEM_TEST_OURS-unset}\" >> '" +
+            m_log.string() + "'\necho end >> '" + m_log.string() + "'\n");
     setenv("ZEM_TEST_PLAYERS", "player", 1);
     ZemSetOwnEnvironment("ZEM_TEST_PLAYERS", "ours");  // the player's value stays
     ZemSetOwnEnvironment("ZEM_TEST_OURS", "ours");
@@ -99,8 +100,9 @@ TEST(CommandLine, QuotedAsWindowsPresentsIt) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(CTempDir::ReadBytes(std::filesystem::path(out).wstring()),
-              self + " --gtest_filter=CommandLine.ChildWritesItsCommandLine /setupsucc "
-                     "\"two words\" \"\" \"say \\\"hi\\\"\" \"tail\\ end\\\\\" \xE6\x8F\x90");
+              self +
+                  " --gtest_filter=CommandLine.ChildWritesItsCommandLine /setupsucc "
+                  "\"two words\" \"\" \"say \\\"hi\\\"\" \"tail\\ end\\\\\" \xE6\x8F\x90");
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ TEST(PosixStoreBytes, UntouchedLinesSurviveByteForByte) {
          "[Common]\r\nName=\xC4\xE3\xBA\xC3\r\nUID=u\r\n"},
         {"gbk in another section", "[Other]\nk=\xB2\xE2\xCA\xD4\n[Common]\n",
          "[Other]\nk=\xB2\xE2\xCA\xD4\n[Common]\nUID=u\n"},
-        {"truncated and overlong sequences", "; \xE6\x8F \xC0\xAF \xED\xA0\x80 \xFF\n[Common]\nUID=1\n",
+        {"truncated and overlong sequences",
+         "; \xE6\x8F \xC0\xAF \xED\xA0\x80 \xFF\n[Common]\nUID=1\n",
          "; \xE6\x8F \xC0\xAF \xED\xA0\x80 \xFF\n[Common]\nUID=u\n"},
         {"no final line break", "[Common]\nx=\xA1", "[Common]\nx=\xA1\nUID=u\n"},
     };
@@ -57,10 +58,16 @@ TEST(PosixStoreBytes, WrittenTextCannotSmuggleRawBytes) {
 }
 
 TEST(PosixStoreBytes, LosslessDecodingRoundTrips) {
-    const std::string samples[] = {"", "plain", "\xE6\x8F\x90\xE7\xA4\xBA", "\x80\xFF\xC3",
-                                   "\xF4\x90\x80\x80", "a\xC3\xA9\xC3", std::string("\0x\0", 3)};
+    const std::string samples[] = {"",
+                                   "plain",
+                                   "\xE6\x8F\x90\xE7\xA4\xBA",
+                                   "\x80\xFF\xC3",
+                                   "\xF4\x90\x80\x80",
+                                   "a\xC3\xA9\xC3",
+                                   std::string("\0x\0", 3)};
     for (const std::string& bytes : samples)
-        EXPECT_EQ(EncodeUtf8KeepingBytes(DecodeUtf8KeepingBytes(bytes.data(), bytes.size())), bytes);
+        EXPECT_EQ(EncodeUtf8KeepingBytes(DecodeUtf8KeepingBytes(bytes.data(), bytes.size())),
+                  bytes);
     const std::string utf8 = "\xC3\xA9";
     EXPECT_EQ(DecodeUtf8KeepingBytes(utf8.data(), utf8.size()), L"\u00E9");
 }

@@ -27,8 +27,7 @@ std::string Bytes(const char (&text)[N]) {
 TEST(PosixStore, WriteChangesOneLineOnly) {
     CTempDir dir;
     const std::wstring file = dir.File(L"Daskel.ini");
-    CTempDir::WriteBytes(file,
-                         "; kept\r\n[Common]\r\nRunCount = 9\r\n\r\n[Install]\r\nGUID=G\r\n");
+    CTempDir::WriteBytes(file, "; kept\r\n[Common]\r\nRunCount = 9\r\n\r\n[Install]\r\nGUID=G\r\n");
     WriteIniString(L"common", L"runcount", L"10", file);
     EXPECT_EQ(CTempDir::ReadBytes(file),
               "; kept\r\n[Common]\r\nRunCount =10\r\n\r\n[Install]\r\nGUID=G\r\n");
@@ -180,18 +179,20 @@ TEST(PosixStore, StaleTemporaryFilesOfTheStoreAreRemoved) {
         const char* name;
         bool removed;
     } const entries[] = {
-        {"Daskel.ini.aB3xYz", true},   {"Daskel.ini.000000", true},  {"Daskel.ini.lock", false},
-        {"Daskel.ini.aB3xY", false},   {"Daskel.ini.aB3xYzz", false}, {"Daskel.ini.aB-xYz", false},
-        {"Other.ini.aB3xYz", false},   {"Daskel.ini", false},         {"xDaskel.ini.aB3xYz", false},
+        {"Daskel.ini.aB3xYz", true}, {"Daskel.ini.000000", true},   {"Daskel.ini.lock", false},
+        {"Daskel.ini.aB3xY", false}, {"Daskel.ini.aB3xYzz", false}, {"Daskel.ini.aB-xYz", false},
+        {"Other.ini.aB3xYz", false}, {"Daskel.ini", false},         {"xDaskel.ini.aB3xYz", false},
     };
     for (const bool lockedByAnother : {true, false}) {
         SCOPED_TRACE(lockedByAnother ? "store locked" : "store free");
         CTempDir dir;
         const std::wstring file = dir.File(L"Daskel.ini");
-        for (const Entry& e : entries) CTempDir::WriteBytes(dir.File(std::filesystem::path(e.name).wstring()), "x");
+        for (const Entry& e : entries)
+            CTempDir::WriteBytes(dir.File(std::filesystem::path(e.name).wstring()), "x");
         // A folder and a link with the temporary pattern are not the store's files.
         std::filesystem::create_directory(dir.Path() / "Daskel.ini.Dir123");
-        std::filesystem::create_symlink(dir.Path() / "Other.ini.aB3xYz", dir.Path() / "Daskel.ini.Link12");
+        std::filesystem::create_symlink(dir.Path() / "Other.ini.aB3xYz",
+                                        dir.Path() / "Daskel.ini.Link12");
         int held = -1;
         if (lockedByAnother) {
             held = open((dir.Path() / "Daskel.ini.lock").c_str(), O_RDWR);
@@ -199,7 +200,9 @@ TEST(PosixStore, StaleTemporaryFilesOfTheStoreAreRemoved) {
         }
         RemoveStaleIniTemporaries(file);
         for (const Entry& e : entries)
-            EXPECT_EQ(std::filesystem::exists(dir.Path() / e.name), !(e.removed && !lockedByAnother)) << e.name;
+            EXPECT_EQ(std::filesystem::exists(dir.Path() / e.name),
+                      !(e.removed && !lockedByAnother))
+                << e.name;
         EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "Daskel.ini.Dir123"));
         EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "Daskel.ini.Link12"));
         if (held >= 0) close(held);

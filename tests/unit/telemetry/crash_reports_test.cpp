@@ -20,7 +20,8 @@ class CrashFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() /
-                ("zem-crash-folder-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+                ("zem-crash-folder-" +
+                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(m_dir);
     }
     void TearDown() override {
@@ -30,7 +31,8 @@ protected:
     void Make(const std::string& name) { std::ofstream(m_dir / name) << "x"; }
     std::set<std::string> Left() const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_dir)) names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            names.insert(entry.path().filename().string());
         return names;
     }
     fs::path m_dir;
@@ -40,7 +42,7 @@ TEST_F(CrashFolderTest, TheNewestFiveAreKeptWithTheirDumpsAndNothingClaimedStays
     for (int i = 1; i <= 7; ++i) Make("crash-00000000000" + std::to_string(i) + "-9.txt");
     Make("crash-000000000001-9.dmp");  // goes with the oldest record
     Make("crash-000000000007-9.dmp");
-    Make("crash-000000000009-9.dmp");  // its record is gone
+    Make("crash-000000000009-9.dmp");          // its record is gone
     Make("crash-000000000008-9.txt.sending");  // an earlier start's send that never ended
     Make("crash-000000000008-9.dmp.sending");
     Make("notes.txt");  // not ours
@@ -50,7 +52,8 @@ TEST_F(CrashFolderTest, TheNewestFiveAreKeptWithTheirDumpsAndNothingClaimedStays
     EXPECT_EQ(kept.back(), L"crash-000000000007-9.txt");
     EXPECT_EQ(Left(), (std::set<std::string>{"crash-000000000003-9.txt", "crash-000000000004-9.txt",
                                              "crash-000000000005-9.txt", "crash-000000000006-9.txt",
-                                             "crash-000000000007-9.txt", "crash-000000000007-9.dmp", "notes.txt"}));
+                                             "crash-000000000007-9.txt", "crash-000000000007-9.dmp",
+                                             "notes.txt"}));
 }
 
 TEST_F(CrashFolderTest, AMissingFolderHasNoRecords) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/win32.h"
-#include "telemetry/netbar_detect.h"
 #include "platform/text/utf8_codec.h"
+#include "telemetry/netbar_detect.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ class PrivateMachineHive {
 public:
     PrivateMachineHive() {
         name_ = L"Software\\ZemrathTests\\machine-" + std::to_wstring(GetCurrentProcessId());
-        ok_ = RegCreateKeyExW(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &root_, nullptr) == ERROR_SUCCESS &&
+        ok_ = RegCreateKeyExW(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &root_, nullptr) == ERROR_SUCCESS &&
               RegOverridePredefKey(HKEY_LOCAL_MACHINE, root_) == ERROR_SUCCESS;
     }
     ~PrivateMachineHive() {
@@ -42,13 +42,14 @@ TEST(NetbarRegistry, EveryRowFindsItsKeyWhenPresent) {
         while (!key.empty() && key[0] == L'\\') key.erase(0, 1);
         EXPECT_FALSE(HklmKeyExists(row.c_str())) << WideToUtf8(row);
         HKEY made = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &made, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &made, nullptr),
                   ERROR_SUCCESS)
             << WideToUtf8(row);
         RegCloseKey(made);
         EXPECT_TRUE(HklmKeyExists(row.c_str())) << WideToUtf8(row);
-        EXPECT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str()), ERROR_SUCCESS) << WideToUtf8(row);
+        EXPECT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str()), ERROR_SUCCESS)
+            << WideToUtf8(row);
         RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
     }
 }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "telemetry/query_value.h"
 #include "platform/text/utf8_codec.h"
+#include "telemetry/query_value.h"
 
 namespace {
 

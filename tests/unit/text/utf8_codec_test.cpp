@@ -41,7 +41,10 @@ TEST(Utf8Codec, DecodingReplacesEachMaximalSubpartOnce) {
         {"four bytes", "\xF0\x9F\x98\x80", {0x1F600}},
         {"the last code point", "\xF4\x8F\xBF\xBF", {0x10FFFF}},
         {"U+FFFD itself", "\xEF\xBF\xBD", {0xFFFD}},
-        {"truncated, then ASCII: the ASCII byte is kept", "\xE6\xB8" "A", {R, 'A'}},
+        {"truncated, then ASCII: the ASCII byte is kept",
+         "\xE6\xB8"
+         "A",
+         {R, 'A'}},
         {"truncated at the end", "x\xE6\xB8", {'x', R}},
         {"truncated four-byte sequence", "\xF0\x9F\x98", {R}},
         {"lead byte before another lead", "\xC3\xC3\xA9", {R, 0xE9}},
@@ -55,10 +58,12 @@ TEST(Utf8Codec, DecodingReplacesEachMaximalSubpartOnce) {
         {"above U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
         {"F5 and above", "\xF5\x80\x80\x80", {R, R, R, R}},
         // The standard's own example of the practice.
-        {"mixed", "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
+        {"mixed",
+         "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
          {'a', R, R, R, 'b', R, 'c', R, R, 'd'}},
     };
-    for (const auto& c : cases) EXPECT_EQ(FromCodePoints(c.expected), Utf8ToWide(c.bytes)) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(FromCodePoints(c.expected), Utf8ToWide(c.bytes)) << c.what;
 }
 
 TEST(Utf8Codec, EncodingReplacesWhatHasNoUtf8Form) {
@@ -70,10 +75,13 @@ TEST(Utf8Codec, EncodingReplacesWhatHasNoUtf8Form) {
         {"empty", L"", ""},
         {"one to three bytes", FromCodePoints({'A', 0xE9, 0x6E38}), "A\xC3\xA9\xE6\xB8\xB8"},
         {"four bytes", FromCodePoints({0x1F600}), "\xF0\x9F\x98\x80"},
-        {"a lone high surrogate", std::wstring(1, static_cast<wchar_t>(0xD800)) + L"x", "\xEF\xBF\xBDx"},
-        {"a lone low surrogate", L"x" + std::wstring(1, static_cast<wchar_t>(0xDFFF)), "x\xEF\xBF\xBD"},
+        {"a lone high surrogate", std::wstring(1, static_cast<wchar_t>(0xD800)) + L"x",
+         "\xEF\xBF\xBDx"},
+        {"a lone low surrogate", L"x" + std::wstring(1, static_cast<wchar_t>(0xDFFF)),
+         "x\xEF\xBF\xBD"},
         {"a pair the wrong way round",
-         std::wstring{static_cast<wchar_t>(0xDC00), static_cast<wchar_t>(0xD800)}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+         std::wstring{static_cast<wchar_t>(0xDC00), static_cast<wchar_t>(0xD800)},
+         "\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.expected, WideToUtf8(c.text)) << c.what;
     if (sizeof(wchar_t) == 4) {
@@ -84,7 +92,11 @@ TEST(Utf8Codec, EncodingReplacesWhatHasNoUtf8Form) {
 
 TEST(Utf8Codec, WellFormedTextRoundTrips) {
     const std::vector<char32_t> samples[] = {
-        {}, {'a'}, {0x7F, 0x80, 0x7FF, 0x800}, {0xD7FF, 0xE000, 0xFFFD, 0xFFFF}, {0x10000, 0x1F600, 0x10FFFF},
+        {},
+        {'a'},
+        {0x7F, 0x80, 0x7FF, 0x800},
+        {0xD7FF, 0xE000, 0xFFFD, 0xFFFF},
+        {0x10000, 0x1F600, 0x10FFFF},
         {0x63D0, 0x793A, ' ', 0x8FDB, 0x5165, 0x6E38, 0x620F},
     };
     for (const auto& points : samples) {
@@ -100,11 +112,22 @@ TEST(Utf8Codec, SequenceLengthIsZeroForWhatIsNotWellFormed) {
         std::string bytes;
         std::size_t expected;
     } cases[] = {
-        {"A", 1}, {"\xC3\xA9z", 2}, {"\xE6\xB8\xB8", 3}, {"\xF0\x9F\x98\x80", 4}, {"\xEF\xBF\xBD", 3},
-        {"\xC3", 0}, {"\x80", 0}, {"\xC0\xAF", 0}, {"\xED\xA0\x80", 0}, {"\xF4\x90\x80\x80", 0}, {"", 0},
+        {"A", 1},
+        {"\xC3\xA9z", 2},
+        {"\xE6\xB8\xB8", 3},
+        {"\xF0\x9F\x98\x80", 4},
+        {"\xEF\xBF\xBD", 3},
+        {"\xC3", 0},
+        {"\x80", 0},
+        {"\xC0\xAF", 0},
+        {"\xED\xA0\x80", 0},
+        {"\xF4\x90\x80\x80", 0},
+        {"", 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.expected, Utf8SequenceLength(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()))
+        EXPECT_EQ(c.expected,
+                  Utf8SequenceLength(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                                     c.bytes.size()))
             << testing::PrintToString(c.bytes);
     }
 }

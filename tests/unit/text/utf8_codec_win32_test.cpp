@@ -12,7 +12,8 @@ namespace {
 
 std::string SystemUtf8(const std::wstring& text) {
     if (text.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
+                                      nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &out[0], n, nullptr, nullptr);
     return out;
@@ -27,11 +28,16 @@ std::wstring SystemWide(const std::string& bytes) {
 }
 
 TEST(Utf8CodecWin32, AgreesWithTheSystemConversion) {
-    const std::wstring texts[] = {L"", L"plain", L"\u00E9\u6E38\u620F", L"\U0001F600 \U0010FFFF", L"\uFFFD\uFFFF",
+    const std::wstring texts[] = {L"",
+                                  L"plain",
+                                  L"\u00E9\u6E38\u620F",
+                                  L"\U0001F600 \U0010FFFF",
+                                  L"\uFFFD\uFFFF",
                                   std::wstring(1, static_cast<wchar_t>(0xD800)) + L"a",
                                   L"a" + std::wstring(1, static_cast<wchar_t>(0xDC00))};
     for (const std::wstring& text : texts) EXPECT_EQ(SystemUtf8(text), WideToUtf8(text));
-    const std::string bytes[] = {"", "plain", "\xC3\xA9\xE6\xB8\xB8", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD"};
+    const std::string bytes[] = {"", "plain", "\xC3\xA9\xE6\xB8\xB8", "\xF0\x9F\x98\x80",
+                                 "\xEF\xBF\xBD"};
     for (const std::string& b : bytes) EXPECT_EQ(SystemWide(b), Utf8ToWide(b));
 }
 

@@ -37,7 +37,8 @@ CAutoRunIsolation::~CAutoRunIsolation() {
     HKEY key = nullptr;
     if (RegCreateKeyW(HKEY_CURRENT_USER, kRunKey, &key) == ERROR_SUCCESS) {
         if (m_state->existed)
-            RegSetValueExW(key, L"Zemrath", 0, m_state->type, m_state->data.data(), static_cast<DWORD>(m_state->data.size()));
+            RegSetValueExW(key, L"Zemrath", 0, m_state->type, m_state->data.data(),
+                           static_cast<DWORD>(m_state->data.size()));
         else
             RegDeleteValueW(key, L"Zemrath");
         RegCloseKey(key);
@@ -45,7 +46,9 @@ CAutoRunIsolation::~CAutoRunIsolation() {
     delete m_state;
 }
 
-std::wstring AutoRunTestPath(const std::wstring& name) { return L"C:\\Program Files\\Zemrath " + name + L"\\Zemrath.exe"; }
+std::wstring AutoRunTestPath(const std::wstring& name) {
+    return L"C:\\Program Files\\Zemrath " + name + L"\\Zemrath.exe";
+}
 
 std::wstring AutoRunStoredCommand() {
     DWORD type = 0;

@@ -25,20 +25,25 @@ CAutoRunIsolation::CAutoRunIsolation() : m_state(new CState) {
 }
 
 CAutoRunIsolation::~CAutoRunIsolation() {
-    if (m_state->previous) setenv("XDG_CONFIG_HOME", m_state->previous->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (m_state->previous)
+        setenv("XDG_CONFIG_HOME", m_state->previous->c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
     std::error_code ignored;
     std::filesystem::remove_all(m_state->dir, ignored);
     delete m_state;
 }
 
-std::wstring AutoRunTestPath(const std::wstring& name) { return L"/opt/Zem rath/" + name + L"/zemrath"; }
+std::wstring AutoRunTestPath(const std::wstring& name) {
+    return L"/opt/Zem rath/" + name + L"/zemrath";
+}
 
 std::wstring AutoRunStoredCommand() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config == nullptr) return L"";
     std::vector<std::string> argv;
-    if (!ReadXdgExec(std::string(config) + "/autostart/zemrath.desktop", argv) || argv.empty()) return L"";
+    if (!ReadXdgExec(std::string(config) + "/autostart/zemrath.desktop", argv) || argv.empty())
+        return L"";
     std::string command = "\"" + argv[0] + "\"";
     for (size_t i = 1; i < argv.size(); ++i) command += " " + argv[i];
     return Utf8ToWide(command);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/autorun.h"
 #include "platform/win32.h"
+#include "forms/autorun.h"
 #include "tests/unit/tray/autorun_fixture.h"
 
 namespace {
@@ -17,7 +17,8 @@ TEST(AutoRunWindows, ValueIsAStringSizedWithoutTerminator) {
     const std::wstring path = L"C:\\Games\\Zem rath\\Zemrath.exe";
     ASSERT_TRUE(EnableAutoRun(path));
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_READ, &key),
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                            0, KEY_READ, &key),
               ERROR_SUCCESS);
     DWORD type = 0, size = 0;
     EXPECT_EQ(RegQueryValueExW(key, L"Zemrath", nullptr, &type, nullptr, &size), ERROR_SUCCESS);

@@ -19,8 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string EntryFile() { return std::string(std::getenv("XDG_CONFIG_HOME")) + "/autostart/zemrath.desktop"; }
-
+std::string EntryFile() {
+    return std::string(std::getenv("XDG_CONFIG_HOME")) + "/autostart/zemrath.desktop";
+}
 
 TEST(AutoRunXdg, ExecutablePathSurvivesTheSessionsReading) {
     CAutoRunIsolation isolation;
@@ -53,7 +54,8 @@ TEST(AutoRunXdg, EntryIsAnApplicationWrittenWithoutLeftovers) {
     ASSERT_TRUE(EnableAutoRun(L"/opt/zemrath/zemrath"));
     ASSERT_TRUE(EnableAutoRun(L"/opt/zemrath/zemrath"));
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(fs::path(EntryFile()).parent_path())) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(fs::path(EntryFile()).parent_path()))
+        names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"zemrath.desktop"});
     std::ifstream in(EntryFile());
     std::string first;
@@ -96,8 +98,10 @@ TEST(AutoRunXdg, WithoutAnAbsoluteConfigHomeTheEntryGoesUnderHome) {
     setenv("HOME", home.c_str(), 1);
     for (const char* config : {static_cast<const char*>(nullptr), "relative/config"}) {
         SCOPED_TRACE(config != nullptr ? config : "(unset)");
-        if (config != nullptr) setenv("XDG_CONFIG_HOME", config, 1);
-        else unsetenv("XDG_CONFIG_HOME");
+        if (config != nullptr)
+            setenv("XDG_CONFIG_HOME", config, 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
         ASSERT_TRUE(EnableAutoRun(L"/opt/zemrath/zemrath"));
         EXPECT_TRUE(fs::exists(home + "/.config/autostart/zemrath.desktop"));
         EXPECT_TRUE(IsAutoRunEnabled());
@@ -105,8 +109,10 @@ TEST(AutoRunXdg, WithoutAnAbsoluteConfigHomeTheEntryGoesUnderHome) {
         EXPECT_FALSE(fs::exists(home + "/.config/autostart/zemrath.desktop"));
     }
     EXPECT_FALSE(fs::exists("relative"));
-    if (oldHome != nullptr) setenv("HOME", savedHome.c_str(), 1);
-    else unsetenv("HOME");
+    if (oldHome != nullptr)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 TEST(AutoRunXdg, UnwritableConfigFolderFailsQuietly) {

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "platform/posix/gtk/gtk_shell.h"
 #include "platform/win32.h"
+#include "platform/posix/gtk/gtk_shell.h"
 #include "res/resource.h"
 
 namespace {
@@ -39,7 +39,8 @@ TEST(IconPixbuf, SystemIconsAndUnknownHandlesHaveNoPicture) {
     EXPECT_EQ(ZemGtkIconPixbuf(nullptr), nullptr);
     EXPECT_EQ(ZemGtkIconPixbuf(LoadIconW(nullptr, MAKEINTRESOURCEW(32512))), nullptr);
     static const unsigned char notAResource[] = {0, 0, 1, 0, 1, 0};
-    EXPECT_EQ(ZemGtkIconPixbuf(reinterpret_cast<HICON>(const_cast<unsigned char*>(notAResource))), nullptr);
+    EXPECT_EQ(ZemGtkIconPixbuf(reinterpret_cast<HICON>(const_cast<unsigned char*>(notAResource))),
+              nullptr);
 }
 
 }  // namespace

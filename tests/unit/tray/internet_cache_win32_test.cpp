@@ -16,13 +16,15 @@ namespace {
 bool AddEntry(const std::wstring& url) {
     wchar_t file[MAX_PATH] = {};
     if (!CreateUrlCacheEntryW(url.c_str(), 0, L"txt", file, 0)) return false;
-    HANDLE h = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h =
+        CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     WriteFile(h, "cached", 6, &written, nullptr);
     CloseHandle(h);
     FILETIME none{};
-    return CommitUrlCacheEntryW(url.c_str(), file, none, none, NORMAL_CACHE_ENTRY, nullptr, 0, nullptr, nullptr) != FALSE;
+    return CommitUrlCacheEntryW(url.c_str(), file, none, none, NORMAL_CACHE_ENTRY, nullptr, 0,
+                                nullptr, nullptr) != FALSE;
 }
 
 bool InCache(const std::wstring& url) {
@@ -34,7 +36,8 @@ bool InCache(const std::wstring& url) {
 bool CacheIsEmpty() {
     std::vector<BYTE> buffer(65536);
     DWORD size = static_cast<DWORD>(buffer.size());
-    HANDLE find = FindFirstUrlCacheEntryW(nullptr, reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer.data()), &size);
+    HANDLE find = FindFirstUrlCacheEntryW(
+        nullptr, reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer.data()), &size);
     if (find == nullptr) return GetLastError() == ERROR_NO_MORE_ITEMS;
     FindCloseUrlCache(find);
     return false;
@@ -43,7 +46,8 @@ bool CacheIsEmpty() {
 TEST(InternetCacheWindows, ClearsEveryEntryIncludingLargeOnes) {
     std::vector<std::wstring> urls = {
         L"http://127.0.0.1/zem/a.js",
-        L"http://127.0.0.1/zem/" + std::wstring(2000, L'l') + L".png",  // more than 4096 bytes of entry
+        L"http://127.0.0.1/zem/" + std::wstring(2000, L'l') +
+            L".png",  // more than 4096 bytes of entry
         L"http://127.0.0.1/zem/c.css",
     };
     for (const std::wstring& url : urls) ASSERT_TRUE(AddEntry(url)) << GetLastError();

@@ -111,13 +111,16 @@ TEST(MenuResources, CheckMenuItemByCommandReturnsThePreviousState) {
     };
     for (const Step& s : steps) {
         EXPECT_EQ(CheckMenuItem(popup, ID_SETTINGS_AUTORUN, MF_BYCOMMAND | s.check), s.previous);
-        EXPECT_EQ((GetMenuState(popup, ID_SETTINGS_AUTORUN, MF_BYCOMMAND) & MF_CHECKED) != 0, s.checkedAfter);
+        EXPECT_EQ((GetMenuState(popup, ID_SETTINGS_AUTORUN, MF_BYCOMMAND) & MF_CHECKED) != 0,
+                  s.checkedAfter);
     }
     // By command the search goes into the popups of a menu; the neighbours stay unchecked.
-    EXPECT_EQ(CheckMenuItem(menu, ID_SETTINGS_REFRESH, MF_BYCOMMAND | MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));
+    EXPECT_EQ(CheckMenuItem(menu, ID_SETTINGS_REFRESH, MF_BYCOMMAND | MF_CHECKED),
+              static_cast<DWORD>(MF_UNCHECKED));
     EXPECT_TRUE(GetMenuState(popup, 0, MF_BYPOSITION) & MF_CHECKED);
     EXPECT_FALSE(GetMenuState(popup, 1, MF_BYPOSITION) & MF_CHECKED);
-    EXPECT_EQ(CheckMenuItem(popup, 1, MF_BYPOSITION | MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));
+    EXPECT_EQ(CheckMenuItem(popup, 1, MF_BYPOSITION | MF_CHECKED),
+              static_cast<DWORD>(MF_UNCHECKED));
     EXPECT_TRUE(GetMenuState(popup, ID_SETTINGS_CLEARCACHE, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_TRUE(DestroyMenu(menu));
 }

@@ -158,7 +158,8 @@ TEST(NotifyIconHeadless, RightClickMenuOpensAtTheCursorAndLeftClickRestores) {
             DestroyMenu(menu);
             POINT p;
             GetCursorPos(&p);
-            chosen = static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y, 0, h, nullptr));
+            chosen = static_cast<UINT>(
+                TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y, 0, h, nullptr));
             DestroyMenu(popup);
         } else if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK) {
             ShowWindow(h, SW_SHOW);

@@ -34,7 +34,9 @@ public:
         if (!m_open || m_next >= m_entries.size()) return false;
         return Fill(buffer, size);
     }
-    void Delete(const void* buffer) override { deleted.push_back(static_cast<const char*>(buffer)); }
+    void Delete(const void* buffer) override {
+        deleted.push_back(static_cast<const char*>(buffer));
+    }
     void Close() override {
         ++closes;
         m_open = false;
@@ -86,9 +88,13 @@ TEST(UrlCacheSweep, DeletesEveryEntryWhateverSizeItNeeds) {
         std::vector<DWORD> bufferSizes;  // distinct sizes the finds were given, in order
     } cases[] = {
         {"small entries", {{"http://a/1", 300}, {"http://a/2", 400}, {"http://a/3", 500}}, {4096}},
-        {"one large entry in the middle", {{"http://a/1", 300}, {"http://a/big", 5000}, {"http://a/3", 200}}, {4096, 5000}},
+        {"one large entry in the middle",
+         {{"http://a/1", 300}, {"http://a/big", 5000}, {"http://a/3", 200}},
+         {4096, 5000}},
         {"a large first entry", {{"http://a/big", 6000}, {"http://a/2", 300}}, {4096, 6000}},
-        {"ever larger entries", {{"http://a/1", 5000}, {"http://a/2", 7000}, {"http://a/3", 9000}}, {4096, 5000, 7000, 9000}},
+        {"ever larger entries",
+         {{"http://a/1", 5000}, {"http://a/2", 7000}, {"http://a/3", 9000}},
+         {4096, 5000, 7000, 9000}},
         {"a single entry", {{"http://a/only", 4096}}, {4096}},
     };
     for (const Case& c : cases) {

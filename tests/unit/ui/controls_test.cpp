@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "res/resource.h"
+#include "tests/common/skin_geometry.h"
 #include "ui/layered_png.h"
 #include "ui/png_decoder.h"
 #include "ui/png_prefetch.h"
@@ -13,7 +14,6 @@
 #include "ui/vel_form.h"
 #include "ui/vel_image.h"
 #include "ui/vel_label.h"
-#include "tests/common/skin_geometry.h"
 
 namespace {
 
@@ -30,11 +30,13 @@ public:
         info.bmiHeader.biCompression = BI_RGB;
         HDC screen = GetDC(nullptr);
         m_dc = CreateCompatibleDC(screen);
-        m_bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
+        m_bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS,
+                                    reinterpret_cast<void**>(&m_bits), nullptr, 0);
         ReleaseDC(nullptr, screen);
         m_old = SelectObject(m_dc, m_bitmap);
         for (int i = 0; i < w * h; ++i)
-            m_bits[i] = static_cast<uint32_t>(GetBValue(fill)) | GetGValue(fill) << 8 | GetRValue(fill) << 16;
+            m_bits[i] = static_cast<uint32_t>(GetBValue(fill)) | GetGValue(fill) << 8 |
+                        GetRValue(fill) << 16;
     }
     ~CSurface() {
         SelectObject(m_dc, m_old);
@@ -155,7 +157,7 @@ TEST_F(VelButtonTest, MouseMovesTheStateAndCheckedSwapsToTheAlternateSet) {
     button.OnLButtonUp(0, POINT{5, 5});
     EXPECT_EQ(Released, button.GetState());
     EXPECT_EQ(hover, button.CurrentBitmap());  // released looks like hover
-    button.OnMouseMove(0, POINT{27, 5});        // right edge is outside
+    button.OnMouseMove(0, POINT{27, 5});       // right edge is outside
     EXPECT_EQ(Normal, button.GetState());
 
     button.m_bChecked = true;
@@ -170,8 +172,8 @@ TEST_F(VelButtonTest, TransparentDrawingLeavesTheKeyColourOut) {
     button.SetRect(RECT{0, 0, 33, 32});
     CSurface surface(33, 32, kGreen);
     button.Paint(surface.dc());
-    EXPECT_EQ(kGreen, surface.At(0, 0));     // outside the round button
-    EXPECT_NE(kGreen, surface.At(16, 16));   // its face
+    EXPECT_EQ(kGreen, surface.At(0, 0));    // outside the round button
+    EXPECT_NE(kGreen, surface.At(16, 16));  // its face
     EXPECT_NE(kKeyColour, surface.At(0, 0));
 
     button.m_bTransparent = false;  // opaque: copied as it is, key colour included
@@ -199,7 +201,8 @@ TEST(VelImage, StretchesOverItsRectangle) {
 TEST(LayeredPng, PremultipliesWithRounding) {
     struct Case {
         uint8_t colour, alpha, expected;
-    } cases[] = {{200, 0, 0}, {200, 255, 200}, {255, 128, 128}, {1, 128, 1}, {100, 1, 0}, {255, 254, 254}};
+    } cases[] = {{200, 0, 0}, {200, 255, 200}, {255, 128, 128},
+                 {1, 128, 1}, {100, 1, 0},     {255, 254, 254}};
     for (const Case& c : cases) {
         uint8_t pixel[4] = {c.colour, c.colour, c.colour, c.alpha};
         PremultiplyAlpha(pixel, 1, 1, 4);
@@ -232,7 +235,8 @@ TEST(LayeredPng, ADecodeStartedAheadDrawsTheSamePixelsAndIsTakenOnce) {
     ASSERT_NE(nullptr, png);
     const void* bytes = LockResource(LoadResource(module, png));
     const DWORD size = SizeofResource(module, png);
-    CSurface inline_(skin::kPairWidth, skin::kPairHeight, RGB(0, 0, 0)), ahead(skin::kPairWidth, skin::kPairHeight, RGB(0, 0, 0));
+    CSurface inline_(skin::kPairWidth, skin::kPairHeight, RGB(0, 0, 0)),
+        ahead(skin::kPairWidth, skin::kPairHeight, RGB(0, 0, 0));
     ASSERT_TRUE(DrawPngResource(png, inline_.dc()));
 
     // Nothing was started for these bytes yet.
@@ -246,7 +250,8 @@ TEST(LayeredPng, ADecodeStartedAheadDrawsTheSamePixelsAndIsTakenOnce) {
     // The drawer took the decode: there is no second one to take.
     EXPECT_FALSE(TakePrefetchedPng(bytes, size, result, image));
     for (int y = 0; y < skin::kPairHeight; y += 3) {
-        for (int x = 0; x < skin::kPairWidth; ++x) ASSERT_EQ(inline_.Raw(x, y), ahead.Raw(x, y)) << x << "," << y;
+        for (int x = 0; x < skin::kPairWidth; ++x)
+            ASSERT_EQ(inline_.Raw(x, y), ahead.Raw(x, y)) << x << "," << y;
     }
 
     // Taken directly, the pixels are the decoder's own.

@@ -24,7 +24,12 @@ TEST(WindowPlacementTest, CentresInTheWorkAreaAndKeepsTheCloseButtonInSight) {
         {"top panel", {0, 40, 1600, 900}, 1266, 814, kPairButtons, {167, 63}},
         {"left panel", {64, 0, 1600, 900}, 1266, 814, kPairButtons, {199, 43}},
         {"monitor at negative x", {-1600, 0, 0, 860}, 1266, 814, kPairButtons, {-1433, 23}},
-        {"monitor not at the origin", {1600, 30, 3200, 900}, 800, 500, {799, 0, 800, 1}, {2000, 215}},
+        {"monitor not at the origin",
+         {1600, 30, 3200, 900},
+         800,
+         500,
+         {799, 0, 800, 1},
+         {2000, 215}},
         // Too wide: centring would start at -121 and cut 3 px of the close button.
         {"1024 wide", {0, 0, 1024, 768}, 1266, 814, kPairButtons, {-124, 0}},
         // Too high: centring would start 43 px above the work area.
@@ -32,7 +37,12 @@ TEST(WindowPlacementTest, CentresInTheWorkAreaAndKeepsTheCloseButtonInSight) {
         {"too high under a top panel", {0, 32, 1366, 768}, 1266, 814, kPairButtons, {50, 32}},
         // Narrower than the buttons: the close button's right edge stays.
         {"narrower than the buttons", {0, 0, 40, 600}, 1266, 814, kPairButtons, {-1108, 0}},
-        {"default keeps the top-right corner", {100, 0, 900, 600}, 1000, 400, {999, 0, 1000, 1}, {-100, 100}},
+        {"default keeps the top-right corner",
+         {100, 0, 900, 600},
+         1000,
+         400,
+         {999, 0, 1000, 1},
+         {-100, 100}},
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,8 +73,9 @@ TEST(WindowPlacementTest, WorkAreasComeFromTheMonitorOfThePointerAndOfTheWindow)
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"ZemPlacementTest";
     RegisterClassExW(&wc);
-    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, info.rcWork.left + 5, info.rcWork.top + 5, 200,
-                                100, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND hwnd =
+        CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, info.rcWork.left + 5,
+                        info.rcWork.top + 5, 200, 100, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(nullptr, hwnd);
     const RECT ofWindow = WorkAreaOfWindow(hwnd);
     EXPECT_EQ(info.rcWork.left, ofWindow.left);

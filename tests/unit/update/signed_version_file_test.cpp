@@ -20,7 +20,8 @@ namespace {
 
 const std::string kGood =
     "[version]\r\ncurrentversion=3.0.0.1\r\nupgraderange=2990-3005\r\nserial=7\r\n"
-    "expires=2099-03-01T00:00:00Z\r\nsha256=9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08\r\n"
+    "expires=2099-03-01T00:00:00Z\r\nsha256="
+    "9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08\r\n"
     "size=4\r\n";
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -66,9 +67,13 @@ TEST(SignedVersionFileTest, MissingMalformedOrRepeatedKeysRefuseTheFile) {
         {"serial twice in another case", kGood + "SERIAL=999\r\n", keys},
         {"section twice", kGood + "[version]\r\ncurrentversion=9.0.0.0\r\n", keys},
         {"section twice with blanks", kGood + "[ Version ]\r\nsize=9\r\n", keys},
-        {"a NUL inside", Replaced(kGood, "upgraderange=", std::string("upgraderange=\0", 14)), keys},
+        {"a NUL inside", Replaced(kGood, "upgraderange=", std::string("upgraderange=\0", 14)),
+         keys},
         {"no digest", Replaced(kGood, "sha256=", "x-sha256="), keys},
-        {"an empty digest", Replaced(kGood, "sha256=9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08", "sha256="), keys},
+        {"an empty digest",
+         Replaced(kGood, "sha256=9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08",
+                  "sha256="),
+         keys},
         {"no size", Replaced(kGood, "size=4\r\n", ""), none},
         {"an unknown key", kGood + "notes=fixes\r\n", none},
         {"the same key in another section", kGood + "[other]\r\nserial=1\r\n", none},
@@ -76,7 +81,8 @@ TEST(SignedVersionFileTest, MissingMalformedOrRepeatedKeysRefuseTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VersionFileFacts facts;
-        EXPECT_EQ(static_cast<int>(c.refusal), static_cast<int>(ReadVersionFileKeys(c.text, facts)));
+        EXPECT_EQ(static_cast<int>(c.refusal),
+                  static_cast<int>(ReadVersionFileKeys(c.text, facts)));
     }
 }
 
@@ -96,7 +102,8 @@ TEST(SignedVersionFileTest, SignatureSerialAndExpiryOfASignedFile) {
     ASSERT_TRUE(ParseUtcTimestamp(L"2099-01-01T00:00:00Z", now));
     ASSERT_TRUE(ParseUtcTimestamp(L"2099-03-01T00:00:00Z", expiry));
     unsigned char digest[kSha256Bytes];
-    ASSERT_TRUE(Sha256OfBytes(reinterpret_cast<const unsigned char*>(file.data()), file.size(), digest));
+    ASSERT_TRUE(
+        Sha256OfBytes(reinterpret_cast<const unsigned char*>(file.data()), file.size(), digest));
     const std::string fileSha = EncodeHex(digest, sizeof digest);
     const std::int64_t maxLifetime = kVersionFileMaxLifetimeSeconds;
     const AcceptedSerial none;
@@ -117,32 +124,77 @@ TEST(SignedVersionFileTest, SignatureSerialAndExpiryOfASignedFile) {
     badSignature[badSignature.size() - 1] ^= 1;
     const Case cases[] = {
         {"accepted", file, signature, kVersionFilePublicKeyHex, none, now, UpdateRefusal::None},
-        {"the same serial on the same file", file, signature, kVersionFilePublicKeyHex, {7, fileSha}, now, UpdateRefusal::None},
-        {"the same serial on another file", file, signature, kVersionFilePublicKeyHex, {7, std::string(64, 'a')}, now, UpdateRefusal::SerialReused},
-        {"the same serial, its file not recorded", file, signature, kVersionFilePublicKeyHex, {7, ""}, now, UpdateRefusal::SerialReused},
-        {"a higher serial than the last", file, signature, kVersionFilePublicKeyHex, {6, std::string(64, 'a')}, now, UpdateRefusal::None},
-        {"a serial below the last", file, signature, kVersionFilePublicKeyHex, {8, fileSha}, now, UpdateRefusal::SerialRollback},
-        {"expires 90 days ahead", file, signature, kVersionFilePublicKeyHex, none, expiry - maxLifetime, UpdateRefusal::None},
-        {"expires 90 days and a second ahead", file, signature, kVersionFilePublicKeyHex, none, expiry - maxLifetime - 1, UpdateRefusal::ExpiryTooFar},
-        {"a clock at 1970", file, signature, kVersionFilePublicKeyHex, none, 0, UpdateRefusal::ClockBeforeBuild},
-        {"a clock a second before the build's day", file, signature, kVersionFilePublicKeyHex, none, kBuildDayUtcSeconds - 1, UpdateRefusal::ClockBeforeBuild},
-        {"expired a second ago", file, signature, kVersionFilePublicKeyHex, none, expiry + 1, UpdateRefusal::Expired},
-        {"expires this second", file, signature, kVersionFilePublicKeyHex, none, expiry, UpdateRefusal::Expired},
-        {"one character changed", flipped, signature, kVersionFilePublicKeyHex, none, now, UpdateRefusal::VersionFileSignature},
-        {"a line added", file + "size=5\r\n", signature, kVersionFilePublicKeyHex, none, now, UpdateRefusal::VersionFileSignature},
-        {"a bit of the signature changed", file, badSignature, kVersionFilePublicKeyHex, none, now, UpdateRefusal::VersionFileSignature},
-        {"signature cut short", file, signature.substr(0, signature.size() - 1), kVersionFilePublicKeyHex, none, now, UpdateRefusal::VersionFileSignature},
-        {"a byte after the signature", file, signature + '\0', kVersionFilePublicKeyHex, none, now, UpdateRefusal::VersionFileSignature},
-        {"no signature", file, "", kVersionFilePublicKeyHex, none, now, UpdateRefusal::VersionFileSignature},
+        {"the same serial on the same file",
+         file,
+         signature,
+         kVersionFilePublicKeyHex,
+         {7, fileSha},
+         now,
+         UpdateRefusal::None},
+        {"the same serial on another file",
+         file,
+         signature,
+         kVersionFilePublicKeyHex,
+         {7, std::string(64, 'a')},
+         now,
+         UpdateRefusal::SerialReused},
+        {"the same serial, its file not recorded",
+         file,
+         signature,
+         kVersionFilePublicKeyHex,
+         {7, ""},
+         now,
+         UpdateRefusal::SerialReused},
+        {"a higher serial than the last",
+         file,
+         signature,
+         kVersionFilePublicKeyHex,
+         {6, std::string(64, 'a')},
+         now,
+         UpdateRefusal::None},
+        {"a serial below the last",
+         file,
+         signature,
+         kVersionFilePublicKeyHex,
+         {8, fileSha},
+         now,
+         UpdateRefusal::SerialRollback},
+        {"expires 90 days ahead", file, signature, kVersionFilePublicKeyHex, none,
+         expiry - maxLifetime, UpdateRefusal::None},
+        {"expires 90 days and a second ahead", file, signature, kVersionFilePublicKeyHex, none,
+         expiry - maxLifetime - 1, UpdateRefusal::ExpiryTooFar},
+        {"a clock at 1970", file, signature, kVersionFilePublicKeyHex, none, 0,
+         UpdateRefusal::ClockBeforeBuild},
+        {"a clock a second before the build's day", file, signature, kVersionFilePublicKeyHex, none,
+         kBuildDayUtcSeconds - 1, UpdateRefusal::ClockBeforeBuild},
+        {"expired a second ago", file, signature, kVersionFilePublicKeyHex, none, expiry + 1,
+         UpdateRefusal::Expired},
+        {"expires this second", file, signature, kVersionFilePublicKeyHex, none, expiry,
+         UpdateRefusal::Expired},
+        {"one character changed", flipped, signature, kVersionFilePublicKeyHex, none, now,
+         UpdateRefusal::VersionFileSignature},
+        {"a line added", file + "size=5\r\n", signature, kVersionFilePublicKeyHex, none, now,
+         UpdateRefusal::VersionFileSignature},
+        {"a bit of the signature changed", file, badSignature, kVersionFilePublicKeyHex, none, now,
+         UpdateRefusal::VersionFileSignature},
+        {"signature cut short", file, signature.substr(0, signature.size() - 1),
+         kVersionFilePublicKeyHex, none, now, UpdateRefusal::VersionFileSignature},
+        {"a byte after the signature", file, signature + '\0', kVersionFilePublicKeyHex, none, now,
+         UpdateRefusal::VersionFileSignature},
+        {"no signature", file, "", kVersionFilePublicKeyHex, none, now,
+         UpdateRefusal::VersionFileSignature},
         {"another key", file, signature, otherKey, none, now, UpdateRefusal::VersionFileSignature},
-        {"a malformed key", file, signature, "04abcd", none, now, UpdateRefusal::VersionFileSignature},
-        {"over 64 KB", file + std::string(64 * 1024, ';'), signature, kVersionFilePublicKeyHex, none, now, UpdateRefusal::VersionFileTooLarge},
+        {"a malformed key", file, signature, "04abcd", none, now,
+         UpdateRefusal::VersionFileSignature},
+        {"over 64 KB", file + std::string(64 * 1024, ';'), signature, kVersionFilePublicKeyHex,
+         none, now, UpdateRefusal::VersionFileTooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VersionFileFacts facts;
-        EXPECT_EQ(static_cast<int>(c.refusal),
-                  static_cast<int>(CheckVersionFile(c.file, c.signature, c.key, c.last, c.now, facts)));
+        EXPECT_EQ(
+            static_cast<int>(c.refusal),
+            static_cast<int>(CheckVersionFile(c.file, c.signature, c.key, c.last, c.now, facts)));
         if (c.refusal == UpdateRefusal::Expired) {
             EXPECT_EQ(L"2099-03-01T00:00:00Z", facts.expiresText);
         }

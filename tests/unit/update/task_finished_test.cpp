@@ -2,15 +2,15 @@
 // login window's message loop on the test thread.
 #include <gtest/gtest.h>
 
-#include "forms/messages.h"
 #include "forms/form_login.h"
+#include "forms/messages.h"
 #include "net/download_task.h"
-#include "update/task_finished.h"
-#include "update/task_kind.h"
-#include "update/update_records.h"
 #include "settings/data_dir.h"
 #include "settings/ini_store.h"
 #include "tests/unit/platform/test_desktop.h"
+#include "update/task_finished.h"
+#include "update/task_kind.h"
+#include "update/update_records.h"
 #include "update_test_module.h"
 
 namespace {
@@ -39,15 +39,16 @@ protected:
         return task;
     }
     void Finish(int result, TaskKind kind, DownloadTask& task, int milliseconds = 10000) {
-        ASSERT_TRUE(RunOnWorker([&] { OnTaskFinished(result, global, static_cast<int>(kind), task); },
-                                milliseconds));
+        ASSERT_TRUE(RunOnWorker(
+            [&] { OnTaskFinished(result, global, static_cast<int>(kind), task); }, milliseconds));
     }
 };
 
 TEST_F(TaskFinishedTest, UnsignedVersionFileIsDeletedRecordedAndNeverAnnounced) {
     // Newer and in range, but nothing signs it (nothing listens at its address + ".sig").
-    DownloadTask task = VersionFileTask("[version]\r\ncurrentversion=3.0.0.1\r\nupgraderange=2990-3005\r\n"
-                                        "serial=1\r\nexpires=2099-01-01T00:00:00Z\r\n");
+    DownloadTask task = VersionFileTask(
+        "[version]\r\ncurrentversion=3.0.0.1\r\nupgraderange=2990-3005\r\n"
+        "serial=1\r\nexpires=2099-01-01T00:00:00Z\r\n");
     WriteIniString(L"Error", L"UpdateRejected", L"", L"");
     // An unanswered notice would keep the worker waiting: ending in time means none was shown.
     Finish(kOk, TaskKind::VersionFile, task, 5000);
@@ -66,7 +67,8 @@ TEST_F(TaskFinishedTest, VersionFileOverItsCapIsRecordedWhenItsDownloadFails) {
         task.kind = static_cast<int>(TaskKind::VersionFile);
         task.overCap = overCap;
         Finish(static_cast<int>(HttpResult::StatusFailed), TaskKind::VersionFile, task, 3000);
-        EXPECT_EQ(overCap ? L"version-file-too-large" : L"", GetIniString(L"Error", L"UpdateRejected", L"", L""));
+        EXPECT_EQ(overCap ? L"version-file-too-large" : L"",
+                  GetIniString(L"Error", L"UpdateRejected", L"", L""));
     }
 }
 
@@ -80,7 +82,10 @@ TEST_F(TaskFinishedTest, NoOfferMeansNoNoticeAndTheWindowStays) {
         {"same version", "[version]\r\ncurrentversion=3.0.0.0\r\n", L""},
         {"already recorded", "[version]\r\ncurrentversion=3.0.0.1\r\n", L"3.0.0.1"},
         {"out of range", "[version]\r\ncurrentversion=3.0.0.1\r\nupgraderange=2990-2999\r\n", L""},
-        {"not an ini file", "\x7f" "ELF\x01\x02 garbage\r\n==\r\n[[", L""},
+        {"not an ini file",
+         "\x7f"
+         "ELF\x01\x02 garbage\r\n==\r\n[[",
+         L""},
         {"no version key", "[version]\r\nupgraderange=3000\r\n", L""},
         {"empty file", "", L""},
     };
@@ -120,7 +125,8 @@ TEST_F(TaskFinishedTest, UnsignedInstallerIsDeletedNotStartedNotRecorded) {
 }
 
 TEST_F(TaskFinishedTest, AFailedInstallerDownloadBringsTheLoginWindowBack) {
-    for (HttpResult result : {HttpResult::StatusFailed, HttpResult::ConnectFailed, HttpResult::WriteFailed}) {
+    for (HttpResult result :
+         {HttpResult::StatusFailed, HttpResult::ConnectFailed, HttpResult::WriteFailed}) {
         SCOPED_TRACE(static_cast<int>(result));
         ShowWindow(LoginWindow(), SW_HIDE);
         TestPump(20);
@@ -142,7 +148,8 @@ TEST_F(TaskFinishedTest, TheInstallersProgressShowsInTheLoginWindowUntilTheDownl
     const int upgrader = static_cast<int>(TaskKind::Upgrader);
     ASSERT_TRUE(RunOnWorker([&] {
         for (int percent : {0, 42, 42, 42})
-            OnTaskEvent(global_, upgrader, static_cast<int>(TaskEvent::Progress), 0, static_cast<std::uintptr_t>(percent));
+            OnTaskEvent(global_, upgrader, static_cast<int>(TaskEvent::Progress), 0,
+                        static_cast<std::uintptr_t>(percent));
     }));
     EXPECT_TRUE(PumpUntil([&] { return login.m_lblStatus.GetText() == UpgradeProgressText(42); }));
     EXPECT_EQ(std::wstring(L"更新下载中 42%，点击取消"), login.m_lblStatus.GetText());
@@ -150,7 +157,8 @@ TEST_F(TaskFinishedTest, TheInstallersProgressShowsInTheLoginWindowUntilTheDownl
     EXPECT_TRUE(IsWindowVisible(LoginWindow()));
     // Other tasks' progress is not the installer's.
     ASSERT_TRUE(RunOnWorker([&] {
-        OnTaskEvent(global_, static_cast<int>(TaskKind::VersionFile), static_cast<int>(TaskEvent::Progress), 0, 7);
+        OnTaskEvent(global_, static_cast<int>(TaskKind::VersionFile),
+                    static_cast<int>(TaskEvent::Progress), 0, 7);
     }));
     TestPump(50);
     EXPECT_EQ(UpgradeProgressText(42), login.m_lblStatus.GetText());
@@ -184,10 +192,12 @@ TEST_F(TaskFinishedTest, ACancelledInstallerIsDeletedEvenWhenItsDownloadComplete
 
 TEST_F(TaskFinishedTest, InstallAndUninstallReportsQuitWhateverTheirResult) {
     const int results[] = {kOk, static_cast<int>(HttpResult::ConnectFailed),
-                           static_cast<int>(HttpResult::StatusFailed), static_cast<int>(HttpResult::WriteFailed)};
+                           static_cast<int>(HttpResult::StatusFailed),
+                           static_cast<int>(HttpResult::WriteFailed)};
     for (TaskKind kind : {TaskKind::InstallReport, TaskKind::UninstallReport}) {
         for (int result : results) {
-            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " result " << result);
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << static_cast<int>(kind) << " result " << result);
             if (!IsWindow(LoginWindow())) {
                 ASSERT_TRUE(global.FormLogin().CreateHiddenWindow());
             }
@@ -232,7 +242,8 @@ TEST_F(TaskFinishedTest, HandOversAreCountedPerVersion) {
     const wchar_t* const expected[] = {L"", L"", L"3.0.0.1"};
     for (const wchar_t* holding : expected) {
         RecordUpgradeHandedOver(L"3.0.0.1");
-        EXPECT_EQ(L"3.0.0.1", GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
+        EXPECT_EQ(L"3.0.0.1",
+                  GetIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath()));
         EXPECT_EQ(std::wstring(holding), LastUpgradeForOffer());
     }
     // Another version starts its own count.

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "settings/data_dir.h"
+#include "tests/unit/update/update_test_module.h"
 #include "update/ecdsa_der_signature.h"
 #include "update/hex_bytes.h"
 #include "update/sha256.h"
-#include "settings/data_dir.h"
-#include "tests/unit/update/update_test_module.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ std::vector<unsigned char> Bytes(const std::string& hex) {
 
 std::string Digest(const std::string& text) {
     unsigned char digest[kSha256Bytes];
-    EXPECT_TRUE(Sha256OfBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest));
+    EXPECT_TRUE(
+        Sha256OfBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest));
     return EncodeHex(digest, sizeof digest);
 }
 
@@ -54,21 +55,100 @@ TEST(UpdateCryptoTest, OnlyStrictDerSignaturesDecode) {
     };
     const std::string high = "8" + std::string(63, '0');  // a 32-byte value with its top bit set
     const Case cases[] = {
-        {"two full integers", "3044" "0220" + r32 + "0220" + s32, true, r32 + s32},
-        {"short integers are left-padded", "3006" "0201" "05" "0201" "07", true,
-         std::string(62, '0') + "05" + std::string(62, '0') + "07"},
-        {"a leading zero keeps a high value positive", "3046" "022100" + high + "022100" + high, true, high + high},
-        {"a high value without its zero is negative", "3044" "0220" + high + "0220" + s32, false, ""},
-        {"a needless leading zero", "3007" "020200" "05" "0201" "07", false, ""},
-        {"a value longer than 32 bytes", "3046" "0221" "01" + r32 + "0221" "01" + s32, false, ""},
-        {"an empty integer", "3005" "0200" "0201" "07", false, ""},
-        {"a long-form length", "308106" "0201" "05" "0201" "07", false, ""},
-        {"a byte after the sequence", "3006" "0201" "05" "0201" "07" "00", false, ""},
-        {"a sequence length beyond the data", "3007" "0201" "05" "0201" "07", false, ""},
-        {"one integer only", "3003" "0201" "05", false, ""},
-        {"three integers", "3009" "0201" "05" "0201" "07" "0201" "09", false, ""},
-        {"not a sequence", "3106" "0201" "05" "0201" "07", false, ""},
-        {"not integers", "3006" "0401" "05" "0401" "07", false, ""},
+        {"two full integers",
+         "3044"
+         "0220" +
+             r32 + "0220" + s32,
+         true, r32 + s32},
+        {"short integers are left-padded",
+         "3006"
+         "0201"
+         "05"
+         "0201"
+         "07",
+         true, std::string(62, '0') + "05" + std::string(62, '0') + "07"},
+        {"a leading zero keeps a high value positive",
+         "3046"
+         "022100" +
+             high + "022100" + high,
+         true, high + high},
+        {"a high value without its zero is negative",
+         "3044"
+         "0220" +
+             high + "0220" + s32,
+         false, ""},
+        {"a needless leading zero",
+         "3007"
+         "020200"
+         "05"
+         "0201"
+         "07",
+         false, ""},
+        {"a value longer than 32 bytes",
+         "3046"
+         "0221"
+         "01" +
+             r32 +
+             "0221"
+             "01" +
+             s32,
+         false, ""},
+        {"an empty integer",
+         "3005"
+         "0200"
+         "0201"
+         "07",
+         false, ""},
+        {"a long-form length",
+         "308106"
+         "0201"
+         "05"
+         "0201"
+         "07",
+         false, ""},
+        {"a byte after the sequence",
+         "3006"
+         "0201"
+         "05"
+         "0201"
+         "07"
+         "00",
+         false, ""},
+        {"a sequence length beyond the data",
+         "3007"
+         "0201"
+         "05"
+         "0201"
+         "07",
+         false, ""},
+        {"one integer only",
+         "3003"
+         "0201"
+         "05",
+         false, ""},
+        {"three integers",
+         "3009"
+         "0201"
+         "05"
+         "0201"
+         "07"
+         "0201"
+         "09",
+         false, ""},
+        {"not a sequence",
+         "3106"
+         "0201"
+         "05"
+         "0201"
+         "07",
+         false, ""},
+        {"not integers",
+         "3006"
+         "0401"
+         "05"
+         "0401"
+         "07",
+         false, ""},
         {"nothing", "", false, ""},
     };
     for (const Case& c : cases) {

@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "app/launcher_main.h"
-#include "update/launcher_tasks.h"
 #include "settings/helpers.h"
 #include "tests/unit/app/test_launcher_module.h"
 #include "tests/unit/platform/test_desktop.h"
+#include "update/launcher_tasks.h"
 
 namespace {
 
@@ -64,7 +64,6 @@ bool CUpdateTestModule::PumpUntil(const std::function<bool()>& done, int millise
     }
     return true;
 }
-
 
 void WriteTextFile(const std::wstring& path, const std::string& text) {
     std::ofstream out(Narrow(path), std::ios::binary | std::ios::trunc);

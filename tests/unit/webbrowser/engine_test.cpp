@@ -19,13 +19,11 @@ namespace {
 
 const wchar_t kUnreachable[] = L"http://127.0.0.1:1/x";
 
-LRESULT CALLBACK TopLevelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK TopLevelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-HWND CreateTopLevel()
-{
+HWND CreateTopLevel() {
     static bool registered = false;
     if (!registered) {
         WNDCLASSW wc = {};
@@ -34,26 +32,26 @@ HWND CreateTopLevel()
         wc.lpszClassName = L"WebBrowserTestTop";
         registered = RegisterClassW(&wc) != 0;
     }
-    return CreateWindowExW(0, L"WebBrowserTestTop", L"test", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
-                           10, 10, 640, 480, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(0, L"WebBrowserTestTop", L"test",
+                           WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 640, 480,
+                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-bool RunningUnderWine()
-{
+bool RunningUnderWine() {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
 // Pumps the thread's messages until done() holds or the time is up; true when done() held.
 template <class Done>
-bool PumpUntil(Done done, int milliseconds = 5000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+bool PumpUntil(Done done, int milliseconds = 5000) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!done()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0)
-            return false;
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -65,39 +63,33 @@ bool PumpUntil(Done done, int milliseconds = 5000)
 }
 
 // Pumps for a fixed time: for checking that something does not happen.
-void PumpFor(int milliseconds)
-{
+void PumpFor(int milliseconds) {
     PumpUntil([] { return false; }, milliseconds);
 }
 
 class WebBrowserEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
         top = CreateTopLevel();
         ASSERT_NE(top, nullptr);
         engine = std::make_unique<CWebBrowserEngine>(&events);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         engine.reset();
-        if (top && IsWindow(top))
-            DestroyWindow(top);
+        if (top && IsWindow(top)) DestroyWindow(top);
         PumpFor(50);
         OleUninitialize();
     }
 
-    HWND CreateEngine(CWebBrowserEngine& e, const std::wstring& url = L"about:blank")
-    {
+    HWND CreateEngine(CWebBrowserEngine& e, const std::wstring& url = L"about:blank") {
         const RECT rect = {20, 30, 420, 330};
         return e.Create(top, rect, url);
     }
 
     // Creates the engine on the blank page and lets that first navigation settle, so that the
     // test sees only the events of its own navigations.
-    HWND CreateSettled()
-    {
+    HWND CreateSettled() {
         HWND child = CreateEngine(*engine);
         if (child) {
             WaitFor(RecordedEvent::BeforeNavigate);
@@ -107,16 +99,13 @@ protected:
         return child;
     }
 
-    bool WaitFor(RecordedEvent::Kind kind, size_t count = 1)
-    {
+    bool WaitFor(RecordedEvent::Kind kind, size_t count = 1) {
         return PumpUntil([&] { return events.Count(kind) >= count; });
     }
 
-    const RecordedEvent* Last(RecordedEvent::Kind kind) const
-    {
+    const RecordedEvent* Last(RecordedEvent::Kind kind) const {
         for (auto it = events.events.rbegin(); it != events.events.rend(); ++it)
-            if (it->kind == kind)
-                return &*it;
+            if (it->kind == kind) return &*it;
         return nullptr;
     }
 
@@ -125,8 +114,7 @@ protected:
     std::unique_ptr<CWebBrowserEngine> engine;
 };
 
-TEST_F(WebBrowserEngineTest, CreatesAChildWindowWithTheControlAtTheRectangle)
-{
+TEST_F(WebBrowserEngineTest, CreatesAChildWindowWithTheControlAtTheRectangle) {
     HWND child = CreateEngine(*engine);
     ASSERT_NE(child, nullptr);
     EXPECT_TRUE(engine->HasControl());
@@ -155,11 +143,11 @@ TEST_F(WebBrowserEngineTest, CreatesAChildWindowWithTheControlAtTheRectangle)
 }
 
 // (Wine's control keeps no drop-target property, so SetDropTarget cannot be observed here.)
-TEST_F(WebBrowserEngineTest, SilenceComesWithNavigationAndStaysAsTheViewSetIt)
-{
+TEST_F(WebBrowserEngineTest, SilenceComesWithNavigationAndStaysAsTheViewSetIt) {
     ASSERT_NE(CreateSettled(), nullptr);
     Microsoft::WRL::ComPtr<IWebBrowser2> browser;
-    ASSERT_EQ(static_cast<IDispatch*>(const_cast<void*>(engine->TopFrame()))->QueryInterface(IID_PPV_ARGS(&browser)),
+    ASSERT_EQ(static_cast<IDispatch*>(const_cast<void*>(engine->TopFrame()))
+                  ->QueryInterface(IID_PPV_ARGS(&browser)),
               S_OK);
     VARIANT_BOOL value = VARIANT_FALSE;
     ASSERT_EQ(browser->get_Silent(&value), S_OK);
@@ -175,15 +163,13 @@ TEST_F(WebBrowserEngineTest, SilenceComesWithNavigationAndStaysAsTheViewSetIt)
     EXPECT_EQ(value, VARIANT_TRUE);
 }
 
-TEST_F(WebBrowserEngineTest, CreateStartsLoadingTheUrlThroughTheEvents)
-{
+TEST_F(WebBrowserEngineTest, CreateStartsLoadingTheUrlThroughTheEvents) {
     ASSERT_NE(CreateEngine(*engine, kUnreachable), nullptr);
     ASSERT_TRUE(WaitFor(RecordedEvent::BeforeNavigate));
     EXPECT_EQ(Last(RecordedEvent::BeforeNavigate)->text, kUnreachable);
 }
 
-TEST_F(WebBrowserEngineTest, GetReportsBeforeNavigateOfTheTopFrameThenTheError)
-{
+TEST_F(WebBrowserEngineTest, GetReportsBeforeNavigateOfTheTopFrameThenTheError) {
     ASSERT_NE(CreateSettled(), nullptr);
     ASSERT_TRUE(engine->Navigate(kUnreachable, {}, L""));
     ASSERT_TRUE(WaitFor(RecordedEvent::NavigateError));
@@ -201,8 +187,7 @@ TEST_F(WebBrowserEngineTest, GetReportsBeforeNavigateOfTheTopFrameThenTheError)
     EXPECT_EQ(events.events.front().kind, RecordedEvent::BeforeNavigate);
 }
 
-TEST_F(WebBrowserEngineTest, CancelledBeforeNavigateStopsTheNavigation)
-{
+TEST_F(WebBrowserEngineTest, CancelledBeforeNavigateStopsTheNavigation) {
     ASSERT_NE(CreateSettled(), nullptr);
     events.cancelBeforeNavigate = true;
     engine->Navigate(kUnreachable, {}, L"");
@@ -212,8 +197,7 @@ TEST_F(WebBrowserEngineTest, CancelledBeforeNavigateStopsTheNavigation)
     EXPECT_EQ(events.Count(RecordedEvent::NavigateComplete), 0u);
 }
 
-TEST_F(WebBrowserEngineTest, PostCarriesExactlyTheBytesAndTheHeaders)
-{
+TEST_F(WebBrowserEngineTest, PostCarriesExactlyTheBytesAndTheHeaders) {
     ASSERT_NE(CreateSettled(), nullptr);
     events.cancelBeforeNavigate = true;  // nothing needs to go out
     const std::vector<uint8_t> body = {'a', '=', '1', 0, '&', 'b', '=', 0xFF, '2'};
@@ -238,8 +222,7 @@ TEST_F(WebBrowserEngineTest, PostCarriesExactlyTheBytesAndTheHeaders)
     EXPECT_TRUE(engine->LastHeaders().empty());
 }
 
-TEST_F(WebBrowserEngineTest, PostSendsExactlyTheBytesAndTheHeadersOnTheWire)
-{
+TEST_F(WebBrowserEngineTest, PostSendsExactlyTheBytesAndTheHeadersOnTheWire) {
     CLoopbackHttpServer server;
     ASSERT_NE(server.Port(), 0);
     ASSERT_NE(CreateSettled(), nullptr);
@@ -247,17 +230,19 @@ TEST_F(WebBrowserEngineTest, PostSendsExactlyTheBytesAndTheHeadersOnTheWire)
     const std::string body(raw, sizeof(raw) - 1);  // the zero byte is part of the body
     const std::vector<uint8_t> bytes(body.begin(), body.end());
     const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/login";
-    EXPECT_TRUE(engine->Navigate(url, bytes, L"Content-Type: application/x-www-form-urlencoded\r\n"));
+    EXPECT_TRUE(
+        engine->Navigate(url, bytes, L"Content-Type: application/x-www-form-urlencoded\r\n"));
     ASSERT_TRUE(PumpUntil([&] { return server.HasRequest(); }));
     const std::string head = server.Head();
     EXPECT_EQ(head.rfind("POST /login ", 0), 0u) << head;
-    EXPECT_NE(head.find("\r\nContent-Type: application/x-www-form-urlencoded\r\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("\r\nContent-Type: application/x-www-form-urlencoded\r\n"),
+              std::string::npos)
+        << head;
     EXPECT_NE(head.find("\r\nContent-Length: 23\r\n"), std::string::npos) << head;
     EXPECT_EQ(server.Body(), body);
 }
 
-TEST_F(WebBrowserEngineTest, GetSendsAPlainRequestWithoutABody)
-{
+TEST_F(WebBrowserEngineTest, GetSendsAPlainRequestWithoutABody) {
     CLoopbackHttpServer server;
     ASSERT_NE(server.Port(), 0);
     ASSERT_NE(CreateSettled(), nullptr);
@@ -269,8 +254,7 @@ TEST_F(WebBrowserEngineTest, GetSendsAPlainRequestWithoutABody)
     EXPECT_EQ(server.Body(), "");
 }
 
-TEST_F(WebBrowserEngineTest, NavigateErrorCancelIsAcceptedAndNothingFollows)
-{
+TEST_F(WebBrowserEngineTest, NavigateErrorCancelIsAcceptedAndNothingFollows) {
     ASSERT_NE(CreateSettled(), nullptr);
     events.cancelNavigateError = true;
     engine->Navigate(kUnreachable, {}, L"");
@@ -281,8 +265,7 @@ TEST_F(WebBrowserEngineTest, NavigateErrorCancelIsAcceptedAndNothingFollows)
     EXPECT_EQ(events.Count(RecordedEvent::DocumentComplete), 0u);
 }
 
-TEST_F(WebBrowserEngineTest, DocumentOperationsWithoutADocumentDoNothing)
-{
+TEST_F(WebBrowserEngineTest, DocumentOperationsWithoutADocumentDoNothing) {
     ASSERT_NE(CreateEngine(*engine), nullptr);
     engine->HideScrollBars(engine->TopFrame());
     engine->HideScrollBars(nullptr);
@@ -308,8 +291,7 @@ TEST_F(WebBrowserEngineTest, DocumentOperationsWithoutADocumentDoNothing)
     EXPECT_TRUE(WaitFor(RecordedEvent::BeforeNavigate));
 }
 
-TEST_F(WebBrowserEngineTest, TwoEnginesInOneWindowKeepTheirEventsApart)
-{
+TEST_F(WebBrowserEngineTest, TwoEnginesInOneWindowKeepTheirEventsApart) {
     CRecordingEvents otherEvents;
     CWebBrowserEngine other(&otherEvents);
     HWND first = CreateEngine(*engine);
@@ -331,8 +313,7 @@ TEST_F(WebBrowserEngineTest, TwoEnginesInOneWindowKeepTheirEventsApart)
     EXPECT_TRUE(events.events.empty());
 }
 
-TEST_F(WebBrowserEngineTest, DestroyingTheParentDisconnectsTheEngine)
-{
+TEST_F(WebBrowserEngineTest, DestroyingTheParentDisconnectsTheEngine) {
     HWND child = CreateEngine(*engine);
     ASSERT_NE(child, nullptr);
     engine->Navigate(kUnreachable, {}, L"");
@@ -352,8 +333,7 @@ TEST_F(WebBrowserEngineTest, DestroyingTheParentDisconnectsTheEngine)
     EXPECT_EQ(engine->TranslateAccelerator(nullptr), 0);
 }
 
-TEST_F(WebBrowserEngineTest, TheControlLetsGoOfTheSinkWhenTheWindowGoes)
-{
+TEST_F(WebBrowserEngineTest, TheControlLetsGoOfTheSinkWhenTheWindowGoes) {
     CRecordingEvents hostEvents;
     CWebBrowserEventSink* sink = new CWebBrowserEventSink(&hostEvents);
     {
@@ -375,8 +355,7 @@ TEST_F(WebBrowserEngineTest, TheControlLetsGoOfTheSinkWhenTheWindowGoes)
     EXPECT_EQ(sink->Release(), 0u);
 }
 
-TEST_F(WebBrowserEngineTest, DestroyingTheEngineFirstRemovesItsWindow)
-{
+TEST_F(WebBrowserEngineTest, DestroyingTheEngineFirstRemovesItsWindow) {
     HWND child = CreateEngine(*engine, kUnreachable);
     ASSERT_NE(child, nullptr);
     engine.reset();
@@ -385,8 +364,7 @@ TEST_F(WebBrowserEngineTest, DestroyingTheEngineFirstRemovesItsWindow)
     EXPECT_TRUE(IsWindow(top));
 }
 
-TEST_F(WebBrowserEngineTest, AViewClosingItsFormInsideAnEventIsSafe)
-{
+TEST_F(WebBrowserEngineTest, AViewClosingItsFormInsideAnEventIsSafe) {
     ASSERT_NE(CreateSettled(), nullptr);
     events.during = [&](const RecordedEvent& e) {
         if (e.kind == RecordedEvent::BeforeNavigate && top) {
@@ -404,17 +382,14 @@ TEST_F(WebBrowserEngineTest, AViewClosingItsFormInsideAnEventIsSafe)
 // page's own.
 struct CTopLevelNotes {
     explicit CTopLevelNotes(CBrowserView& v) : view(v) {}
-    void OnWebNotify(UINT code, WPARAM, LPARAM)
-    {
-        if (code == WN_BEFORE_NAVIGATE)
-            topLevel.push_back(view.topLevelNavigation);
+    void OnWebNotify(UINT code, WPARAM, LPARAM) {
+        if (code == WN_BEFORE_NAVIGATE) topLevel.push_back(view.topLevelNavigation);
     }
     CBrowserView& view;
     std::vector<bool> topLevel;
 };
 
-TEST_F(WebBrowserEngineTest, TheViewKnowsTheControlsOwnNavigationsFromAFramesOnes)
-{
+TEST_F(WebBrowserEngineTest, TheViewKnowsTheControlsOwnNavigationsFromAFramesOnes) {
     // The identity the control gives its page in events is the one the view compares with.
     CBrowserView view;
     CTopLevelNotes notes(view);
@@ -426,8 +401,7 @@ TEST_F(WebBrowserEngineTest, TheViewKnowsTheControlsOwnNavigationsFromAFramesOne
     EXPECT_EQ(notes.topLevel, std::vector<bool>{true});
 }
 
-TEST_F(WebBrowserEngineTest, CreateWithoutAParentWindowFails)
-{
+TEST_F(WebBrowserEngineTest, CreateWithoutAParentWindowFails) {
     const RECT rect = {0, 0, 10, 10};
     CWebBrowserEngine lonely(&events);
     // A child window needs a parent; nothing is created and nothing is reported.

@@ -24,14 +24,11 @@ public:
     CEventCall() = default;
     CEventCall(const CEventCall&) = delete;
     CEventCall& operator=(const CEventCall&) = delete;
-    ~CEventCall()
-    {
-        for (VARIANT& v : m_held)
-            VariantClear(&v);
+    ~CEventCall() {
+        for (VARIANT& v : m_held) VariantClear(&v);
     }
     // A value passed as VARIANT* (VT_BYREF | VT_VARIANT pointing at the value).
-    CEventCall& ByRef(const VARIANT& value)
-    {
+    CEventCall& ByRef(const VARIANT& value) {
         m_held.push_back(value);
         VARIANT ref;
         VariantInit(&ref);
@@ -40,28 +37,24 @@ public:
         m_args.push_back(ref);
         return *this;
     }
-    CEventCall& Text(const wchar_t* text)
-    {
+    CEventCall& Text(const wchar_t* text) {
         VARIANT v;
         MakeTextVariant(text, &v);
         return ByRef(v);
     }
-    CEventCall& Long(long value)
-    {
+    CEventCall& Long(long value) {
         VARIANT v;
         VariantInit(&v);
         V_VT(&v) = VT_I4;
         V_I4(&v) = value;
         return ByRef(v);
     }
-    CEventCall& Bytes(const std::vector<uint8_t>& bytes)
-    {
+    CEventCall& Bytes(const std::vector<uint8_t>& bytes) {
         VARIANT v;
         MakeBytesVariant(bytes, &v);
         return ByRef(v);
     }
-    CEventCall& Frame(IDispatch* frame)
-    {
+    CEventCall& Frame(IDispatch* frame) {
         VARIANT v;
         VariantInit(&v);
         V_VT(&v) = VT_DISPATCH;
@@ -69,8 +62,7 @@ public:
         m_args.push_back(v);
         return *this;
     }
-    CEventCall& NewBrowserOut()
-    {
+    CEventCall& NewBrowserOut() {
         VARIANT v;
         VariantInit(&v);
         V_VT(&v) = VT_BYREF | VT_DISPATCH;
@@ -78,8 +70,7 @@ public:
         m_args.push_back(v);
         return *this;
     }
-    CEventCall& Cancel(VARIANT_BOOL preset = VARIANT_FALSE)
-    {
+    CEventCall& Cancel(VARIANT_BOOL preset = VARIANT_FALSE) {
         cancel = preset;
         VARIANT v;
         VariantInit(&v);
@@ -89,17 +80,15 @@ public:
         return *this;
     }
     // browser object, URL, flags, target frame name, post data, headers, Cancel
-    CEventCall& BeforeNavigate(IDispatch* frame, const wchar_t* url, const std::vector<uint8_t>& body,
-                               const wchar_t* headers)
-    {
+    CEventCall& BeforeNavigate(IDispatch* frame, const wchar_t* url,
+                               const std::vector<uint8_t>& body, const wchar_t* headers) {
         return Frame(frame).Text(url).Long(0).Text(L"").Bytes(body).Text(headers).Cancel();
     }
-    HRESULT Fire(IDispatch* sink, DISPID id)
-    {
+    HRESULT Fire(IDispatch* sink, DISPID id) {
         std::vector<VARIANT> reversed(m_args.rbegin(), m_args.rend());
         DISPPARAMS params = {reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-        return sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr,
-                            nullptr);
+        return sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
+                            nullptr, nullptr);
     }
 
     VARIANT_BOOL cancel = VARIANT_FALSE;
@@ -122,8 +111,7 @@ protected:
     CWebBrowserEventSink* sink = new CWebBrowserEventSink(&events);
 };
 
-TEST_F(EventSinkTest, BeforeNavigateReportsFrameAndUrlAndWritesOnlyACancel)
-{
+TEST_F(EventSinkTest, BeforeNavigateReportsFrameAndUrlAndWritesOnlyACancel) {
     for (bool veto : {false, true}) {
         SCOPED_TRACE(veto);
         events.events.clear();
@@ -139,8 +127,7 @@ TEST_F(EventSinkTest, BeforeNavigateReportsFrameAndUrlAndWritesOnlyACancel)
     }
 }
 
-TEST_F(EventSinkTest, BeforeNavigateRecordsThePostedBodyAndHeaders)
-{
+TEST_F(EventSinkTest, BeforeNavigateRecordsThePostedBodyAndHeaders) {
     const std::vector<uint8_t> body = {'u', '=', 0, 0xFE};
     {
         CEventCall call;
@@ -161,11 +148,13 @@ TEST_F(EventSinkTest, BeforeNavigateRecordsThePostedBodyAndHeaders)
     EXPECT_TRUE(sink->LastHeaders().empty());
 }
 
-TEST_F(EventSinkTest, NavigateErrorPassesTheStatusAsItCame)
-{
-    struct Case { HRESULT status; bool veto; };
-    for (Case c : {Case{static_cast<HRESULT>(0x800C0010), true}, Case{static_cast<HRESULT>(0x800C0005), false},
-                   Case{E_ABORT, false}}) {
+TEST_F(EventSinkTest, NavigateErrorPassesTheStatusAsItCame) {
+    struct Case {
+        HRESULT status;
+        bool veto;
+    };
+    for (Case c : {Case{static_cast<HRESULT>(0x800C0010), true},
+                   Case{static_cast<HRESULT>(0x800C0005), false}, Case{E_ABORT, false}}) {
         SCOPED_TRACE(c.status);
         events.events.clear();
         events.cancelNavigateError = c.veto;
@@ -180,8 +169,7 @@ TEST_F(EventSinkTest, NavigateErrorPassesTheStatusAsItCame)
     }
 }
 
-TEST_F(EventSinkTest, NewWindowRequestsCarryTheUrlOnlyInTheirNewerForm)
-{
+TEST_F(EventSinkTest, NewWindowRequestsCarryTheUrlOnlyInTheirNewerForm) {
     events.cancelNewWindow = true;
     CEventCall older;
     older.NewBrowserOut().Cancel();
@@ -206,15 +194,19 @@ TEST_F(EventSinkTest, NewWindowRequestsCarryTheUrlOnlyInTheirNewerForm)
 
 // Only the newer request's flags say whether the player asked for the window; any other
 // flag, or the older request, is no gesture.
-TEST_F(EventSinkTest, NewWindowRequestsAreTheUsersOnlyWithTheUserInitiatedFlag)
-{
+TEST_F(EventSinkTest, NewWindowRequestsAreTheUsersOnlyWithTheUserInitiatedFlag) {
     struct Case {
         long flags;
         bool gesture;
-    } const cases[] = {{0x0, false}, {0x2, true}, {0x1 | 0x2 | 0x4, true}, {0x1 | 0x4 | 0x40000, false}};
+    } const cases[] = {
+        {0x0, false}, {0x2, true}, {0x1 | 0x2 | 0x4, true}, {0x1 | 0x4 | 0x40000, false}};
     for (const Case& c : cases) {
         CEventCall call;
-        call.NewBrowserOut().Cancel().Long(c.flags).Text(L"http://h/opener").Text(L"http://h/popup");
+        call.NewBrowserOut()
+            .Cancel()
+            .Long(c.flags)
+            .Text(L"http://h/opener")
+            .Text(L"http://h/popup");
         call.Fire(sink, DISPID_NEWWINDOW3);
     }
     CEventCall older;
@@ -226,8 +218,7 @@ TEST_F(EventSinkTest, NewWindowRequestsAreTheUsersOnlyWithTheUserInitiatedFlag)
     EXPECT_FALSE(events.newWindowGestures[4]);
 }
 
-TEST_F(EventSinkTest, CompletionsAndTitleAreReportedWithTheirFrames)
-{
+TEST_F(EventSinkTest, CompletionsAndTitleAreReportedWithTheirFrames) {
     CEventCall().Frame(kTop).Text(L"http://h/top").Fire(sink, DISPID_NAVIGATECOMPLETE2);
     CEventCall().Frame(kFrame).Text(L"http://h/frame").Fire(sink, DISPID_DOCUMENTCOMPLETE);
     CEventCall().Text(L"Title").Fire(sink, DISPID_TITLECHANGE);
@@ -242,14 +233,14 @@ TEST_F(EventSinkTest, CompletionsAndTitleAreReportedWithTheirFrames)
     EXPECT_EQ(events.events[2].text, L"Title");
 }
 
-TEST_F(EventSinkTest, OtherEventsMalformedCallsAndDetachedSinksReportNothing)
-{
+TEST_F(EventSinkTest, OtherEventsMalformedCallsAndDetachedSinksReportNothing) {
     EXPECT_EQ(CEventCall().Long(50).Fire(sink, DISPID_PROGRESSCHANGE), S_OK);
     EXPECT_EQ(CEventCall().Frame(kTop).Fire(sink, DISPID_NAVIGATECOMPLETE2), S_OK);  // URL missing
     CEventCall shortBefore;
     shortBefore.Frame(kTop).Text(L"http://h/").Cancel();
     EXPECT_EQ(shortBefore.Fire(sink, DISPID_BEFORENAVIGATE2), S_OK);
-    EXPECT_EQ(sink->Invoke(DISPID_TITLECHANGE, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(sink->Invoke(DISPID_TITLECHANGE, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr,
+                           nullptr, nullptr),
               E_INVALIDARG);
     EXPECT_TRUE(events.events.empty());
 
@@ -262,14 +253,15 @@ TEST_F(EventSinkTest, OtherEventsMalformedCallsAndDetachedSinksReportNothing)
     EXPECT_EQ(late.cancel, VARIANT_FALSE);
 }
 
-TEST_F(EventSinkTest, AnswersAsAnEventInterfaceOnly)
-{
+TEST_F(EventSinkTest, AnswersAsAnEventInterfaceOnly) {
     IUnknown* asUnknown = nullptr;
     IDispatch* asDispatch = nullptr;
     IDispatch* asEvents = nullptr;
     ASSERT_EQ(sink->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&asUnknown)), S_OK);
     ASSERT_EQ(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&asDispatch)), S_OK);
-    ASSERT_EQ(sink->QueryInterface(__uuidof(DWebBrowserEvents2), reinterpret_cast<void**>(&asEvents)), S_OK);
+    ASSERT_EQ(
+        sink->QueryInterface(__uuidof(DWebBrowserEvents2), reinterpret_cast<void**>(&asEvents)),
+        S_OK);
     EXPECT_EQ(static_cast<void*>(asUnknown), static_cast<void*>(asDispatch));
     EXPECT_EQ(asDispatch, asEvents);
     void* other = reinterpret_cast<void*>(1);
@@ -282,8 +274,7 @@ TEST_F(EventSinkTest, AnswersAsAnEventInterfaceOnly)
     EXPECT_EQ(asEvents->Release(), 1u);
 }
 
-TEST_F(EventSinkTest, ATargetDroppingTheLastReferenceInsideAnEventIsSafe)
-{
+TEST_F(EventSinkTest, ATargetDroppingTheLastReferenceInsideAnEventIsSafe) {
     CWebBrowserEventSink* doomed = new CWebBrowserEventSink(&events);
     events.during = [&](const RecordedEvent&) {
         doomed->Detach();

@@ -12,9 +12,12 @@
 
 namespace {
 
-TEST(DocHandler, HostInfoAsksForAFlatPageAndForNoScrollBarsOnlyWhenHidden)
-{
-    struct Case { bool hide; DWORD preset; DWORD expected; };
+TEST(DocHandler, HostInfoAsksForAFlatPageAndForNoScrollBarsOnlyWhenHidden) {
+    struct Case {
+        bool hide;
+        DWORD preset;
+        DWORD expected;
+    };
     const Case cases[] = {
         {true, 0, 0x20000E},
         {false, 0, 0x200006},
@@ -43,13 +46,16 @@ TEST(DocHandler, HostInfoAsksForAFlatPageAndForNoScrollBarsOnlyWhenHidden)
 // external object, and neither handles the browser's accelerator keys.
 // The document's standard menu only where it edits or copies: the page's menu (Back, Forward,
 // Refresh), images and links (downloads) get none.
-TEST(DocHandler, StandardContextMenuOnlyInEditFieldsAndSelections)
-{
+TEST(DocHandler, StandardContextMenuOnlyInEditFieldsAndSelections) {
     CWebBrowserDocHandler* doc = new CWebBrowserDocHandler();
     POINT pt = {0, 0};
-    struct Case { DWORD id; HRESULT answer; } cases[] = {
-        {CONTEXT_MENU_DEFAULT, S_OK}, {CONTEXT_MENU_IMAGE, S_OK},         {CONTEXT_MENU_CONTROL, S_FALSE},
-        {CONTEXT_MENU_TABLE, S_OK},   {CONTEXT_MENU_TEXTSELECT, S_FALSE}, {CONTEXT_MENU_ANCHOR, S_OK},
+    struct Case {
+        DWORD id;
+        HRESULT answer;
+    } cases[] = {
+        {CONTEXT_MENU_DEFAULT, S_OK},       {CONTEXT_MENU_IMAGE, S_OK},
+        {CONTEXT_MENU_CONTROL, S_FALSE},    {CONTEXT_MENU_TABLE, S_OK},
+        {CONTEXT_MENU_TEXTSELECT, S_FALSE}, {CONTEXT_MENU_ANCHOR, S_OK},
         {CONTEXT_MENU_UNKNOWN, S_OK},
     };
     for (const Case& c : cases)
@@ -57,19 +63,22 @@ TEST(DocHandler, StandardContextMenuOnlyInEditFieldsAndSelections)
     EXPECT_EQ(doc->Release(), 0u);
 }
 
-TEST(DocHandler, DocumentAndContainerAnswers)
-{
+TEST(DocHandler, DocumentAndContainerAnswers) {
     CWebBrowserDocHandler* doc = new CWebBrowserDocHandler();
     CWebBrowserClientSite* site = new CWebBrowserClientSite(nullptr);
     IDocHostUIHandler* container = static_cast<IDocHostUIHandler*>(site);
     POINT pt = {0, 0};
     MSG msg = {};
-    struct Expect { IDocHostUIHandler* face; HRESULT menu, showUi, accel, modeless, dropTarget; };
+    struct Expect {
+        IDocHostUIHandler* face;
+        HRESULT menu, showUi, accel, modeless, dropTarget;
+    };
     for (const Expect& e : {Expect{doc, S_OK, E_NOTIMPL, E_NOTIMPL, E_NOTIMPL, E_NOTIMPL},
                             Expect{container, S_OK, S_OK, S_FALSE, S_OK, E_NOTIMPL}}) {
         SCOPED_TRACE(e.face == doc ? "document" : "container");
         EXPECT_EQ(e.face->ShowContextMenu(CONTEXT_MENU_DEFAULT, &pt, nullptr, nullptr), e.menu);
-        EXPECT_EQ(e.face->ShowUI(DOCHOSTUITYPE_BROWSE, nullptr, nullptr, nullptr, nullptr), e.showUi);
+        EXPECT_EQ(e.face->ShowUI(DOCHOSTUITYPE_BROWSE, nullptr, nullptr, nullptr, nullptr),
+                  e.showUi);
         EXPECT_EQ(e.face->TranslateAccelerator(&msg, nullptr, 0), e.accel);
         EXPECT_EQ(e.face->EnableModeless(TRUE), e.modeless);
         EXPECT_EQ(e.face->HideUI(), S_OK);
@@ -97,8 +106,7 @@ TEST(DocHandler, DocumentAndContainerAnswers)
     site->Release();
 }
 
-TEST(DocHandler, QueryInterfaceOfTheDocumentHandler)
-{
+TEST(DocHandler, QueryInterfaceOfTheDocumentHandler) {
     CWebBrowserDocHandler* doc = new CWebBrowserDocHandler();
     void* unknown = nullptr;
     void* handler = nullptr;
@@ -116,12 +124,15 @@ TEST(DocHandler, QueryInterfaceOfTheDocumentHandler)
 
 // The document asks the host's command target before printing; every form of printing is
 // answered as done (so the document shows no dialog), everything else is left to it.
-TEST(ClientSite, TheCommandTargetRefusesPrintingAndLeavesTheRestToTheDocument)
-{
+TEST(ClientSite, TheCommandTargetRefusesPrintingAndLeavesTheRestToTheDocument) {
     CWebBrowserClientSite* site = new CWebBrowserClientSite(nullptr);
     IOleCommandTarget* target = nullptr;
     ASSERT_EQ(site->QueryInterface(IID_IOleCommandTarget, reinterpret_cast<void**>(&target)), S_OK);
-    struct Case { const GUID* group; DWORD id; HRESULT answer; };
+    struct Case {
+        const GUID* group;
+        DWORD id;
+        HRESULT answer;
+    };
     const Case cases[] = {
         {nullptr, OLECMDID_PRINT, S_OK},
         {nullptr, OLECMDID_PRINT2, S_OK},
@@ -134,7 +145,8 @@ TEST(ClientSite, TheCommandTargetRefusesPrintingAndLeavesTheRestToTheDocument)
         {&IID_IUnknown, OLECMDID_PRINT, OLECMDERR_E_UNKNOWNGROUP},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(target->Exec(c.group, c.id, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr), c.answer) << c.id;
+        EXPECT_EQ(target->Exec(c.group, c.id, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr), c.answer)
+            << c.id;
     OLECMD commands[] = {{OLECMDID_PRINT, 0}, {OLECMDID_COPY, 0}};
     ASSERT_EQ(target->QueryStatus(nullptr, 2, commands, nullptr), S_OK);
     EXPECT_EQ(commands[0].cmdf, static_cast<DWORD>(OLECMDF_SUPPORTED));  // known, never enabled
@@ -143,13 +155,14 @@ TEST(ClientSite, TheCommandTargetRefusesPrintingAndLeavesTheRestToTheDocument)
     site->Release();
 }
 
-TEST(ClientSite, EveryFaceIsOneObjectInTheHostWindow)
-{
-    HWND host = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+TEST(ClientSite, EveryFaceIsOneObjectInTheHostWindow) {
+    HWND host = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr,
+                                nullptr, nullptr);
     ASSERT_NE(host, nullptr);
     CWebBrowserClientSite* site = new CWebBrowserClientSite(host);
-    const IID faces[] = {IID_IOleClientSite, IID_IOleWindow, IID_IOleInPlaceSite, IID_IOleInPlaceUIWindow,
-                         IID_IOleInPlaceFrame, __uuidof(IDocHostUIHandler), IID_IOleCommandTarget};
+    const IID faces[] = {IID_IOleClientSite,      IID_IOleWindow,       IID_IOleInPlaceSite,
+                         IID_IOleInPlaceUIWindow, IID_IOleInPlaceFrame, __uuidof(IDocHostUIHandler),
+                         IID_IOleCommandTarget};
     IUnknown* identity = nullptr;
     ASSERT_EQ(site->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
     for (const IID& iid : faces) {

@@ -14,8 +14,7 @@ namespace {
 // arguments; the levels live in the object.
 class CNested {
 public:
-    CNested(const VARIANT& inner, int depth) : m_levels(depth + 1)
-    {
+    CNested(const VARIANT& inner, int depth) : m_levels(depth + 1) {
         m_levels[0] = inner;
         for (int i = 1; i <= depth; ++i) {
             VariantInit(&m_levels[i]);
@@ -29,8 +28,7 @@ private:
     std::vector<VARIANT> m_levels;
 };
 
-TEST(VariantArgs, TextIsReadThroughAnyNestingAndOnlyFromStrings)
-{
+TEST(VariantArgs, TextIsReadThroughAnyNestingAndOnlyFromStrings) {
     BSTR text = SysAllocStringLen(L"a\0b", 3);  // an embedded zero is part of the text
     VARIANT byValue;
     VariantInit(&byValue);
@@ -61,8 +59,7 @@ TEST(VariantArgs, TextIsReadThroughAnyNestingAndOnlyFromStrings)
     SysFreeString(text);
 }
 
-TEST(VariantArgs, ACycleOfReferencesResolvesToNothing)
-{
+TEST(VariantArgs, ACycleOfReferencesResolvesToNothing) {
     VARIANT a, b;
     V_VT(&a) = VT_BYREF | VT_VARIANT;
     V_VARIANTREF(&a) = &b;
@@ -73,8 +70,7 @@ TEST(VariantArgs, ACycleOfReferencesResolvesToNothing)
     EXPECT_EQ(VariantArgBoolRef(&a), nullptr);
 }
 
-TEST(VariantArgs, CancelIsWritableOnlyThroughAReference)
-{
+TEST(VariantArgs, CancelIsWritableOnlyThroughAReference) {
     VARIANT_BOOL flag = VARIANT_FALSE;
     VARIANT ref;
     V_VT(&ref) = VT_BYREF | VT_BOOL;
@@ -93,8 +89,7 @@ TEST(VariantArgs, CancelIsWritableOnlyThroughAReference)
     EXPECT_EQ(VariantArgBoolRef(&held), nullptr);
 }
 
-TEST(VariantArgs, StatusCodesKeepTheirBits)
-{
+TEST(VariantArgs, StatusCodesKeepTheirBits) {
     long code = static_cast<long>(0x800C0010);
     VARIANT byValue;
     V_VT(&byValue) = VT_I4;
@@ -114,9 +109,9 @@ TEST(VariantArgs, StatusCodesKeepTheirBits)
     EXPECT_FALSE(VariantArgLong(&text, &read));
 }
 
-TEST(VariantArgs, BytesRoundTripExactlyWhateverTheyHold)
-{
-    const std::vector<std::vector<uint8_t>> cases = {{}, {0}, {'k', '=', 0, 'v'}, std::vector<uint8_t>(70000, 0xAB)};
+TEST(VariantArgs, BytesRoundTripExactlyWhateverTheyHold) {
+    const std::vector<std::vector<uint8_t>> cases = {
+        {}, {0}, {'k', '=', 0, 'v'}, std::vector<uint8_t>(70000, 0xAB)};
     for (const std::vector<uint8_t>& bytes : cases) {
         SCOPED_TRACE(bytes.size());
         VARIANT made;
@@ -137,8 +132,7 @@ TEST(VariantArgs, BytesRoundTripExactlyWhateverTheyHold)
     }
 }
 
-TEST(VariantArgs, ArraysOfOtherShapesAreNoBody)
-{
+TEST(VariantArgs, ArraysOfOtherShapesAreNoBody) {
     SAFEARRAY* words = SafeArrayCreateVector(VT_I2, 0, 3);
     VARIANT v;
     V_VT(&v) = VT_ARRAY | VT_UI1;  // mislabelled: elements are two bytes wide
@@ -153,8 +147,7 @@ TEST(VariantArgs, ArraysOfOtherShapesAreNoBody)
     SafeArrayDestroy(square);
 }
 
-TEST(VariantArgs, TextVariantHoldsTheWholeString)
-{
+TEST(VariantArgs, TextVariantHoldsTheWholeString) {
     VARIANT made;
     const std::wstring text(L"x\0y", 3);
     ASSERT_EQ(MakeTextVariant(text, &made), S_OK);

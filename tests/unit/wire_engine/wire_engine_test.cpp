@@ -21,7 +21,9 @@ bool PumpUntil(const std::function<bool()>& condition, int milliseconds) {
     return true;
 }
 
-std::wstring Url(int port, const wchar_t* path) { return L"http://127.0.0.1:" + std::to_wstring(port) + path; }
+std::wstring Url(int port, const wchar_t* path) {
+    return L"http://127.0.0.1:" + std::to_wstring(port) + path;
+}
 
 // A port nothing listens on: a listener's, after it has gone.
 int ClosedPort() {
@@ -42,8 +44,8 @@ HWND CreateParent() {
         wc.lpszClassName = L"WireEngineTestTop";
         registered = RegisterClassW(&wc) != 0;
     }
-    return CreateWindowExW(0, L"WireEngineTestTop", L"test", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 200, 200, nullptr,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(0, L"WireEngineTestTop", L"test", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 200,
+                           200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 class WireEngine : public ::testing::Test {
@@ -56,7 +58,8 @@ protected:
         events.events.clear();
         engine = std::make_unique<CWireScriptedEngine>(&events);
         ASSERT_NE(nullptr, engine->Create(parent, RECT{0, 0, 100, 100}, L"about:blank"));
-        ASSERT_TRUE(PumpUntil([&] { return events.Count(RecordedEvent::DocumentComplete) == 1; }, 5000));
+        ASSERT_TRUE(
+            PumpUntil([&] { return events.Count(RecordedEvent::DocumentComplete) == 1; }, 5000));
         events.events.clear();
     }
     void TearDown() override {
@@ -81,9 +84,11 @@ TEST_F(WireEngine, ALoadIsRequestedAndReportedInTheControlsOrder) {
     ASSERT_TRUE(engine->Navigate(url, {}, L""));
     // Before-navigate comes inside the call, the rest once the page has arrived.
     ASSERT_EQ(1u, events.events.size());
-    ASSERT_TRUE(PumpUntil([&] { return events.Count(RecordedEvent::DocumentComplete) == 1; }, 10000));
+    ASSERT_TRUE(
+        PumpUntil([&] { return events.Count(RecordedEvent::DocumentComplete) == 1; }, 10000));
     using K = RecordedEvent;
-    EXPECT_EQ((std::vector<K::Kind>{K::BeforeNavigate, K::NavigateComplete, K::DocumentComplete}), Kinds());
+    EXPECT_EQ((std::vector<K::Kind>{K::BeforeNavigate, K::NavigateComplete, K::DocumentComplete}),
+              Kinds());
     for (const RecordedEvent& e : events.events) EXPECT_EQ(url, e.text);
     EXPECT_EQ(0u, server.Head().find("GET /page?x=1 HTTP/1.1\r\n")) << server.Head();
 }
@@ -91,11 +96,14 @@ TEST_F(WireEngine, ALoadIsRequestedAndReportedInTheControlsOrder) {
 TEST_F(WireEngine, APostCarriesItsBodyAndHeaders) {
     CLoopbackHttpServer server;
     const std::string body = "user=a&pass=b";
-    ASSERT_TRUE(engine->Navigate(Url(server.Port(), L"/login"), std::vector<uint8_t>(body.begin(), body.end()),
+    ASSERT_TRUE(engine->Navigate(Url(server.Port(), L"/login"),
+                                 std::vector<uint8_t>(body.begin(), body.end()),
                                  L"Content-Type: application/x-www-form-urlencoded\r\n"));
-    ASSERT_TRUE(PumpUntil([&] { return events.Count(RecordedEvent::DocumentComplete) == 1; }, 10000));
+    ASSERT_TRUE(
+        PumpUntil([&] { return events.Count(RecordedEvent::DocumentComplete) == 1; }, 10000));
     EXPECT_EQ(0u, server.Head().find("POST /login HTTP/1.1\r\n")) << server.Head();
-    EXPECT_NE(std::string::npos, server.Head().find("Content-Type: application/x-www-form-urlencoded\r\n"));
+    EXPECT_NE(std::string::npos,
+              server.Head().find("Content-Type: application/x-www-form-urlencoded\r\n"));
     EXPECT_EQ(body, server.Body());
 }
 
@@ -125,7 +133,8 @@ TEST_F(WireEngine, ACancelledOrClosedNavigationRequestsNothing) {
         events.cancelBeforeNavigate = c.cancel;
         HWND engineWindow = FindWindowExW(parent, nullptr, L"ZemBrowserHost", nullptr);
         ASSERT_NE(nullptr, engineWindow);
-        if (c.closeWindow) events.during = [&](const RecordedEvent&) { DestroyWindow(engineWindow); };
+        if (c.closeWindow)
+            events.during = [&](const RecordedEvent&) { DestroyWindow(engineWindow); };
         engine->Navigate(Url(server.Port(), L"/never"), {}, L"");
         events.during = nullptr;
         PumpUntil([] { return false; }, 500);

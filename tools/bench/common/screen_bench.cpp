@@ -29,11 +29,13 @@ double Median(std::vector<double> v) {
 
 std::vector<uint32_t> Capture(Display* d, const Rect& r) {
     std::vector<uint32_t> out;
-    XImage* image = XGetImage(d, DefaultRootWindow(d), r.x, r.y, r.width, r.height, AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(d, DefaultRootWindow(d), r.x, r.y, r.width, r.height, AllPlanes, ZPixmap);
     if (image == nullptr) return out;
     out.resize(static_cast<std::size_t>(r.width) * r.height);
     for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) out[static_cast<std::size_t>(y) * r.width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
+        for (int x = 0; x < r.width; ++x)
+            out[static_cast<std::size_t>(y) * r.width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
     XDestroyImage(image);
     return out;
 }
@@ -50,8 +52,8 @@ bool Uniform(const std::vector<uint32_t>& a) {
     return !a.empty() && std::all_of(a.begin(), a.end(), [&](uint32_t p) { return p == a[0]; });
 }
 
-std::vector<uint32_t> SettledPicture(Display* d, const Rect& r, Clock::time_point start, double minMs, double maxMs,
-                                     const BlankTest& blank) {
+std::vector<uint32_t> SettledPicture(Display* d, const Rect& r, Clock::time_point start,
+                                     double minMs, double maxMs, const BlankTest& blank) {
     std::vector<uint32_t> last;
     auto stableSince = Clock::now();
     while (Ms(Clock::now() - start) < maxMs) {
@@ -67,8 +69,8 @@ std::vector<uint32_t> SettledPicture(Display* d, const Rect& r, Clock::time_poin
     return last;
 }
 
-double TimeUntilShown(Display* d, const Rect& r, Clock::time_point start, const std::vector<uint32_t>& reference,
-                      double tolerance, double maxMs) {
+double TimeUntilShown(Display* d, const Rect& r, Clock::time_point start,
+                      const std::vector<uint32_t>& reference, double tolerance, double maxMs) {
     while (Ms(Clock::now() - start) < maxMs) {
         if (Matches(Capture(d, r), reference, tolerance)) return Ms(Clock::now() - start);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -81,7 +83,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     for (char** e = environ; *e != nullptr; ++e) {
         std::string s = *e;
         bool replaced = false;
-        for (const std::string& x : extraEnv) replaced |= s.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+        for (const std::string& x : extraEnv)
+            replaced |= s.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
         if (!replaced) env.push_back(s);
     }
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());

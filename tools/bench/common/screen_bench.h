@@ -32,12 +32,12 @@ bool Uniform(const std::vector<uint32_t>& a);
 // not before minMs after start; polled every 100 ms for at most maxMs. A picture for which
 // blank holds never counts as settled, and is what comes back when nothing else appeared.
 using BlankTest = std::function<bool(const std::vector<uint32_t>&)>;
-std::vector<uint32_t> SettledPicture(Display* d, const Rect& r, Clock::time_point start, double minMs, double maxMs,
-                                     const BlankTest& blank);
+std::vector<uint32_t> SettledPicture(Display* d, const Rect& r, Clock::time_point start,
+                                     double minMs, double maxMs, const BlankTest& blank);
 // Milliseconds from start until r holds the reference (within tolerance), polled every 2 ms;
 // -1 when maxMs pass first.
-double TimeUntilShown(Display* d, const Rect& r, Clock::time_point start, const std::vector<uint32_t>& reference,
-                      double tolerance, double maxMs);
+double TimeUntilShown(Display* d, const Rect& r, Clock::time_point start,
+                      const std::vector<uint32_t>& reference, double tolerance, double maxMs);
 
 // Starts args (args[0] looked up on PATH) with this environment plus extraEnv (which replaces
 // variables of the same name), its output to /dev/null; -1 when it cannot start.

@@ -66,7 +66,8 @@ long PidOf(Display* d, Window w) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long pid = -1;
-    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
         data != nullptr) {
         if (count == 1 && format == 32) pid = *reinterpret_cast<long*>(data);
         XFree(data);
@@ -83,8 +84,10 @@ void Collect(Display* d, Window parent, long pid, std::vector<Window>& out) {
     for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
-        if (a.width == kWidth && a.height == kHeight && (pid <= 0 || PidOf(d, children[i]) == pid)) out.push_back(children[i]);
-        else Collect(d, children[i], pid, out);
+        if (a.width == kWidth && a.height == kHeight && (pid <= 0 || PidOf(d, children[i]) == pid))
+            out.push_back(children[i]);
+        else
+            Collect(d, children[i], pid, out);
     }
     if (children != nullptr) XFree(children);
 }
@@ -106,13 +109,15 @@ struct Seen {
     int x;
 };
 
-Track Score(const std::vector<Seen>& seen, const std::vector<Clock::time_point>& sent, int startX, int dir, Clock::time_point end) {
+Track Score(const std::vector<Seen>& seen, const std::vector<Clock::time_point>& sent, int startX,
+            int dir, Clock::time_point end) {
     Track t;
     const int steps = static_cast<int>(sent.size());
     std::vector<bool> stood(steps + 1, false);
     for (const Seen& s : seen) {
         int moved = (s.x - startX) * dir;
-        if (moved > 0 && moved % kStepPx == 0 && moved / kStepPx <= steps) stood[moved / kStepPx] = true;
+        if (moved > 0 && moved % kStepPx == 0 && moved / kStepPx <= steps)
+            stood[moved / kStepPx] = true;
     }
     for (int i = 1; i <= steps; ++i) {
         t.reached += stood[i] ? 1 : 0;
@@ -135,7 +140,8 @@ Track Score(const std::vector<Seen>& seen, const std::vector<Clock::time_point>&
 
 // Presses on the frame at the press point and drags it by steps in direction dir, observing
 // the frame and, when given, the follower; `finished` runs when it is over.
-Result Drive(Window frame, Window follower, int steps, int dir, const std::function<void()>& finished) {
+Result Drive(Window frame, Window follower, int steps, int dir,
+             const std::function<void()>& finished) {
     Result r;
     Display* d = XOpenDisplay(nullptr);
     int y = 0;
@@ -157,7 +163,8 @@ Result Drive(Window frame, Window follower, int steps, int dir, const std::funct
             if (follower != 0) {
                 int b = XOf(o, follower);
                 // Both read between two equal reads of the frame: one picture of the pair.
-                if (XOf(o, frame) == a) apart = std::max(apart, std::abs((a - frameStart) - (b - followerStart)));
+                if (XOf(o, frame) == a)
+                    apart = std::max(apart, std::abs((a - frameStart) - (b - followerStart)));
                 if (b != lastFollower) seenFollower.push_back({Clock::now(), b});
                 lastFollower = b;
             }
@@ -209,24 +216,32 @@ Result DragBareWindow(Display* d, int atX, int atY, int steps, int dir) {
     gtk_window_set_decorated(GTK_WINDOW(b.window), FALSE);
     gtk_widget_set_size_request(b.window, kWidth, kHeight);
     gtk_window_move(GTK_WINDOW(b.window), atX, atY);
-    gtk_widget_add_events(b.window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
-    g_signal_connect(b.window, "button-press-event", G_CALLBACK(+[](GtkWidget* w, GdkEventButton* e, BareDrag* s) {
+    gtk_widget_add_events(
+        b.window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+    g_signal_connect(b.window, "button-press-event",
+                     G_CALLBACK(+[](GtkWidget* w, GdkEventButton* e, BareDrag* s) {
                          s->down = true;
                          s->anchorX = e->x_root;
                          s->anchorY = e->y_root;
                          gtk_window_get_position(GTK_WINDOW(w), &s->startX, &s->startY);
                          return TRUE;
-                     }), &b);
-    g_signal_connect(b.window, "button-release-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton*, BareDrag* s) {
+                     }),
+                     &b);
+    g_signal_connect(b.window, "button-release-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventButton*, BareDrag* s) {
                          s->down = false;
                          return TRUE;
-                     }), &b);
-    g_signal_connect(b.window, "motion-notify-event", G_CALLBACK(+[](GtkWidget* w, GdkEventMotion* e, BareDrag* s) {
+                     }),
+                     &b);
+    g_signal_connect(b.window, "motion-notify-event",
+                     G_CALLBACK(+[](GtkWidget* w, GdkEventMotion* e, BareDrag* s) {
                          if (s->down)
-                             gtk_window_move(GTK_WINDOW(w), s->startX + static_cast<int>(e->x_root - s->anchorX),
+                             gtk_window_move(GTK_WINDOW(w),
+                                             s->startX + static_cast<int>(e->x_root - s->anchorX),
                                              s->startY + static_cast<int>(e->y_root - s->anchorY));
                          return TRUE;
-                     }), &b);
+                     }),
+                     &b);
     // Above the launcher's pair, which stands at the same place: a window manager may
     // otherwise map a new window below the focused one.
     gtk_window_set_keep_above(GTK_WINDOW(b.window), TRUE);
@@ -238,13 +253,17 @@ Result DragBareWindow(Display* d, int atX, int atY, int steps, int dir) {
         }
         GdkWindow* gw = gtk_widget_get_window(b.window);
         XWindowAttributes a;
-        if (gw != nullptr && XGetWindowAttributes(d, GDK_WINDOW_XID(gw), &a) && a.map_state == IsViewable) {
+        if (gw != nullptr && XGetWindowAttributes(d, GDK_WINDOW_XID(gw), &a) &&
+            a.map_state == IsViewable) {
             int x = 0, y = 0;
             Window child;
-            XTranslateCoordinates(d, GDK_WINDOW_XID(gw), DefaultRootWindow(d), 0, 0, &x, &y, &child);
+            XTranslateCoordinates(d, GDK_WINDOW_XID(gw), DefaultRootWindow(d), 0, 0, &x, &y,
+                                  &child);
             // A window manager may have placed it elsewhere: it is asked once more.
-            if (x == atX && y == atY || i > 200) xid = GDK_WINDOW_XID(gw);
-            else if (i % 50 == 0) gtk_window_move(GTK_WINDOW(b.window), atX, atY);
+            if (x == atX && y == atY || i > 200)
+                xid = GDK_WINDOW_XID(gw);
+            else if (i % 50 == 0)
+                gtk_window_move(GTK_WINDOW(b.window), atX, atY);
         }
         if (xid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -255,7 +274,13 @@ Result DragBareWindow(Display* d, int atX, int atY, int steps, int dir) {
     Result r;
     std::thread driver([&] {
         r = Drive(xid, 0, steps, dir, [&] {
-            g_main_context_invoke(nullptr, +[](gpointer l) { g_main_loop_quit(static_cast<GMainLoop*>(l)); return FALSE; }, loop);
+            g_main_context_invoke(
+                nullptr,
+                +[](gpointer l) {
+                    g_main_loop_quit(static_cast<GMainLoop*>(l));
+                    return FALSE;
+                },
+                loop);
         });
     });
     g_main_loop_run(loop);
@@ -272,15 +297,16 @@ bool WindowManagerRuns(Display* d) {
     int format;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    bool runs = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
-                    Success && count == 1;
+    bool runs = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
+                                   &format, &count, &after, &data) == Success &&
+                count == 1;
     if (data != nullptr) XFree(data);
     return runs;
 }
 
 void Line(const char* what, const Track& t, int steps) {
-    std::printf("%s reached %d/%d, %d late, median %.2f ms, end %+d px", what, t.reached, steps, t.late, Median(t.stepMs),
-                t.endError);
+    std::printf("%s reached %d/%d, %d late, median %.2f ms, end %+d px", what, t.reached, steps,
+                t.late, Median(t.stepMs), t.endError);
 }
 
 }  // namespace
@@ -294,7 +320,8 @@ int main(int argc, char** argv) {
     const int port = std::atoi(argv[3]);
     const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
     const int steps = argc > 5 ? std::max(2, std::atoi(argv[5])) : 500;
-    // Windows come and go while the tree is read: an error about one that has just gone is no fault.
+    // Windows come and go while the tree is read: an error about one that has just gone is no
+    // fault.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XInitThreads();
     if (!gtk_init_check(nullptr, nullptr)) {
@@ -304,16 +331,20 @@ int main(int argc, char** argv) {
     Display* d = XOpenDisplay(nullptr);
     const int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
     if (sw < kWidth + steps * kStepPx + 2 * kPressX) {
-        std::fprintf(stderr, "the screen (%d px wide) is too narrow for a drag of %d steps\n", sw, steps);
+        std::fprintf(stderr, "the screen (%d px wide) is too narrow for a drag of %d steps\n", sw,
+                     steps);
         return 2;
     }
-    const fs::path root = fs::temp_directory_path() / ("zem-drag-bench-" + std::to_string(getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("zem-drag-bench-" + std::to_string(getpid()));
     fs::create_directories(root);
     pid_t demoPid = Spawn({demo, "--port", std::to_string(port)}, {});
-    for (int i = 0; i < 100 && !PortOpen(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 100 && !PortOpen(port); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::string dir = root.string();
-    pid_t pid = Spawn({launcher}, {"XDG_DATA_HOME=" + dir + "/xdg-data", "XDG_CONFIG_HOME=" + dir + "/xdg-config",
-                                   "XDG_CACHE_HOME=" + dir + "/xdg-cache"});
+    pid_t pid = Spawn(
+        {launcher}, {"XDG_DATA_HOME=" + dir + "/xdg-data", "XDG_CONFIG_HOME=" + dir + "/xdg-config",
+                     "XDG_CACHE_HOME=" + dir + "/xdg-cache"});
     // The pair: the backdrop below, the login window above it (bottom first).
     std::vector<Window> pair = WaitForWindows(d, pid, 2, 20000);
     if (demoPid < 0 || pid < 0 || pair.size() != 2) {
@@ -325,10 +356,12 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // the page settles
     const Window frame = pair[0], follower = pair[1];
 
-    std::printf("drag of %d steps of %d px every %d ms, %d rounds, order alternating, %s\n", steps, kStepPx, kStepMs, rounds,
+    std::printf("drag of %d steps of %d px every %d ms, %d rounds, order alternating, %s\n", steps,
+                kStepPx, kStepMs, rounds,
                 WindowManagerRuns(d) ? "under a window manager" : "no window manager");
     std::vector<double> ratios, frameMedians, bareMedians;
-    int worstReached = steps, frameLate = 0, followerLate = 0, bareLate = 0, apart = 0, bareWorst = steps;
+    int worstReached = steps, frameLate = 0, followerLate = 0, bareLate = 0, apart = 0,
+        bareWorst = steps;
     for (int round = 0; round < rounds; ++round) {
         const int dir = round % 2 == 0 ? 1 : -1;
         Result ours, bare;
@@ -347,14 +380,16 @@ int main(int argc, char** argv) {
             dragBare();
             dragOurs();
         }
-        std::printf("  round %d (%s first, %s): ", round + 1, round % 2 == 0 ? "launcher" : "bare", dir > 0 ? "right" : "left");
+        std::printf("  round %d (%s first, %s): ", round + 1, round % 2 == 0 ? "launcher" : "bare",
+                    dir > 0 ? "right" : "left");
         Line("frame", ours.frame, steps);
         std::printf("; ");
         Line("follower", ours.follower, steps);
         std::printf("; apart at most %d px; ", ours.apartPx);
         Line("bare", bare.frame, steps);
         std::printf("\n");
-        double mo = Median(ours.frame.stepMs), mf = Median(ours.follower.stepMs), mb = Median(bare.frame.stepMs);
+        double mo = Median(ours.frame.stepMs), mf = Median(ours.follower.stepMs),
+               mb = Median(bare.frame.stepMs);
         frameMedians.push_back(std::max(mo, mf));
         bareMedians.push_back(mb);
         ratios.push_back(mb > 0 ? std::max(mo, mf) / mb : 0);
@@ -366,13 +401,19 @@ int main(int argc, char** argv) {
         apart = std::max(apart, ours.apartPx);
     }
     const int total = rounds * steps;
-    std::printf("reached: fewest of %d steps in a drag, pair %d (both windows), bare %d (goal: all)\n", steps, worstReached,
-                bareWorst);
-    std::printf("late steps: frame %d, follower %d, bare %d of %d; %.1f %% / %.1f %% (goal <= 1 %%)\n", frameLate, followerLate,
-                bareLate, total, 100.0 * frameLate / total, 100.0 * followerLate / total);
-    std::printf("step: median pair %.2f ms (slower window), bare %.2f ms; paired ratio median %.2f (goal <= 1.5)\n",
-                Median(frameMedians), Median(bareMedians), Median(ratios));
-    std::printf("pair apart: at most %d px = %.1f steps (goal <= 1 step)\n", apart, static_cast<double>(apart) / kStepPx);
+    std::printf(
+        "reached: fewest of %d steps in a drag, pair %d (both windows), bare %d (goal: all)\n",
+        steps, worstReached, bareWorst);
+    std::printf(
+        "late steps: frame %d, follower %d, bare %d of %d; %.1f %% / %.1f %% (goal <= 1 %%)\n",
+        frameLate, followerLate, bareLate, total, 100.0 * frameLate / total,
+        100.0 * followerLate / total);
+    std::printf(
+        "step: median pair %.2f ms (slower window), bare %.2f ms; paired ratio median %.2f (goal "
+        "<= 1.5)\n",
+        Median(frameMedians), Median(bareMedians), Median(ratios));
+    std::printf("pair apart: at most %d px = %.1f steps (goal <= 1 step)\n", apart,
+                static_cast<double>(apart) / kStepPx);
     Stop(pid);
     Stop(demoPid);
     XCloseDisplay(d);

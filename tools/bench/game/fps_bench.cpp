@@ -50,7 +50,8 @@ Rates Read(const fs::path& log, std::uintmax_t offset) {
         for (int s = 0; s < 2; ++s) {
             const std::string key = std::string("/zem/wd/fps?scene=") + kScenes[s] + "&fps=";
             size_t at = line.find(key);
-            if (at != std::string::npos) per[s].push_back(std::atof(line.c_str() + at + key.size()));
+            if (at != std::string::npos)
+                per[s].push_back(std::atof(line.c_str() + at + key.size()));
         }
     }
     Rates r;
@@ -75,14 +76,16 @@ Rates Watch(pid_t pid, const fs::path& log, int seconds) {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s LAUNCHER BARE-VIEW DEMO-PLATFORM PORT [rounds] [seconds]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s LAUNCHER BARE-VIEW DEMO-PLATFORM PORT [rounds] [seconds]\n",
+                     argv[0]);
         return 2;
     }
     const std::string launcher = argv[1], bare = argv[2], demo = argv[3];
     const int port = std::atoi(argv[4]);
     const int rounds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 3;
     const int seconds = argc > 6 ? std::max(2, std::atoi(argv[6])) : 8;
-    // Windows come and go while the tree is read: an error about one that has just gone is no fault.
+    // Windows come and go while the tree is read: an error about one that has just gone is no
+    // fault.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) {
@@ -92,17 +95,21 @@ int main(int argc, char** argv) {
     const fs::path root = fs::temp_directory_path() / ("zem-fps-bench-" + std::to_string(getpid()));
     fs::create_directories(root);
     const fs::path log = root / "requests.log";
-    pid_t demoPid = Spawn({demo, "--port", std::to_string(port), "--request-log", log.string()}, {});
-    for (int i = 0; i < 100 && !PortOpen(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pid_t demoPid =
+        Spawn({demo, "--port", std::to_string(port), "--request-log", log.string()}, {});
+    for (int i = 0; i < 100 && !PortOpen(port); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (demoPid < 0 || !PortOpen(port)) {
         std::fprintf(stderr, "the demo platform does not answer on port %d\n", port);
         return 1;
     }
     const std::string url = GameUrl(port);
     const char* names[] = {"launcher", "same", "default"};
-    std::printf("game page frame rates, %d rounds, order rotating, %d s measured after %d ms; same = bare view with the "
-                "launcher's rendering, default = bare view as the engine draws by default\n",
-                rounds, seconds, kWarmUpMs);
+    std::printf(
+        "game page frame rates, %d rounds, order rotating, %d s measured after %d ms; same = bare "
+        "view with the "
+        "launcher's rendering, default = bare view as the engine draws by default\n",
+        rounds, seconds, kWarmUpMs);
     std::vector<double> fps[3][2], ratios[2][2];
     int run = 0;
     for (int i = 0; i < rounds; ++i) {
@@ -117,7 +124,8 @@ int main(int argc, char** argv) {
         }
         std::printf("  round %d (%s first):", i + 1, names[i % 3]);
         for (int s = 0; s < 2; ++s)
-            std::printf(" %s %.1f / %.1f / %.1f fps;", kScenes[s], r[0].fps[s], r[1].fps[s], r[2].fps[s]);
+            std::printf(" %s %.1f / %.1f / %.1f fps;", kScenes[s], r[0].fps[s], r[1].fps[s],
+                        r[2].fps[s]);
         std::printf("\n");
         for (int s = 0; s < 2; ++s) {
             if (r[0].fps[s] <= 0 || r[1].fps[s] <= 0 || r[2].fps[s] <= 0) continue;
@@ -127,10 +135,12 @@ int main(int argc, char** argv) {
         }
     }
     for (int s = 0; s < 2; ++s)
-        std::printf("%s scene: median launcher %.1f fps, same %.1f fps, default %.1f fps; paired ratio %.2f against same (goal "
-                    ">= 0.98), %.2f against default (%zu rounds with all three)\n",
-                    kScenes[s], Median(fps[0][s]), Median(fps[1][s]), Median(fps[2][s]), Median(ratios[0][s]),
-                    Median(ratios[1][s]), fps[0][s].size());
+        std::printf(
+            "%s scene: median launcher %.1f fps, same %.1f fps, default %.1f fps; paired ratio "
+            "%.2f against same (goal "
+            ">= 0.98), %.2f against default (%zu rounds with all three)\n",
+            kScenes[s], Median(fps[0][s]), Median(fps[1][s]), Median(fps[2][s]),
+            Median(ratios[0][s]), Median(ratios[1][s]), fps[0][s].size());
     Stop(demoPid);
     XCloseDisplay(d);
     fs::remove_all(root);

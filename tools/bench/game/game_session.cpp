@@ -31,11 +31,13 @@ bool WindowOfSize(Display* d, Window parent, int width, int height) {
 }  // namespace
 
 std::string GameUrl(int port) {
-    return "http://127.0.0.1:" + std::to_string(port) + "/zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1";
+    return "http://127.0.0.1:" + std::to_string(port) +
+           "/zem/wd/start.html?wd_username=player1&wd_server=s1&wd_entergame=1";
 }
 
 std::vector<std::string> DataEnv(const std::string& dir) {
-    return {"XDG_DATA_HOME=" + dir + "/xdg-data", "XDG_CONFIG_HOME=" + dir + "/xdg-config", "XDG_CACHE_HOME=" + dir + "/xdg-cache"};
+    return {"XDG_DATA_HOME=" + dir + "/xdg-data", "XDG_CONFIG_HOME=" + dir + "/xdg-config",
+            "XDG_CACHE_HOME=" + dir + "/xdg-cache"};
 }
 
 bool WaitForWindow(Display* d, int width, int height, int timeoutMs) {
@@ -53,7 +55,8 @@ pid_t StartAndPlay(Display* d, const std::string& launcher, const std::string& d
     if (pid < 0) return -1;
     if (WaitForWindow(d, kLoginWidth, kLoginHeight, 20000)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the login page is drawn
-        const int x = (sw - kLoginWidth) / 2 + kViewX + kStartButtonX, y = (sh - kLoginHeight) / 2 + kViewY + kStartButtonY;
+        const int x = (sw - kLoginWidth) / 2 + kViewX + kStartButtonX,
+                  y = (sh - kLoginHeight) / 2 + kViewY + kStartButtonY;
         XTestFakeMotionEvent(d, -1, x, y, 0);
         XTestFakeButtonEvent(d, 1, True, 0);
         XTestFakeButtonEvent(d, 1, False, 0);
@@ -65,11 +68,16 @@ pid_t StartAndPlay(Display* d, const std::string& launcher, const std::string& d
     return -1;
 }
 
-pid_t StartBareGame(Display* d, const std::string& bare, const std::string& url, const std::string& dir,
-                    const std::vector<std::string>& extra) {
+pid_t StartBareGame(Display* d, const std::string& bare, const std::string& url,
+                    const std::string& dir, const std::vector<std::string>& extra) {
     const int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
     std::filesystem::create_directories(dir);
-    std::vector<std::string> args = {bare, url, "0", std::to_string(kStripHeight), std::to_string(sw), std::to_string(sh - kStripHeight),
+    std::vector<std::string> args = {bare,
+                                     url,
+                                     "0",
+                                     std::to_string(kStripHeight),
+                                     std::to_string(sw),
+                                     std::to_string(sh - kStripHeight),
                                      dir};
     args.insert(args.end(), extra.begin(), extra.end());
     pid_t pid = Spawn(args, DataEnv(dir));

@@ -23,7 +23,7 @@ bool WaitForWindow(Display* d, int width, int height, int timeoutMs);
 pid_t StartAndPlay(Display* d, const std::string& launcher, const std::string& dir);
 // A bare view of the game page where the game window shows it (below its title strip, the
 // screen's width); extra: its rendering options. -1 when no window appeared.
-pid_t StartBareGame(Display* d, const std::string& bare, const std::string& url, const std::string& dir,
-                    const std::vector<std::string>& extra);
+pid_t StartBareGame(Display* d, const std::string& bare, const std::string& url,
+                    const std::string& dir, const std::vector<std::string>& extra);
 
 }  // namespace zembench

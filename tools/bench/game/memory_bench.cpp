@@ -73,7 +73,8 @@ Tree Measure(pid_t root) {
         std::string name;
         std::getline(comm, name);
         char part[96];
-        std::snprintf(part, sizeof part, "%s%s %.0f", t.parts.empty() ? "" : ", ", name.c_str(), pss);
+        std::snprintf(part, sizeof part, "%s%s %.0f", t.parts.empty() ? "" : ", ", name.c_str(),
+                      pss);
         t.parts += part;
     }
     t.processes = static_cast<int>(tree.size());
@@ -114,29 +115,35 @@ int main(int argc, char** argv) {
     const std::string launcher = argv[1], bare = argv[2], demo = argv[3];
     const int port = std::atoi(argv[4]);
     const int rounds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 5;
-    // Windows come and go while the tree is read: an error about one that has just gone is no fault.
+    // Windows come and go while the tree is read: an error about one that has just gone is no
+    // fault.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) {
         std::fprintf(stderr, "no display\n");
         return 1;
     }
-    const fs::path root = fs::temp_directory_path() / ("zem-memory-bench-" + std::to_string(getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("zem-memory-bench-" + std::to_string(getpid()));
     fs::create_directories(root);
     pid_t demoPid = Spawn({demo, "--port", std::to_string(port)}, {});
-    for (int i = 0; i < 100 && !PortOpen(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 100 && !PortOpen(port); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (demoPid < 0 || !PortOpen(port)) {
         std::fprintf(stderr, "the demo platform does not answer on port %d\n", port);
         return 1;
     }
     const std::string url = GameUrl(port);
-    std::printf("game page memory, %d rounds, order alternating, measured %d ms after the game page's window appeared\n", rounds,
-                kSettleMs);
+    std::printf(
+        "game page memory, %d rounds, order alternating, measured %d ms after the game page's "
+        "window appeared\n",
+        rounds, kSettleMs);
     std::vector<double> ours[2], base[2], ratios[2];
     int run = 0;
     for (int i = 0; i < rounds; ++i) {
         Tree a, b;
-        const std::string da = (root / ("l" + std::to_string(run))).string(), db = (root / ("b" + std::to_string(run++))).string();
+        const std::string da = (root / ("l" + std::to_string(run))).string(),
+                          db = (root / ("b" + std::to_string(run++))).string();
         if (i % 2 == 0) {
             a = PlayLauncher(d, launcher, da);
             b = ViewBare(d, bare, url, db);
@@ -145,14 +152,18 @@ int main(int argc, char** argv) {
             a = PlayLauncher(d, launcher, da);
         }
         if (a.rssMiB < 0 || b.rssMiB < 0) {
-            std::printf("  round %d: a game page did not appear (launcher %s, bare %s)\n", i + 1, a.rssMiB < 0 ? "no" : "yes",
-                        b.rssMiB < 0 ? "no" : "yes");
+            std::printf("  round %d: a game page did not appear (launcher %s, bare %s)\n", i + 1,
+                        a.rssMiB < 0 ? "no" : "yes", b.rssMiB < 0 ? "no" : "yes");
             continue;
         }
-        std::printf("  round %d (%s first): launcher tree %d processes, RSS %.1f MiB, PSS %.1f MiB; bare view tree %d processes, "
-                    "RSS %.1f MiB, PSS %.1f MiB\n",
-                    i + 1, i % 2 == 0 ? "launcher" : "bare", a.processes, a.rssMiB, a.pssMiB, b.processes, b.rssMiB, b.pssMiB);
-        std::printf("    PSS by process (MiB): launcher %s; bare view %s\n", a.parts.c_str(), b.parts.c_str());
+        std::printf(
+            "  round %d (%s first): launcher tree %d processes, RSS %.1f MiB, PSS %.1f MiB; bare "
+            "view tree %d processes, "
+            "RSS %.1f MiB, PSS %.1f MiB\n",
+            i + 1, i % 2 == 0 ? "launcher" : "bare", a.processes, a.rssMiB, a.pssMiB, b.processes,
+            b.rssMiB, b.pssMiB);
+        std::printf("    PSS by process (MiB): launcher %s; bare view %s\n", a.parts.c_str(),
+                    b.parts.c_str());
         ours[0].push_back(a.rssMiB);
         ours[1].push_back(a.pssMiB);
         base[0].push_back(b.rssMiB);
@@ -160,9 +171,12 @@ int main(int argc, char** argv) {
         ratios[0].push_back(a.rssMiB / b.rssMiB);
         ratios[1].push_back(a.pssMiB / b.pssMiB);
     }
-    std::printf("during the game, whole tree: RSS median launcher %.1f MiB, bare view %.1f MiB, paired ratio %.2f; "
-                "PSS median %.1f / %.1f MiB, paired ratio %.2f (goal <= 1.15)\n",
-                Median(ours[0]), Median(base[0]), Median(ratios[0]), Median(ours[1]), Median(base[1]), Median(ratios[1]));
+    std::printf(
+        "during the game, whole tree: RSS median launcher %.1f MiB, bare view %.1f MiB, paired "
+        "ratio %.2f; "
+        "PSS median %.1f / %.1f MiB, paired ratio %.2f (goal <= 1.15)\n",
+        Median(ours[0]), Median(base[0]), Median(ratios[0]), Median(ours[1]), Median(base[1]),
+        Median(ratios[1]));
     Stop(demoPid);
     XCloseDisplay(d);
     fs::remove_all(root);

@@ -26,7 +26,8 @@ bool CBufferServer::Start() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener_, 8) != 0 ||
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        listen(listener_, 8) != 0 ||
         getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
         return false;
     port_ = ntohs(address.sin_port);
@@ -34,7 +35,9 @@ bool CBufferServer::Start() {
     return true;
 }
 
-std::string CBufferServer::Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/body"; }
+std::string CBufferServer::Url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/body";
+}
 
 void CBufferServer::Serve() {
     while (!stopping_) {
@@ -57,12 +60,16 @@ void CBufferServer::Answer(int client) {
         if (n <= 0) return;
         request.append(buffer, static_cast<std::size_t>(n));
     }
-    std::string header = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                         std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n";
-    if (send(client, header.data(), header.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(header.size())) return;
+    std::string header =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+        std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n";
+    if (send(client, header.data(), header.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(header.size()))
+        return;
     std::size_t sent = 0;
     while (sent < body_.size()) {
-        ssize_t n = send(client, body_.data() + sent, std::min<std::size_t>(body_.size() - sent, 1 << 20), MSG_NOSIGNAL);
+        ssize_t n = send(client, body_.data() + sent,
+                         std::min<std::size_t>(body_.size() - sent, 1 << 20), MSG_NOSIGNAL);
         if (n <= 0) return;
         sent += static_cast<std::size_t>(n);
     }

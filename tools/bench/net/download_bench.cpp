@@ -47,7 +47,8 @@ long long SizeOf(const std::string& path) {
 }
 
 // PerformRequest's time, or a negative value on failure.
-double Ours(const std::string& url, const std::string& target, unsigned long long bytes, long* rssGrowth) {
+double Ours(const std::string& url, const std::string& target, unsigned long long bytes,
+            long* rssGrowth) {
     DownloadTask task;
     task.url = std::wstring(url.begin(), url.end());
     task.targetPath = std::wstring(target.begin(), target.end());
@@ -106,8 +107,9 @@ int main(int argc, char** argv) {
     const double curlStart = Median(startups);
 
     long rssBefore = PeakRssKb(), rssGrowth = 0;
-    std::printf("download of %llu MB from a prebuilt buffer, %d rounds per target, order alternating\n", megabytes,
-                rounds);
+    std::printf(
+        "download of %llu MB from a prebuilt buffer, %d rounds per target, order alternating\n",
+        megabytes, rounds);
     for (const Target& target : targets) {
         std::vector<double> ours, curl, ratios;
         for (int round = 0; round < rounds; ++round) {
@@ -120,28 +122,33 @@ int main(int argc, char** argv) {
                 o = Ours(url, target.path, bytes, &rssGrowth);
             }
             if (o < 0 || c < 0) {
-                std::fprintf(stderr, "round %d to %s failed (PerformRequest %s, curl %s)\n", round + 1, target.name,
-                             o < 0 ? "failed" : "ok", c < 0 ? "failed" : "ok");
+                std::fprintf(stderr, "round %d to %s failed (PerformRequest %s, curl %s)\n",
+                             round + 1, target.name, o < 0 ? "failed" : "ok",
+                             c < 0 ? "failed" : "ok");
                 unlink(tmpfs.c_str());
                 return 1;
             }
             ours.push_back(o);
             curl.push_back(c);
             ratios.push_back(o / c);
-            std::printf("  %-9s round %d (%s first): PerformRequest %.3f s, curl %.3f s, ratio %.3f\n", target.name,
-                        round + 1, round % 2 == 0 ? "ours" : "curl", o, c, o / c);
+            std::printf(
+                "  %-9s round %d (%s first): PerformRequest %.3f s, curl %.3f s, ratio %.3f\n",
+                target.name, round + 1, round % 2 == 0 ? "ours" : "curl", o, c, o / c);
         }
         double mb = double(bytes) / (1024 * 1024);
-        std::printf("%s: PerformRequest median %.3f s (%.0f MB/s), curl median %.3f s (%.0f MB/s)\n", target.name,
-                    Median(ours), mb / Median(ours), Median(curl), mb / Median(curl));
-        std::printf("%s: paired ratio PerformRequest/curl, median of %d: %.3f (goal <= 1.05)\n", target.name, rounds,
-                    Median(ratios));
+        std::printf(
+            "%s: PerformRequest median %.3f s (%.0f MB/s), curl median %.3f s (%.0f MB/s)\n",
+            target.name, Median(ours), mb / Median(ours), Median(curl), mb / Median(curl));
+        std::printf("%s: paired ratio PerformRequest/curl, median of %d: %.3f (goal <= 1.05)\n",
+                    target.name, rounds, Median(ratios));
         std::vector<double> bodyOnly;
-        for (std::size_t i = 0; i < ours.size(); ++i) bodyOnly.push_back(ours[i] / std::max(curl[i] - curlStart, 1e-6));
-        std::printf("%s: the same without curl's own start-up (%.1f ms, an empty download): %.3f\n", target.name,
-                    curlStart * 1000, Median(bodyOnly));
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            bodyOnly.push_back(ours[i] / std::max(curl[i] - curlStart, 1e-6));
+        std::printf("%s: the same without curl's own start-up (%.1f ms, an empty download): %.3f\n",
+                    target.name, curlStart * 1000, Median(bodyOnly));
     }
     unlink(tmpfs.c_str());
-    std::printf("peak memory growth during PerformRequest: %ld KB (peak before: %ld KB)\n", rssGrowth, rssBefore);
+    std::printf("peak memory growth during PerformRequest: %ld KB (peak before: %ld KB)\n",
+                rssGrowth, rssBefore);
     return 0;
 }

@@ -31,7 +31,8 @@ namespace fs = std::filesystem;
 
 // Where the launcher shows its page: the login window (1266 x 814) centred on the work area,
 // the page at (147, 147) in it, 975 x 579.
-constexpr int kLoginWidth = 1266, kLoginHeight = 814, kViewX = 147, kViewY = 147, kViewWidth = 975, kViewHeight = 579;
+constexpr int kLoginWidth = 1266, kLoginHeight = 814, kViewX = 147, kViewY = 147, kViewWidth = 975,
+              kViewHeight = 579;
 constexpr double kTolerance = 0.002;  // a caret may blink in the page
 
 struct Program {
@@ -64,7 +65,8 @@ bool Mapped(Display* d, Window parent, long pid) {
         int format;
         unsigned long n = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success &&
+        if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &n, &after, &data) == Success &&
             data != nullptr) {
             found = n == 1 && format == 32 && *reinterpret_cast<long*>(data) == pid;
             XFree(data);
@@ -76,9 +78,11 @@ bool Mapped(Display* d, Window parent, long pid) {
 }
 
 // The first map, then the page shown, polled every 2 ms.
-void TimeStart(Display* d, const Rect& view, Clock::time_point start, pid_t pid, const std::vector<uint32_t>& reference, Run& run) {
+void TimeStart(Display* d, const Rect& view, Clock::time_point start, pid_t pid,
+               const std::vector<uint32_t>& reference, Run& run) {
     while (Ms(Clock::now() - start) < 20000) {
-        if (run.mappedMs < 0 && Mapped(d, DefaultRootWindow(d), pid)) run.mappedMs = Ms(Clock::now() - start);
+        if (run.mappedMs < 0 && Mapped(d, DefaultRootWindow(d), pid))
+            run.mappedMs = Ms(Clock::now() - start);
         if (Matches(Capture(d, view), reference, kTolerance)) {
             run.shownMs = Ms(Clock::now() - start);
             if (run.mappedMs < 0) run.mappedMs = run.shownMs;
@@ -95,7 +99,8 @@ Run Start(Display* d, const Rect& view, Program& p, const std::string& dir, bool
     std::vector<std::string> args = p.args;
     if (p.dataOnCommandLine) args.push_back(dir);
     args.insert(args.end(), p.trailing.begin(), p.trailing.end());
-    std::vector<std::string> env = {"XDG_DATA_HOME=" + dir + "/xdg-data", "XDG_CONFIG_HOME=" + dir + "/xdg-config",
+    std::vector<std::string> env = {"XDG_DATA_HOME=" + dir + "/xdg-data",
+                                    "XDG_CONFIG_HOME=" + dir + "/xdg-config",
                                     "XDG_CACHE_HOME=" + dir + "/xdg-cache"};
     env.insert(env.end(), p.env.begin(), p.env.end());
     Run run;
@@ -127,7 +132,8 @@ int main(int argc, char** argv) {
     const std::string launcher = argv[1], bare = argv[2], demo = argv[3];
     const int port = std::atoi(argv[4]);
     const int runs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 7;
-    // Windows come and go while the tree is read: an error about one that has just gone is no fault.
+    // Windows come and go while the tree is read: an error about one that has just gone is no
+    // fault.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) {
@@ -135,13 +141,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
-    const Rect view{(sw - kLoginWidth) / 2 + kViewX, (sh - kLoginHeight) / 2 + kViewY, kViewWidth, kViewHeight};
+    const Rect view{(sw - kLoginWidth) / 2 + kViewX, (sh - kLoginHeight) / 2 + kViewY, kViewWidth,
+                    kViewHeight};
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/zem/wd/index.html";
 
-    const fs::path root = fs::temp_directory_path() / ("zem-start-bench-" + std::to_string(getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("zem-start-bench-" + std::to_string(getpid()));
     fs::create_directories(root);
-    pid_t demoPid = Spawn({demo, "--port", std::to_string(port), "--stats-log", (root / "stats.log").string()}, {});
-    for (int i = 0; i < 100 && !PortOpen(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pid_t demoPid = Spawn(
+        {demo, "--port", std::to_string(port), "--stats-log", (root / "stats.log").string()}, {});
+    for (int i = 0; i < 100 && !PortOpen(port); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (demoPid < 0 || !PortOpen(port)) {
         std::fprintf(stderr, "the demo platform does not answer on port %d\n", port);
         return 1;
@@ -151,11 +161,25 @@ int main(int argc, char** argv) {
     // renderer off, no GL driver in its own process). The reference is measured both as a
     // bare program starts by default and with the same choice, made by the launcher's own
     // code, so that the launcher's own cost shows apart from what the choice saves.
-    const std::vector<std::string> bareArgs = {bare, url, std::to_string(view.x), std::to_string(view.y),
-                                               std::to_string(view.width), std::to_string(view.height)};
+    const std::vector<std::string> bareArgs = {bare,
+                                               url,
+                                               std::to_string(view.x),
+                                               std::to_string(view.y),
+                                               std::to_string(view.width),
+                                               std::to_string(view.height)};
     Program programs[] = {
-        {"bare view", bareArgs, true, {}, (root / "warm-bare").string(), {"WEBKIT_DISABLE_DMABUF_RENDERER=0"}},
-        {"bare view, launcher's rendering", bareArgs, true, {}, (root / "warm-bare-same").string(), {},
+        {"bare view",
+         bareArgs,
+         true,
+         {},
+         (root / "warm-bare").string(),
+         {"WEBKIT_DISABLE_DMABUF_RENDERER=0"}},
+        {"bare view, launcher's rendering",
+         bareArgs,
+         true,
+         {},
+         (root / "warm-bare-same").string(),
+         {},
          {"--launcher-rendering"}},
         {"launcher", {launcher}, false, {}, (root / "warm-launcher").string(), {}},
     };
@@ -168,23 +192,29 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("screen %dx%d, page at %d,%d %dx%d; %d interleaved rounds per kind, order rotating\n"
-                "bare = bare view as it starts by default; same = bare view with the launcher's rendering choice\n",
-                sw, sh, view.x, view.y, view.width, view.height, runs);
+    std::printf(
+        "screen %dx%d, page at %d,%d %dx%d; %d interleaved rounds per kind, order rotating\n"
+        "bare = bare view as it starts by default; same = bare view with the launcher's rendering "
+        "choice\n",
+        sw, sh, view.x, view.y, view.width, view.height, runs);
     int fresh = 0;
     for (const char* kind : {"fresh data", "warm data"}) {
-        std::vector<double> times[kPrograms], maps[kPrograms], rss[kPrograms], ratios[kLauncher], mapRatios[kLauncher];
+        std::vector<double> times[kPrograms], maps[kPrograms], rss[kPrograms], ratios[kLauncher],
+            mapRatios[kLauncher];
         for (int i = 0; i < runs; ++i) {
             Run r[kPrograms];
             for (int k = 0; k < kPrograms; ++k) {
                 int which = (k + i) % kPrograms;
                 Program& p = programs[which];
-                std::string dir = kind[0] == 'f' ? (root / ("fresh-" + std::to_string(fresh++))).string() : p.warmDir;
+                std::string dir = kind[0] == 'f'
+                                      ? (root / ("fresh-" + std::to_string(fresh++))).string()
+                                      : p.warmDir;
                 r[which] = Start(d, view, p, dir, false);
             }
             if (r[0].shownMs < 0 || r[1].shownMs < 0 || r[2].shownMs < 0) {
-                std::printf("  %s round %d: a page was not shown (bare %.0f, same %.0f, launcher %.0f)\n", kind, i + 1,
-                            r[0].shownMs, r[1].shownMs, r[2].shownMs);
+                std::printf(
+                    "  %s round %d: a page was not shown (bare %.0f, same %.0f, launcher %.0f)\n",
+                    kind, i + 1, r[0].shownMs, r[1].shownMs, r[2].shownMs);
                 continue;
             }
             for (int k = 0; k < kPrograms; ++k) {
@@ -196,22 +226,33 @@ int main(int argc, char** argv) {
                 ratios[k].push_back(r[kLauncher].shownMs / r[k].shownMs);
                 mapRatios[k].push_back(r[kLauncher].mappedMs / r[k].mappedMs);
             }
-            std::printf("  %s round %d (%s first): first map %.0f / %.0f / %.0f ms; shown bare %.0f, same %.0f, launcher %.0f ms; "
-                        "ratios %.2f / %.2f; RSS %.1f / %.1f / %.1f MiB\n",
-                        kind, i + 1, programs[i % kPrograms].name, r[0].mappedMs, r[1].mappedMs, r[2].mappedMs, r[0].shownMs,
-                        r[1].shownMs, r[2].shownMs,
-                        r[2].shownMs / r[0].shownMs, r[2].shownMs / r[1].shownMs, r[0].rssMiB, r[1].rssMiB, r[2].rssMiB);
+            std::printf(
+                "  %s round %d (%s first): first map %.0f / %.0f / %.0f ms; shown bare %.0f, same "
+                "%.0f, launcher %.0f ms; "
+                "ratios %.2f / %.2f; RSS %.1f / %.1f / %.1f MiB\n",
+                kind, i + 1, programs[i % kPrograms].name, r[0].mappedMs, r[1].mappedMs,
+                r[2].mappedMs, r[0].shownMs, r[1].shownMs, r[2].shownMs,
+                r[2].shownMs / r[0].shownMs, r[2].shownMs / r[1].shownMs, r[0].rssMiB, r[1].rssMiB,
+                r[2].rssMiB);
         }
-        std::printf("%s: start -> page shown, median bare %.0f ms, same %.0f ms, launcher %.0f ms; paired ratio median "
-                    "%.2f against bare (goal <= 0.95), %.2f against same (goal <= 1.05)\n",
-                    kind, Median(times[0]), Median(times[1]), Median(times[2]), Median(ratios[0]), Median(ratios[1]));
-        std::printf("%s: start -> first window mapped, median bare %.0f ms, same %.0f ms, launcher %.0f ms; paired ratio "
-                    "median %.2f against bare, %.2f against same\n",
-                    kind, Median(maps[0]), Median(maps[1]), Median(maps[2]), Median(mapRatios[0]), Median(mapRatios[1]));
-        std::printf("%s: UI-process RSS, median bare %.1f MiB, same %.1f MiB, launcher %.1f MiB, difference %+.1f / "
-                    "%+.1f MiB (goal <= +5)\n",
-                    kind, Median(rss[0]), Median(rss[1]), Median(rss[2]), Median(rss[2]) - Median(rss[0]),
-                    Median(rss[2]) - Median(rss[1]));
+        std::printf(
+            "%s: start -> page shown, median bare %.0f ms, same %.0f ms, launcher %.0f ms; paired "
+            "ratio median "
+            "%.2f against bare (goal <= 0.95), %.2f against same (goal <= 1.05)\n",
+            kind, Median(times[0]), Median(times[1]), Median(times[2]), Median(ratios[0]),
+            Median(ratios[1]));
+        std::printf(
+            "%s: start -> first window mapped, median bare %.0f ms, same %.0f ms, launcher %.0f "
+            "ms; paired ratio "
+            "median %.2f against bare, %.2f against same\n",
+            kind, Median(maps[0]), Median(maps[1]), Median(maps[2]), Median(mapRatios[0]),
+            Median(mapRatios[1]));
+        std::printf(
+            "%s: UI-process RSS, median bare %.1f MiB, same %.1f MiB, launcher %.1f MiB, "
+            "difference %+.1f / "
+            "%+.1f MiB (goal <= +5)\n",
+            kind, Median(rss[0]), Median(rss[1]), Median(rss[2]), Median(rss[2]) - Median(rss[0]),
+            Median(rss[2]) - Median(rss[1]));
     }
     Stop(demoPid);
     XCloseDisplay(d);

@@ -83,16 +83,23 @@ int main(int argc, char** argv) {
     stop = true;
     for (std::thread& t : others) t.join();
 
-    const double baseline = Median(hashing), b = Median(before), a = Median(after), w = Median(waits);
-    std::printf("machine id: %ls (first call %.3f ms); café trace code %d (both ways agree: %s)\n", id.c_str(),
-                coldIdMs, netbarAfter, netbarBefore == netbarAfter ? "yes" : "NO");
+    const double baseline = Median(hashing), b = Median(before), a = Median(after),
+                 w = Median(waits);
+    std::printf("machine id: %ls (first call %.3f ms); café trace code %d (both ways agree: %s)\n",
+                id.c_str(), coldIdMs, netbarAfter, netbarBefore == netbarAfter ? "yes" : "NO");
     std::printf("median of %d rounds, 4 other threads running:\n", rounds);
     std::printf("  café detection walking per trace + machine id, on the caller: %8.3f ms\n", b);
-    std::printf("  café detection with one listing  + machine id, on the caller: %8.3f ms   (%.1f x faster)\n", a,
-                a > 0 ? b / a : 0.0);
-    std::printf("  caller's wait for the probe started %d ms earlier:            %8.3f ms\n", delayMs, w);
-    std::printf("  baseline, digest of a 110-character fingerprint:             %8.4f ms\n", baseline);
-    std::printf("  ratios to the baseline: per-trace %.0f x, one listing %.0f x, probe wait %.1f x\n",
-                baseline > 0 ? b / baseline : 0.0, baseline > 0 ? a / baseline : 0.0, baseline > 0 ? w / baseline : 0.0);
+    std::printf(
+        "  café detection with one listing  + machine id, on the caller: %8.3f ms   (%.1f x "
+        "faster)\n",
+        a, a > 0 ? b / a : 0.0);
+    std::printf("  caller's wait for the probe started %d ms earlier:            %8.3f ms\n",
+                delayMs, w);
+    std::printf("  baseline, digest of a 110-character fingerprint:             %8.4f ms\n",
+                baseline);
+    std::printf(
+        "  ratios to the baseline: per-trace %.0f x, one listing %.0f x, probe wait %.1f x\n",
+        baseline > 0 ? b / baseline : 0.0, baseline > 0 ? a / baseline : 0.0,
+        baseline > 0 ? w / baseline : 0.0);
     return 0;
 }

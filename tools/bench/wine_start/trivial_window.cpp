@@ -38,7 +38,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const int width = 1266, height = 814;
     HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"trivial", WS_POPUP, (work.right - width) / 2,
-                                (work.bottom - height) / 2, width, height, nullptr, nullptr, instance, nullptr);
+                                (work.bottom - height) / 2, width, height, nullptr, nullptr,
+                                instance, nullptr);
     if (hwnd == nullptr) return 1;
     ShowWindow(hwnd, SW_SHOWNORMAL);
     UpdateWindow(hwnd);

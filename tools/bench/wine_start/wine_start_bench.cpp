@@ -39,7 +39,9 @@ double Start(Display* d, const Rect& r, Program& p, bool calibrate) {
     if (pid < 0) return -1;
     double shown = -1;
     if (calibrate) {
-        const auto unchanged = [&](const std::vector<uint32_t>& picture) { return picture == empty; };
+        const auto unchanged = [&](const std::vector<uint32_t>& picture) {
+            return picture == empty;
+        };
         std::vector<uint32_t> last = SettledPicture(d, r, start, 4000, 30000, unchanged);
         p.reference = unchanged(last) ? std::vector<uint32_t>() : last;
         shown = p.reference.empty() ? -1 : 0;
@@ -56,7 +58,8 @@ double Start(Display* d, const Rect& r, Program& p, bool calibrate) {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s LAUNCHER.exe TRIVIAL.exe DEMO-PLATFORM PORT [runs]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s LAUNCHER.exe TRIVIAL.exe DEMO-PLATFORM PORT [runs]\n",
+                     argv[0]);
         return 2;
     }
     const int port = std::atoi(argv[4]);
@@ -68,10 +71,14 @@ int main(int argc, char** argv) {
     }
     const int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
     const Rect r{(sw - kWidth) / 2, (sh - kHeight) / 2, kWidth, kHeight};
-    const fs::path root = fs::temp_directory_path() / ("zem-wine-start-bench-" + std::to_string(getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("zem-wine-start-bench-" + std::to_string(getpid()));
     fs::create_directories(root);
-    const pid_t demo = Spawn({argv[3], "--port", std::to_string(port), "--stats-log", (root / "stats.log").string()}, {});
-    for (int i = 0; i < 100 && !PortOpen(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const pid_t demo = Spawn(
+        {argv[3], "--port", std::to_string(port), "--stats-log", (root / "stats.log").string()},
+        {});
+    for (int i = 0; i < 100 && !PortOpen(port); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (demo < 0 || !PortOpen(port)) {
         std::fprintf(stderr, "the demo platform does not answer on port %d\n", port);
         return 1;
@@ -84,8 +91,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("screen %dx%d, window at %d,%d %dx%d; %d interleaved pairs, order alternating\n", sw, sh, r.x, r.y,
-                r.width, r.height, runs);
+    std::printf("screen %dx%d, window at %d,%d %dx%d; %d interleaved pairs, order alternating\n",
+                sw, sh, r.x, r.y, r.width, r.height, runs);
     std::vector<double> times[2], ratios;
     for (int i = 0; i < runs; ++i) {
         double t[2];
@@ -94,7 +101,8 @@ int main(int argc, char** argv) {
             t[which] = Start(d, r, programs[which], false);
         }
         if (t[0] < 0 || t[1] < 0) {
-            std::printf("  pair %d: a window was not shown (trivial %.0f, launcher %.0f)\n", i + 1, t[0], t[1]);
+            std::printf("  pair %d: a window was not shown (trivial %.0f, launcher %.0f)\n", i + 1,
+                        t[0], t[1]);
             continue;
         }
         times[0].push_back(t[0]);
@@ -103,9 +111,11 @@ int main(int argc, char** argv) {
         std::printf("  pair %d (%s first): trivial %.0f ms, launcher %.0f ms, ratio %.2f\n", i + 1,
                     i % 2 == 0 ? "trivial" : "launcher", t[0], t[1], t[1] / t[0]);
     }
-    std::printf("under Wine: start -> first window shown, median trivial %.0f ms, launcher %.0f ms; paired ratio median "
-                "%.2f\n",
-                Median(times[0]), Median(times[1]), Median(ratios));
+    std::printf(
+        "under Wine: start -> first window shown, median trivial %.0f ms, launcher %.0f ms; paired "
+        "ratio median "
+        "%.2f\n",
+        Median(times[0]), Median(times[1]), Median(ratios));
     Stop(demo);
     XCloseDisplay(d);
     fs::remove_all(root);
