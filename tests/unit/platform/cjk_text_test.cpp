@@ -41,12 +41,13 @@ struct Drawn {
         DrawTextW(dc, text, 1, &r, DT_SINGLELINE | DT_NOPREFIX);
         GdiFlush();
         box = RECT{w, h, -1, -1};
-        ink.resize(static_cast<size_t>(w * h));
+        ink.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 // Darker than mid grey counts as ink.
                 bool dark = (bits[y * w + x] & 0xFF) < 0x80;
-                ink[static_cast<size_t>(y * w + x)] = dark;
+                ink[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                    dark;
                 if (!dark) continue;
                 box.left = std::min<LONG>(box.left, x);
                 box.top = std::min<LONG>(box.top, y);
@@ -59,7 +60,9 @@ struct Drawn {
         DeleteDC(dc);
         DeleteObject(bitmap);
     }
-    bool At(int x, int y) const { return ink[static_cast<size_t>(y * w + x)]; }
+    bool At(int x, int y) const {
+        return ink[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    }
     // The four sides of the ink's bounding box are (nearly) solid lines: a missing-glyph box.
     bool Framed() const {
         if (box.right <= box.left + 4 || box.bottom <= box.top + 4) return false;
