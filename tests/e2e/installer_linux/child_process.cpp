@@ -36,6 +36,9 @@ pid_t SpawnChild(const std::vector<std::string>& argv, const std::vector<std::st
 }
 
 int WaitChild(pid_t pid, double seconds) {
+    // No child (its start failed): nothing to wait for, and above all nothing to kill, since
+    // kill(-1) would signal every process this user may signal.
+    if (pid <= 0) return -1;
     int status = 0;
     const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
     if (!ended) {
@@ -47,6 +50,7 @@ int WaitChild(pid_t pid, double seconds) {
 }
 
 bool ChildRunning(pid_t pid) {
+    if (pid <= 0) return false;
     int status = 0;
     return waitpid(pid, &status, WNOHANG) == 0;
 }

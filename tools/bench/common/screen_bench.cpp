@@ -104,6 +104,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
 }
 
 void Stop(pid_t pid) {
+    if (pid <= 0) return;  // never kill(-1): that would signal every process of this user
     kill(pid, SIGTERM);
     for (int i = 0; i < 300; ++i) {
         if (waitpid(pid, nullptr, WNOHANG) == pid) return;
