@@ -20,11 +20,15 @@ zem_ensure_display() {
     if [ -f "$state" ]; then
         local pid disp
         read -r pid disp <"$state"
-        if kill -0 "$pid" 2>/dev/null; then
+        # Suites in a private network reach the display through its socket file only (the
+        # abstract socket is the machine's network's); a display that lost it is started anew.
+        if kill -0 "$pid" 2>/dev/null && [ -S "/tmp/.X11-unix/X$disp" ]; then
             export DISPLAY=":$disp"
             flock -u 9
             return 0
         fi
+        # Ours only: the number may since belong to another program.
+        grep -q Xvfb "/proc/$pid/cmdline" 2>/dev/null && kill "$pid" 2>/dev/null
     fi
     local fifo
     fifo=$(mktemp -u)
