@@ -68,7 +68,8 @@ void CheckVersionFileRules(const std::string& bytes, const std::string& signatur
                    UpdateRefusal::VersionFileKeys);
     }
     // The signature is checked first, over the exact bytes: nothing the input holds passes it.
-    const UpdateRefusal verdict = CheckVersionFile(bytes, signature, kUnsignableKey, 0, 0, facts);
+    const UpdateRefusal verdict =
+        CheckVersionFile(bytes, signature, kUnsignableKey, AcceptedSerial{}, 0, facts);
     FUZZ_CHECK(verdict == UpdateRefusal::VersionFileSignature ||
                verdict == UpdateRefusal::VersionFileTooLarge);
 }
