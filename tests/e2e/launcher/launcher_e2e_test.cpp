@@ -392,18 +392,7 @@ TEST_F(LauncherE2E, QuittingWithTheQQWindowOpenExitsWithZero) {
 
     // The exit button (outside the QQ window) asks first; "Yes" ends the launcher, QQ window
     // and all, with code 0.
-    int x = 0, y = 0, width = 0, height = 0;
-    ASSERT_TRUE(
-        Xdotool("mousemove " + std::to_string(kExitX) + " " + std::to_string(kExitY) + " click 1"));
-    ASSERT_TRUE(WaitFor([&] { return WindowGeometry("^提示$", x, y, width, height); }, 10))
-        << "no exit question";
-    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + width * 3 / 4) + " " +
-                        std::to_string(y + height - 16) + " click 1"));
-    int status = 0;
-    ASSERT_TRUE(WaitFor([&] { return Exited(status); }, 10)) << "it did not quit";
-    launcher = -1;
-    EXPECT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(0, WEXITSTATUS(status));
+    ExitThroughTheQuestion();
 }
 
 // On this bare display (no window manager) the X stacking order is the launcher's own; under a
