@@ -8,6 +8,8 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No menu builder: the installer's shortcuts stay in the prefix instead of the home folder.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree=;mshtml=;winemenubuilder.exe="}
 
+source "$ZEM_ROOT/scripts/lib/x_display_lock.sh"
+
 zem_log() { printf '[%s] %s\n' "$(basename "$0")" "$*" >&2; }
 
 # zem_ensure_display DIR: exports DISPLAY for a private Xvfb that lives as long as DIR's
@@ -23,12 +25,16 @@ zem_ensure_display() {
         # Suites in a private network reach the display through its socket file only (the
         # abstract socket is the machine's network's); a display that lost it is started anew.
         if kill -0 "$pid" 2>/dev/null && [ -S "/tmp/.X11-unix/X$disp" ]; then
+            zem_lock_display "$pid" "$disp"
             export DISPLAY=":$disp"
             flock -u 9
             return 0
         fi
         # Ours only: the number may since belong to another program.
-        grep -q Xvfb "/proc/$pid/cmdline" 2>/dev/null && kill "$pid" 2>/dev/null
+        if grep -q Xvfb "/proc/$pid/cmdline" 2>/dev/null; then
+            kill "$pid" 2>/dev/null
+            zem_unlock_display "$pid" "$disp"
+        fi
     fi
     local fifo
     fifo=$(mktemp -u)
@@ -39,6 +45,7 @@ zem_ensure_display() {
     read -r disp <"$fifo"
     rm -f "$fifo"
     echo "$pid $disp" >"$state"
+    zem_lock_display "$pid" "$disp"
     export DISPLAY=":$disp"
     flock -u 9
 }
@@ -50,6 +57,7 @@ zem_stop_xvfb() {
         local pid disp
         read -r pid disp <"$state"
         kill "$pid" 2>/dev/null || true
+        zem_unlock_display "$pid" "$disp"
         rm -f "$state"
     fi
 }

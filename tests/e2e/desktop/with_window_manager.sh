@@ -22,6 +22,10 @@ listen=(-nolisten tcp)
 Xvfb -displayfd 7 -screen 0 1600x900x24 "${listen[@]}" 7>"$fifo" >/dev/null 2>&1 </dev/null &
 xvfb=$!
 read -r disp <"$fifo"
+# On the machine's network the display's socket file is shared: a lock keeps a compositor's
+# Xwayland from taking its number.
+source "$(dirname "$0")/../../../scripts/lib/x_display_lock.sh"
+[ "${ZEM_PRIVATE_NETWORK:-}" = 1 ] || zem_lock_display "$xvfb" "$disp"
 export DISPLAY=":$disp"
 export ZEM_SCREEN_DISPLAY=":$disp"
 wm=
@@ -30,6 +34,7 @@ cleanup() {
     wait "$wm" 2>/dev/null
     kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
+    zem_unlock_display "$xvfb" "$disp"
     rm -rf "$work"
 }
 trap cleanup EXIT

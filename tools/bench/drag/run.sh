@@ -5,6 +5,7 @@
 set -uo pipefail
 build=$(cd "$1" && pwd) port=$2 rounds=${3:-5} steps=${4:-500}
 bench=$build/tools/bench/drag/bench_drag
+source "$(dirname "$0")/../../../scripts/lib/x_display_lock.sh"
 width=$((1266 + steps * 2 + 200))
 
 # Runs the bench on a fresh Xvfb; with "wm", openbox manages the display first.
@@ -16,6 +17,7 @@ on_display() {
     Xvfb -displayfd 7 -screen 0 "${width}x1100x24" -nolisten tcp 7>"$fifo" >/dev/null 2>&1 </dev/null &
     xvfb=$!
     read -r disp <"$fifo"
+    zem_lock_display "$xvfb" "$disp"
     if [ "$1" = wm ]; then
         mkdir -p "$work/config"
         DISPLAY=":$disp" XDG_CONFIG_HOME="$work/config" openbox >"$work/openbox.log" 2>&1 </dev/null &
@@ -30,6 +32,7 @@ on_display() {
     [ -n "$wm" ] && kill "$wm" 2>/dev/null
     kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
+    zem_unlock_display "$xvfb" "$disp"
     rm -rf "$work"
     return $rc
 }
