@@ -730,9 +730,14 @@ private:
             CGtkWindow* g = w != nullptr ? Of(*w) : nullptr;
             if (g == nullptr) continue;
             const bool guest = ZemGtkUnitHostOf(*w) != nullptr;
-            const bool iconic = !guest && ZemGtkApplyIconic(*g, *w);
+            // A manager that cannot iconify leaves a minimised window in sight: it is hidden
+            // where it stands while another of our windows is there for the player (the
+            // game window given up for the pair); the last one stays (ZemGtkApplyIconic).
+            const bool hiddenAway =
+                !guest && !ZemGtkManagerIconifies(g->window) && Away(*w) && AnotherWindowShown(*w);
+            const bool iconic = !guest && !hiddenAway && ZemGtkApplyIconic(*g, *w);
             const bool show =
-                (w->style & WS_VISIBLE) && !guest &&
+                (w->style & WS_VISIBLE) && !guest && !hiddenAway &&
                 !((w->exStyle & WS_EX_LAYERED) && w->layered == CLayeredMode::kNone) &&
                 (iconic || ZemGtkOnSomeMonitor(*w));
             if (show && !gtk_widget_get_realized(g->window)) ZemGtkChooseVisual(*g, *w);
@@ -744,6 +749,26 @@ private:
             // What is drawn inside it may have changed.
             if (show) gtk_widget_queue_draw(g->window);
         }
+    }
+
+    // Minimised, or moved to where minimised windows stand.
+    static bool Away(const CWindow& w) {
+        return (w.style & WS_MINIMIZE) || (w.rect.left <= -32000 && w.rect.top <= -32000);
+    }
+
+    // Whether a window of ours other than w and the windows drawn inside it shows on a
+    // monitor.
+    static bool AnotherWindowShown(CWindow& w) {
+        CWindowManager& wm = CWindowManager::Get();
+        for (const auto& [hwnd, other] : wm.windows) {
+            if (other.get() == &w || other->destroyed || other->IsChild() || Of(*other) == nullptr)
+                continue;
+            if (!(other->style & WS_VISIBLE) || Away(*other) || !ZemGtkOnSomeMonitor(*other))
+                continue;
+            if (ZemGtkUnitHostOf(*other) == &w) continue;
+            return true;
+        }
+        return false;
     }
 
     // The shape of a layered window for the display, or, where the display would not apply

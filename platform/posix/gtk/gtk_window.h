@@ -105,3 +105,5 @@ bool ZemGtkOnSomeMonitor(const CWindow& w);
 // where the display places the window itself (and a Wayland display tells no window its
 // place), the window's own place plus the event's offset in it.
 POINT ZemGtkEventPoint(const CGtkWindow& g, double x, double y, double xRoot, double yRoot);
+// Whether the window manager can iconify the window (weston's X manager cannot).
+bool ZemGtkManagerIconifies(GtkWidget* window);

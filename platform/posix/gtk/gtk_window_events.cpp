@@ -256,7 +256,15 @@ bool ZemGtkApplyIconic(CGtkWindow& g, CWindow& w) {
             gtk_window_resize(win, width, height);
             gtk_window_move(win, r.left, r.top);
         }
-        if (!g.iconified) {
+        if (!ZemGtkManagerIconifies(g.window)) {
+            // Nothing would show it as an icon or bring it back: it stays where it is, and
+            // the program, told it is restored, puts back what it moved away.
+            CWindow* bottom = ZemGtkUnitBottom(w);
+            if ((bottom->style & WS_MINIMIZE) && !g.awaitingCommand) {
+                g.awaitingCommand = true;
+                PostMessageW(bottom->handle, WM_SYSCOMMAND, SC_RESTORE, 0);
+            }
+        } else if (!g.iconified) {
             gtk_window_iconify(win);
 #ifdef GDK_WINDOWING_X11
             const bool x11 = GDK_IS_X11_DISPLAY(gtk_widget_get_display(g.window));

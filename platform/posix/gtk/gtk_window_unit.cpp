@@ -27,20 +27,42 @@ bool Candidate(const CWindow& w) {
 
 }  // namespace
 
-bool ZemGtkOneTopLevel(GtkWidget* window) {
+namespace {
+
+bool WestonOnX(GtkWidget* window) {
 #ifdef GDK_WINDOWING_X11
     GdkScreen* s = gtk_widget_get_screen(window);
-    if (GDK_IS_X11_SCREEN(s)) {
-        // Weston's manager places Xwayland windows itself, keeps them where it put them
-        // and composites them whole (their X shapes are not applied).
-        const char* name = gdk_x11_screen_get_window_manager_name(s);
-        return name != nullptr && std::strcmp(name, "Weston WM") == 0;
-    }
+    if (!GDK_IS_X11_SCREEN(s)) return false;
+    const char* name = gdk_x11_screen_get_window_manager_name(s);
+    return name != nullptr && std::strcmp(name, "Weston WM") == 0;
 #else
     (void)window;
+    return false;
 #endif
-    // Not X: the compositor places every window and the program cannot.
-    return true;
+}
+
+bool X11(GtkWidget* window) {
+#ifdef GDK_WINDOWING_X11
+    return GDK_IS_X11_SCREEN(gtk_widget_get_screen(window));
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+}  // namespace
+
+bool ZemGtkOneTopLevel(GtkWidget* window) {
+    // Weston's manager places Xwayland windows itself, keeps them where it put them and
+    // composites them whole (their X shapes are not applied); off X the compositor places
+    // every window and the program cannot.
+    return !X11(window) || WestonOnX(window);
+}
+
+bool ZemGtkManagerIconifies(GtkWidget* window) {
+    // Weston's X manager has no minimised state for X windows (nor a panel to bring one
+    // back from).
+    return !WestonOnX(window);
 }
 
 CWindow* ZemGtkUnitHostOf(CWindow& w) {

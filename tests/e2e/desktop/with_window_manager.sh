@@ -115,9 +115,12 @@ case "$manager" in
         ;;
     weston | weston-wayland-only)
         # No panel (the whole output is the work area, as the suites expect), a background
-        # bright enough to tell a blended shadow from black, no on-screen keyboard.
+        # bright enough to tell a blended shadow from black, no on-screen keyboard, and no
+        # animations (a closed window fading out would still be seen).
         printf '%s\n' '[core]' 'idle-time=0' '[shell]' 'panel-position=none' \
-            'background-color=0xff3c6e9a' '[input-method]' 'path=/bin/true' >"$work/weston.ini"
+            'background-color=0xff3c6e9a' 'animation=none' 'close-animation=none' \
+            'startup-animation=none' 'focus-animation=none' \
+            '[input-method]' 'path=/bin/true' >"$work/weston.ini"
         xwayland=(--xwayland)
         [ "$manager" = weston-wayland-only ] && xwayland=()
         weston --backend=x11-backend.so --width=1600 --height=900 --use-pixman \
