@@ -231,8 +231,10 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
     auto* g = static_cast<CGtkWindow*>(data);
     CWindow* w = CWindowManager::Get().Find(g->hwnd);
     if (w != nullptr && ZemGtkOneTopLevel(g->window)) {
-        if (e->send_event && (w->style & WS_VISIBLE) && !ZemGtkShownAsIcon(*g, *w) &&
-            ZemGtkUnitHostOf(*w) == nullptr && (e->x != w->rect.left || e->y != w->rect.top))
+        // A maximised window is where the display keeps it (its report may count a frame).
+        if (e->send_event && !g->maximised && (w->style & WS_VISIBLE) &&
+            !ZemGtkShownAsIcon(*g, *w) && ZemGtkUnitHostOf(*w) == nullptr &&
+            (e->x != w->rect.left || e->y != w->rect.top))
             MoveUnit(*w, e->x, e->y);
         return FALSE;
     }
@@ -691,6 +693,19 @@ private:
             g.sizedWidth = width;
             g.sizedHeight = height;
         }
+        // Only the display can put a window over a monitor's whole work area (the game
+        // window): such a window is its maximised window there.
+        if (!(w.style & WS_MINIMIZE) && !Away(w)) {
+            const bool fills = CoversAWorkArea(w);
+            if (fills != g.maximised) {
+                if (fills) {
+                    gtk_window_maximize(win);
+                } else {
+                    gtk_window_unmaximize(win);
+                }
+                g.maximised = fills;
+            }
+        }
         ZemGtkApplyTaskbarHints(g, w);
         const int above = (w.exStyle & WS_EX_TOPMOST) != 0 ? 1 : 0;
         if (above != g.keptAbove) {
@@ -749,6 +764,15 @@ private:
             // What is drawn inside it may have changed.
             if (show) gtk_widget_queue_draw(g->window);
         }
+    }
+
+    bool CoversAWorkArea(const CWindow& w) const {
+        for (const CMonitor& m : Monitors()) {
+            if (w.rect.left == m.work.left && w.rect.top == m.work.top &&
+                w.rect.right == m.work.right && w.rect.bottom == m.work.bottom)
+                return true;
+        }
+        return false;
     }
 
     // Minimised, or moved to where minimised windows stand.

@@ -34,6 +34,9 @@ struct CGtkWindow {
     // Drawn on a visual with alpha, for a compositor to blend (a per-pixel-alpha window on a
     // composited screen).
     bool alphaVisual = false;
+    // Asked to be the display's maximised window (where the display places every window,
+    // a window over a monitor's whole work area).
+    bool maximised = false;
     // The window this one is transient for (the window manager keeps it above that one and
     // iconifies and restores the two as one), or null.
     HWND transientFor = nullptr;

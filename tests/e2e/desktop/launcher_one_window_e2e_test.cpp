@@ -2,10 +2,10 @@
 // moves and shapes: weston with its Xwayland (with_window_manager.sh, ZEM_WINDOW_MANAGER=weston)
 // and weston without any X display (weston-wayland-only). The pair must be one window there:
 // the backdrop's art drawn under the login window's holes (not black, not beside it), a drag
-// moving both, the minimise button leaving the pair usable, the game opening and its return
-// link bringing the pair back. Where the pair is on the screen is read from the screen itself
-// (weston places it, and a Wayland display tells no client where its windows are); input goes
-// through the compositor as a player's does.
+// moving both, the minimise button leaving the pair usable, the game opening over the whole
+// output and its return link bringing the pair back. Where the pair is on the screen is read from
+// the screen itself (weston places it, and a Wayland display tells no client where its windows
+// are); input goes through the compositor as a player's does.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -265,6 +265,8 @@ TEST_F(LauncherOneWindowE2E, ThePairIsOneWindowThatDragsMinimisesAndReturnsFromT
         20);
     Screenshot("04-game");
     ASSERT_TRUE(gameShown) << "no game page";
+    // It covers the output from its corner, as the display's maximised window.
+    EXPECT_TRUE(DemoButtonShownAt(577, 253)) << "the game window is not at the corner";
     ASSERT_TRUE(Click(back.x + 30, back.y + 10));
     ASSERT_TRUE(WaitFor([&] { return Requests("GET /zem/wd/index.html?referer=") == 2; }, 20))
         << ReadAll(log);
