@@ -108,5 +108,6 @@ bool ZemGtkOnSomeMonitor(const CWindow& w);
 // where the display places the window itself (and a Wayland display tells no window its
 // place), the window's own place plus the event's offset in it.
 POINT ZemGtkEventPoint(const CGtkWindow& g, double x, double y, double xRoot, double yRoot);
-// Whether the window manager can iconify the window (weston's X manager cannot).
+// Whether the window manager can iconify the window and bring it back (weston's X manager
+// cannot iconify; off X, only a desktop that names itself is trusted to have a window list).
 bool ZemGtkManagerIconifies(GtkWidget* window);

@@ -11,6 +11,7 @@
 #include <gdk/gdkx.h>
 #endif
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/posix/gtk/gtk_window.h"
@@ -62,7 +63,12 @@ bool ZemGtkOneTopLevel(GtkWidget* window) {
 bool ZemGtkManagerIconifies(GtkWidget* window) {
     // Weston's X manager has no minimised state for X windows (nor a panel to bring one
     // back from).
-    return !WestonOnX(window);
+    if (X11(window)) return !WestonOnX(window);
+    // A Wayland compositor hides a minimised window whether or not anything can bring it
+    // back, and tells no client which: the desktops that have a window list or dock say
+    // who they are; weston's shell has none.
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    return desktop != nullptr && *desktop != '\0' && strcasestr(desktop, "weston") == nullptr;
 }
 
 CWindow* ZemGtkUnitHostOf(CWindow& w) {

@@ -238,9 +238,10 @@ TEST_F(LauncherOneWindowE2E, ThePairIsOneWindowThatDragsMinimisesAndReturnsFromT
         << BackdropUnder(page).message();
     Screenshot("02-dragged");
 
-    if (HasX()) {
-        // Weston's X manager cannot minimise a window: the minimise button leaves the pair
-        // where it is, still answering the mouse (the start button below works).
+    {
+        // Weston's X manager cannot minimise a window, and its shell has no way back from a
+        // minimised Wayland window: the minimise button leaves the pair where it is, still
+        // answering the mouse (the start button below works).
         ASSERT_TRUE(Click(page.x - skin::kPageLeft + skin::kMinimiseButtonX,
                           page.y - skin::kPageTop + skin::kMinimiseButtonY));
         std::this_thread::sleep_for(std::chrono::seconds(1));

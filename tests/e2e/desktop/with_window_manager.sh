@@ -138,7 +138,9 @@ case "$manager" in
         done
         ready || { cat "$work/wm.log" >&2; exit 1; }
         xdotool mousemove 800 930 sleep 0.2 mousemove 800 450
+        # A weston session names no desktop.
         export WAYLAND_DISPLAY=zem-weston
+        unset XDG_CURRENT_DESKTOP
         if [ "$manager" = weston ]; then
             # Weston starts its Xwayland, and its X window manager, for the first X client.
             DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/wm.log" | head -n1)
