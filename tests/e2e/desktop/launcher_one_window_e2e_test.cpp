@@ -3,9 +3,9 @@
 // and weston without any X display (weston-wayland-only). The pair must be one window there:
 // the backdrop's art drawn under the login window's holes (not black, not beside it), a drag
 // moving both, the minimise button leaving the pair usable, the game opening over the whole
-// output and its return link bringing the pair back. Where the pair is on the screen is read from
-// the screen itself (weston places it, and a Wayland display tells no client where its windows
-// are); input goes through the compositor as a player's does.
+// output and its return link bringing the pair back, the page's QQ link opening its window. Where
+// the pair is on the screen is read from the screen itself (weston places it, and a Wayland display
+// tells no client where its windows are); input goes through the compositor as a player's does.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -28,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr unsigned kPageBackground = 0x15100c;  // the demo login page's own background
+// The QQ link of the demo login page, in the page.
+constexpr long kQQLinkX = 230, kQQLinkY = 318;
 
 std::string Output(const std::string& command) {
     std::string out;
@@ -279,6 +281,23 @@ TEST_F(LauncherOneWindowE2E, ThePairIsOneWindowThatDragsMinimisesAndReturnsFromT
         EXPECT_EQ(1u, Count(Output("xdotool search --onlyvisible --name '^Zemrath$'"), "\n"));
     }
     Screenshot("05-back-from-game");
+
+    // A click in the page, then on its QQ link: the QQ page opens, in a window of its own.
+    ASSERT_TRUE(Click(page.x + 700, page.y + 450));
+    ASSERT_TRUE(Click(page.x + kQQLinkX, page.y + kQQLinkY));
+    EXPECT_TRUE(
+        WaitFor([&] { return Requests("GET /qqconn/oauth/redirect_to_login.php") == 1; }, 15))
+        << ReadAll(log);
+    if (HasX()) {
+        EXPECT_TRUE(WaitFor(
+            [] {
+                return Count(Output("xdotool search --onlyvisible --name '^Zemrath$'"), "\n") == 2;
+            },
+            15))
+            << "no QQ window";
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Screenshot("06-qq");
     int status = 0;
     EXPECT_EQ(0, waitpid(launcher, &status, WNOHANG)) << "the launcher ended";
 }
