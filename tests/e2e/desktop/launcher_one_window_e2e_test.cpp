@@ -1,6 +1,7 @@
 // The Linux launcher where the display places every window itself and ignores the program's
-// moves and shapes: weston with its Xwayland (with_window_manager.sh, ZEM_WINDOW_MANAGER=weston)
-// and weston without any X display (weston-wayland-only). The pair must be one window there:
+// moves and shapes: weston with its Xwayland (with_window_manager.sh, ZEM_WINDOW_MANAGER=weston),
+// weston without any X display (weston-wayland-only), and GNOME's nested Wayland session with
+// the launcher given no X display. The pair must be one window there:
 // the backdrop's art drawn under the login window's holes (not black, not beside it), a drag
 // moving both, the minimise button leaving the pair usable, the game opening over the whole
 // output and its return link bringing the pair back, the page's QQ link opening its window. Where
@@ -132,10 +133,13 @@ int Brightness(unsigned rgb) {
     return static_cast<int>(((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF));
 }
 
+// A picture of the whole screen into the build tree's test results, named after the session
+// (ZEM_SESSION_NAME, else the manager).
 void Screenshot(const std::string& name) {
-    const char* manager = std::getenv("ZEM_WINDOW_MANAGER");
+    const char* session = std::getenv("ZEM_SESSION_NAME");
+    if (session == nullptr) session = std::getenv("ZEM_WINDOW_MANAGER");
     const fs::path file =
-        fs::path(ZEM_SCREENSHOT_DIR) / (std::string(manager) + "-" + name + ".png");
+        fs::path(ZEM_SCREENSHOT_DIR) / (std::string(session) + "-" + name + ".png");
     Tool("DISPLAY=" + Screen() + " import -window root '" + file.string() + "'");
 }
 
@@ -241,9 +245,10 @@ TEST_F(LauncherOneWindowE2E, ThePairIsOneWindowThatDragsMinimisesAndReturnsFromT
     Screenshot("02-dragged");
 
     {
-        // Weston's X manager cannot minimise a window, and its shell has no way back from a
-        // minimised Wayland window: the minimise button leaves the pair where it is, still
-        // answering the mouse (the start button below works).
+        // Weston's X manager cannot minimise a window, and a Wayland session that names no
+        // desktop (weston's, or these nested ones) may have nothing to bring a minimised
+        // window back: the minimise button leaves the pair where it is, still answering the
+        // mouse (the start button below works).
         ASSERT_TRUE(Click(page.x - skin::kPageLeft + skin::kMinimiseButtonX,
                           page.y - skin::kPageTop + skin::kMinimiseButtonY));
         std::this_thread::sleep_for(std::chrono::seconds(1));
