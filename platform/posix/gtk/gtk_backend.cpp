@@ -95,10 +95,58 @@ void ClipOutHostedWidgets(cairo_t* cr, const CGtkWindow& g, int width, int heigh
     cairo_region_destroy(region);
 }
 
+// Paints the window's picture at (x, y) over what is drawn there, without its colour-key
+// holes (its shape's solid part) and blending its alpha.
+void PaintWithoutHoles(cairo_t* cr, CWindow& w, const CGtkWindow& g, int x, int y) {
+    bool picture = w.layered == CLayeredMode::kUpdated;
+    CSurface& s = picture ? w.ulw : w.surface;
+    if (s.width <= 0 || s.height <= 0) return;
+    cairo_surface_t* img = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(s.bits),
+        picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, s.width, s.height, s.width * 4);
+    cairo_save(cr);
+    if ((w.exStyle & WS_EX_LAYERED) && !picture && w.colorKeyed) {
+        for (const CWindowShape::Box& b : g.shape.Boxes())
+            cairo_rectangle(cr, x + b.x, y + b.y, b.width, b.height);
+        cairo_clip(cr);
+    }
+    cairo_set_source_surface(cr, img, x, y);
+    if ((w.exStyle & WS_EX_LAYERED) && w.constantAlpha)
+        cairo_paint_with_alpha(cr, w.alpha / 255.0);
+    else
+        cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(img);
+}
+
+// One top-level window for the windows drawn inside it (gtk_window_unit.cpp): theirs back to
+// front, then its own, each without its holes, over a clear background where a compositor
+// blends the window (else over black, as on Windows).
+void DrawUnit(cairo_t* cr, CGtkWindow& g, CWindow& host) {
+    cairo_save(cr);
+    ClipOutHostedWidgets(cr, g, host.Width(), host.Height());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, g.alphaVisual ? 0 : 1);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (CWindow* guest : ZemGtkUnitGuestsOf(host)) {
+        if (CGtkWindow* own = Of(*guest))
+            PaintWithoutHoles(cr, *guest, *own, guest->rect.left - host.rect.left,
+                              guest->rect.top - host.rect.top);
+    }
+    PaintWithoutHoles(cr, host, g, 0, 0);
+    cairo_restore(cr);
+    if (g.fixed != nullptr) gtk_container_propagate_draw(GTK_CONTAINER(g.window), g.fixed, cr);
+}
+
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     auto* g = static_cast<CGtkWindow*>(data);
     CWindow* w = CWindowManager::Get().Find(g->hwnd);
     if (w == nullptr) return TRUE;
+    if (ZemGtkOneTopLevel(g->window)) {
+        DrawUnit(cr, *g, *w);
+        return TRUE;
+    }
     bool picture = w->layered == CLayeredMode::kUpdated;
     CSurface& s = picture ? w->ulw : w->surface;
     if (s.width <= 0 || s.height <= 0) return TRUE;
@@ -126,17 +174,19 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     return TRUE;
 }
 
-gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer) {
+gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer data) {
     if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
-    ZemInputMouseButton(ButtonOf(e->button), e->type == GDK_BUTTON_PRESS,
-                        POINT{static_cast<LONG>(e->x_root), static_cast<LONG>(e->y_root)});
+    ZemInputMouseButton(
+        ButtonOf(e->button), e->type == GDK_BUTTON_PRESS,
+        ZemGtkEventPoint(*static_cast<CGtkWindow*>(data), e->x, e->y, e->x_root, e->y_root));
     return TRUE;
 }
 
-gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer) {
+gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
     // A move loop has the motion from the display already; the toolkit's event may be older.
     if (ZemInputMoveLoopRuns() && ZemGtkMoveMotionWatched()) return TRUE;
-    ZemInputMouseMove(POINT{static_cast<LONG>(e->x_root), static_cast<LONG>(e->y_root)});
+    ZemInputMouseMove(
+        ZemGtkEventPoint(*static_cast<CGtkWindow*>(data), e->x, e->y, e->x_root, e->y_root));
     return TRUE;
 }
 
@@ -157,9 +207,37 @@ gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer data) {
     return TRUE;
 }
 
+// Where the display places the window itself, the place it reports (an X manager's own
+// configure events; a Wayland display reports none) is where the window and the windows
+// drawn inside it are: they move by the same amount, the backmost first (the login window
+// follows its backdrop's moves).
+void MoveUnit(CWindow& host, LONG x, LONG y) {
+    const LONG dx = x - host.rect.left, dy = y - host.rect.top;
+    std::vector<HWND> unit;
+    for (CWindow* guest : ZemGtkUnitGuestsOf(host)) unit.push_back(guest->handle);
+    unit.push_back(host.handle);
+    for (HWND hwnd : unit) {
+        CWindow* w = CWindowManager::Get().Find(hwnd);
+        if (w == nullptr) continue;
+        const LONG left = hwnd == host.handle ? x : w->rect.left + dx;
+        const LONG top = hwnd == host.handle ? y : w->rect.top + dy;
+        if (left != w->rect.left || top != w->rect.top)
+            ZemSetWindowPos(hwnd, nullptr, left, top, 0, 0,
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
     auto* g = static_cast<CGtkWindow*>(data);
     CWindow* w = CWindowManager::Get().Find(g->hwnd);
+    if (w != nullptr && ZemGtkOneTopLevel(g->window)) {
+        // A maximised window is where the display keeps it (its report may count a frame).
+        if (e->send_event && !g->maximised && (w->style & WS_VISIBLE) &&
+            !ZemGtkShownAsIcon(*g, *w) && ZemGtkUnitHostOf(*w) == nullptr &&
+            (e->x != w->rect.left || e->y != w->rect.top))
+            MoveUnit(*w, e->x, e->y);
+        return FALSE;
+    }
     // The late echo of a move we asked for is not a move: taking it for one would put the
     // window back where it was a few steps ago.
     if (g->moves.Confirmed(POINT{e->x, e->y})) return FALSE;
@@ -295,6 +373,8 @@ public:
         CGtkWindow* g = Of(w);
         if (g == nullptr) return;
         ZemGtkForgetTransientParent(w.handle);
+        // The windows drawn inside it show again as windows of their own.
+        if (ZemGtkOneTopLevel(g->window)) ScheduleSettle();
         gtk_widget_destroy(g->window);
         delete g;
         w.backendData = nullptr;
@@ -335,12 +415,26 @@ public:
             GdkWindow* gw = g != nullptr ? gtk_widget_get_window(g->window) : nullptr;
             if (gw != nullptr) gdk_window_raise(gw);
         }
+        // Which window is drawn inside which follows the order.
+        if (!wm.zOrder.empty()) {
+            CWindow* front = wm.Find(wm.zOrder.front());
+            if (front != nullptr && Of(*front) != nullptr && ZemGtkOneTopLevel(Of(*front)->window))
+                ScheduleSettle();
+        }
     }
 
     void ContentChanged(CWindow& w, const RECT& r) override {
         CGtkWindow* g = Of(w);
         if (g == nullptr) return;
-        ZemGtkUpdateShape(g->window, g->shape, w, &r);
+        UpdateShape(*g, w, &r);
+        if (CWindow* host = ZemGtkUnitHostOf(w)) {
+            // Drawn inside another window: that one shows the change.
+            if (CGtkWindow* h = Of(*host))
+                gtk_widget_queue_draw_area(h->window, w.rect.left - host->rect.left + r.left,
+                                           w.rect.top - host->rect.top + r.top, r.right - r.left,
+                                           r.bottom - r.top);
+            return;
+        }
         gtk_widget_queue_draw_area(g->window, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
 
@@ -359,14 +453,17 @@ public:
     }
 
     bool BeginMoveDrag(CWindow& w, CMouseButton button, POINT press) override {
-        CGtkWindow* g = Of(w);
+        // Where the display places the windows, it moves the one that holds this one.
+        CWindow* host = ZemGtkUnitHostOf(w);
+        CGtkWindow* g = Of(host != nullptr ? *host : w);
         if (g == nullptr) return false;
+        const bool placedByDisplay = ZemGtkOneTopLevel(g->window);
 #ifdef GDK_WINDOWING_X11
         // On X the program places its windows itself, with or without a window manager: its
         // own loop moves the window on every motion and, through WM_MOVE, the windows that
         // follow it in the same step. The manager's loop would move the window alone and
         // tell the program late (some managers only once the button is up).
-        if (GDK_IS_X11_DISPLAY(gtk_widget_get_display(g->window))) return false;
+        if (GDK_IS_X11_DISPLAY(gtk_widget_get_display(g->window)) && !placedByDisplay) return false;
 #endif
         gint gdkButton = button == CMouseButton::kRight    ? 3
                          : button == CMouseButton::kMiddle ? 2
@@ -528,7 +625,7 @@ private:
             if (!show && gtk_widget_get_visible(widget)) gtk_widget_hide(widget);
         }
         // A colour-keyed window keeps its widgets' areas: they are not holes.
-        ZemGtkUpdateShape(g.window, g.shape, *top, nullptr);
+        UpdateShape(g, *top, nullptr);
     }
 
     void ReleaseWidget(CWindow& child) {
@@ -545,6 +642,7 @@ private:
     void Place(CWindow& w) {
         CGtkWindow* g = Of(w);
         GtkWindow* win = GTK_WINDOW(g->window);
+        if (ZemGtkOneTopLevel(g->window)) return PlaceInUnit(*g, w);
         // Under a window manager a minimised window is an icon, not a window far off screen;
         // without one it is hidden where it stands and comes back there.
         const bool parked = ZemGtkParkedWithoutManager(*g, w);
@@ -579,11 +677,136 @@ private:
             gtk_widget_hide(g->window);
         }
         // Rescanned only when the size, layering or key changed: never on a move.
-        ZemGtkUpdateShape(g->window, g->shape, w, nullptr);
+        UpdateShape(*g, w, nullptr);
+    }
+
+    // Where the display places every window itself: the size and hints now, whether and how
+    // each window shows once the program's calls of this turn are done (SettleUnits), so that
+    // a pair placed in two steps never shows apart, and the display is never asked for moves
+    // it would ignore.
+    void PlaceInUnit(CGtkWindow& g, CWindow& w) {
+        GtkWindow* win = GTK_WINDOW(g.window);
+        int width = std::max(w.Width(), 1), height = std::max(w.Height(), 1);
+        if (!(w.style & WS_MINIMIZE) && (width != g.sizedWidth || height != g.sizedHeight)) {
+            gtk_widget_set_size_request(g.window, width, height);
+            gtk_window_resize(win, width, height);
+            g.sizedWidth = width;
+            g.sizedHeight = height;
+        }
+        // Only the display can put a window over a monitor's whole work area (the game
+        // window): such a window is its maximised window there.
+        if (!(w.style & WS_MINIMIZE) && !Away(w)) {
+            const bool fills = CoversAWorkArea(w);
+            if (fills != g.maximised) {
+                if (fills) {
+                    gtk_window_maximize(win);
+                } else {
+                    gtk_window_unmaximize(win);
+                }
+                g.maximised = fills;
+            }
+        }
+        ZemGtkApplyTaskbarHints(g, w);
+        const int above = (w.exStyle & WS_EX_TOPMOST) != 0 ? 1 : 0;
+        if (above != g.keptAbove) {
+            gtk_window_set_keep_above(win, above != 0);
+            g.keptAbove = above;
+        }
+        ZemGtkApplyTransient(g, w);
+        UpdateShape(g, w, nullptr);
+        ScheduleSettle();
+    }
+
+    static void ScheduleSettle() {
+        if (settleQueued_) return;
+        settleQueued_ = true;
+        // Before the next frame is drawn.
+        g_idle_add_full(
+            G_PRIORITY_HIGH_IDLE,
+            [](gpointer) -> gboolean {
+                settleQueued_ = false;
+                SettleUnits();
+                return G_SOURCE_REMOVE;
+            },
+            nullptr, nullptr);
+    }
+
+    // Each window drawn inside another stays hidden; every other visible one shows, as an
+    // icon when minimised, and not while the program keeps it off every monitor (where it
+    // waits before its first showing: the display would place it in sight).
+    static void SettleUnits() {
+        CWindowManager& wm = CWindowManager::Get();
+        std::lock_guard<std::recursive_mutex> guard(wm.lock);
+        std::vector<HWND> all;
+        for (const auto& [hwnd, w] : wm.windows)
+            if (!w->destroyed && !w->IsChild() && Of(*w) != nullptr) all.push_back(hwnd);
+        for (HWND hwnd : all) {
+            CWindow* w = wm.Find(hwnd);
+            CGtkWindow* g = w != nullptr ? Of(*w) : nullptr;
+            if (g == nullptr) continue;
+            const bool guest = ZemGtkUnitHostOf(*w) != nullptr;
+            // A manager that cannot iconify leaves a minimised window in sight: it is hidden
+            // where it stands while another of our windows is there for the player (the
+            // game window given up for the pair); the last one stays (ZemGtkApplyIconic).
+            const bool hiddenAway =
+                !guest && !ZemGtkManagerIconifies(g->window) && Away(*w) && AnotherWindowShown(*w);
+            const bool iconic = !guest && !hiddenAway && ZemGtkApplyIconic(*g, *w);
+            const bool show =
+                (w->style & WS_VISIBLE) && !guest && !hiddenAway &&
+                !((w->exStyle & WS_EX_LAYERED) && w->layered == CLayeredMode::kNone) &&
+                (iconic || ZemGtkOnSomeMonitor(*w));
+            if (show && !gtk_widget_get_realized(g->window)) ZemGtkChooseVisual(*g, *w);
+            if (show && !gtk_widget_get_visible(g->window)) {
+                gtk_widget_show(g->window);
+            } else if (!show && gtk_widget_get_visible(g->window)) {
+                gtk_widget_hide(g->window);
+            }
+            // What is drawn inside it may have changed.
+            if (show) gtk_widget_queue_draw(g->window);
+        }
+    }
+
+    bool CoversAWorkArea(const CWindow& w) const {
+        for (const CMonitor& m : Monitors()) {
+            if (w.rect.left == m.work.left && w.rect.top == m.work.top &&
+                w.rect.right == m.work.right && w.rect.bottom == m.work.bottom)
+                return true;
+        }
+        return false;
+    }
+
+    // Minimised, or moved to where minimised windows stand.
+    static bool Away(const CWindow& w) {
+        return (w.style & WS_MINIMIZE) || (w.rect.left <= -32000 && w.rect.top <= -32000);
+    }
+
+    // Whether a window of ours other than w and the windows drawn inside it shows on a
+    // monitor.
+    static bool AnotherWindowShown(CWindow& w) {
+        CWindowManager& wm = CWindowManager::Get();
+        for (const auto& [hwnd, other] : wm.windows) {
+            if (other.get() == &w || other->destroyed || other->IsChild() || Of(*other) == nullptr)
+                continue;
+            if (!(other->style & WS_VISIBLE) || Away(*other) || !ZemGtkOnSomeMonitor(*other))
+                continue;
+            if (ZemGtkUnitHostOf(*other) == &w) continue;
+            return true;
+        }
+        return false;
+    }
+
+    // The shape of a layered window for the display, or, where the display would not apply
+    // it, only for drawing the window without its holes.
+    static void UpdateShape(CGtkWindow& g, CWindow& w, const RECT* dirty) {
+        if (!ZemGtkOneTopLevel(g.window)) return ZemGtkUpdateShape(g.window, g.shape, w, dirty);
+        if (w.exStyle & WS_EX_LAYERED) g.shape.Update(w, dirty);
     }
 
     DWORD thread_;
+    static bool settleQueued_;
 };
+
+bool CGtkBackend::settleQueued_ = false;
 
 }  // namespace
 

@@ -34,6 +34,9 @@ struct CGtkWindow {
     // Drawn on a visual with alpha, for a compositor to blend (a per-pixel-alpha window on a
     // composited screen).
     bool alphaVisual = false;
+    // Asked to be the display's maximised window (where the display places every window,
+    // a window over a monitor's whole work area).
+    bool maximised = false;
     // The window this one is transient for (the window manager keeps it above that one and
     // iconifies and restores the two as one), or null.
     HWND transientFor = nullptr;
@@ -86,3 +89,25 @@ void ZemGtkChooseVisual(CGtkWindow& g, CWindow& w);
 void ZemGtkApplyTransient(CGtkWindow& g, CWindow& w);
 // The window is going away: no window stays transient for it.
 void ZemGtkForgetTransientParent(HWND gone);
+
+// One top-level window for windows that stand on one another (gtk_window_unit.cpp), where the
+// display places every window itself and ignores the program's moves and shapes: not X, or
+// weston's X window manager.
+bool ZemGtkOneTopLevel(GtkWidget* window);
+// There: the window of ours that w is drawn inside (the frontmost visible window above it with
+// the same top-left corner), or null when w is a window of its own.
+CWindow* ZemGtkUnitHostOf(CWindow& w);
+// The windows drawn inside host, back to front.
+std::vector<CWindow*> ZemGtkUnitGuestsOf(CWindow& host);
+// The backmost window drawn inside w, or w itself: the one the unit's minimise and restore
+// belong to (the window with the taskbar button under its follower).
+CWindow* ZemGtkUnitBottom(CWindow& w);
+// Whether any part of the window lies on a monitor.
+bool ZemGtkOnSomeMonitor(const CWindow& w);
+// The screen point of an event at (x, y) in the window: the display's root coordinates, or,
+// where the display places the window itself (and a Wayland display tells no window its
+// place), the window's own place plus the event's offset in it.
+POINT ZemGtkEventPoint(const CGtkWindow& g, double x, double y, double xRoot, double yRoot);
+// Whether the window manager can iconify the window and bring it back (weston's X manager
+// cannot iconify; off X, only a desktop that names itself is trusted to have a window list).
+bool ZemGtkManagerIconifies(GtkWidget* window);

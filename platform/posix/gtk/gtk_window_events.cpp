@@ -47,18 +47,21 @@ gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* e, gpointer data)
     // (the program hiding a window between two placements) as one.
     if (!ZemGtkWindowManagerRuns(widget)) return FALSE;
     g->iconified = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-    CWindow* w = Wm().Find(g->hwnd);
-    if (w == nullptr || !(w->style & WS_VISIBLE)) return FALSE;
+    CWindow* own = Wm().Find(g->hwnd);
+    if (own == nullptr || !(own->style & WS_VISIBLE)) return FALSE;
+    // A window that holds others (where the display places the windows) is iconified and
+    // restored for the backmost of them, the one with the taskbar button.
+    CWindow* w = ZemGtkUnitBottom(*own);
     bool minimized = (w->style & WS_MINIMIZE) != 0;
     if (g->iconified && !minimized && !AtMinimisedPlace(*w)) {
         // Minimised from outside (the panel, a window manager key): the program hears it as
         // the system command the taskbar sends.
         g->awaitingCommand = true;
-        PostMessageW(g->hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        PostMessageW(w->handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     } else if (!g->iconified && minimized) {
         g->awaitingCommand = true;
-        PostMessageW(g->hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-    } else if (!g->iconified && AtMinimisedPlace(*w) && g->transientFor == nullptr) {
+        PostMessageW(w->handle, WM_SYSCOMMAND, SC_RESTORE, 0);
+    } else if (!g->iconified && AtMinimisedPlace(*w) && g->transientFor == nullptr && w == own) {
         // A follower of a minimised window cannot come back alone: it stays out of sight
         // until the program moves it back. One transient for the window it follows comes
         // back with that window, which the program then restores as well.
@@ -84,6 +87,22 @@ gboolean OnFocusIn(GtkWidget* widget, GdkEventFocus*, gpointer data) {
     auto* g = static_cast<CGtkWindow*>(data);
     if (!ZemGtkWindowManagerRuns(widget)) return FALSE;  // no manager: focus follows the pointer
     CWindow* w = Wm().Find(g->hwnd);
+#ifdef GDK_WINDOWING_X11
+    const bool x11 = GDK_IS_X11_DISPLAY(gtk_widget_get_display(widget));
+#else
+    const bool x11 = false;
+#endif
+    if (w != nullptr && g->iconified && !x11) {
+        // A Wayland display never reports a window's return from its icon: its focus coming
+        // back is that return.
+        g->iconified = false;
+        CWindow* bottom = ZemGtkUnitBottom(*w);
+        if ((bottom->style & WS_MINIMIZE) != 0) {
+            g->awaitingCommand = true;
+            PostMessageW(bottom->handle, WM_SYSCOMMAND, SC_RESTORE, 0);
+        }
+        return FALSE;
+    }
     if (w != nullptr && Wm().active == g->hwnd) {
         // The manager raised the window it focused; windows the program keeps above it (a
         // follower raised on activation) go back above.
@@ -188,8 +207,10 @@ gboolean OnWidgetPress(GtkWidget*, GdkEventButton* e, gpointer data) {
 bool ZemGtkWindowManagerRuns(GtkWidget* window) {
 #ifdef GDK_WINDOWING_X11
     GdkScreen* s = gtk_widget_get_screen(window);
-    return GDK_IS_X11_SCREEN(s) && gdk_x11_screen_supports_net_wm_hint(
-                                       s, gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
+    // Off X the display is a compositor, which manages every window.
+    if (!GDK_IS_X11_SCREEN(s)) return true;
+    return gdk_x11_screen_supports_net_wm_hint(s,
+                                               gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
 #else
     (void)window;
     return true;
@@ -235,7 +256,24 @@ bool ZemGtkApplyIconic(CGtkWindow& g, CWindow& w) {
             gtk_window_resize(win, width, height);
             gtk_window_move(win, r.left, r.top);
         }
-        if (!g.iconified) gtk_window_iconify(win);
+        if (!ZemGtkManagerIconifies(g.window)) {
+            // Nothing would show it as an icon or bring it back: it stays where it is, and
+            // the program, told it is restored, puts back what it moved away.
+            CWindow* bottom = ZemGtkUnitBottom(w);
+            if ((bottom->style & WS_MINIMIZE) && !g.awaitingCommand) {
+                g.awaitingCommand = true;
+                PostMessageW(bottom->handle, WM_SYSCOMMAND, SC_RESTORE, 0);
+            }
+        } else if (!g.iconified) {
+            gtk_window_iconify(win);
+#ifdef GDK_WINDOWING_X11
+            const bool x11 = GDK_IS_X11_DISPLAY(gtk_widget_get_display(g.window));
+#else
+            const bool x11 = false;
+#endif
+            // A Wayland display does not report the state back; the request is taken as done.
+            if (!x11) g.iconified = true;
+        }
     } else if (g.iconified) {
         if (Wm().active != w.handle && Wm().active != nullptr)
             g_unasked = CUnaskedFocus{w.handle, g_get_monotonic_time() + G_USEC_PER_SEC};

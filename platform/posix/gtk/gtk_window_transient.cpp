@@ -35,6 +35,9 @@ HWND LeaderOf(CWindow& w) {
 }  // namespace
 
 void ZemGtkApplyTransient(CGtkWindow& g, CWindow& w) {
+    // Where the display places the windows, a follower is drawn inside the window it
+    // follows instead (gtk_window_unit.cpp).
+    if (w.owner == nullptr && ZemGtkOneTopLevel(g.window)) return;
     // Kept while the two part for a moment (one of them moves first in a drag): only another
     // leader, or the leader going away, changes it.
     HWND leader = LeaderOf(w);

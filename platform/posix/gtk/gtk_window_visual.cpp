@@ -8,7 +8,10 @@
 void ZemGtkChooseVisual(CGtkWindow& g, CWindow& w) {
     if (gtk_widget_get_realized(g.window)) return;  // a visual is fixed once realised
     GdkScreen* screen = gtk_widget_get_screen(g.window);
-    bool alpha = (w.exStyle & WS_EX_LAYERED) && w.layered == CLayeredMode::kUpdated &&
+    // A window that may hold others (where the display places the windows) draws their alpha
+    // too, and its own holes: the display applies no shapes there.
+    const bool holds = ZemGtkOneTopLevel(g.window);
+    bool alpha = (w.exStyle & WS_EX_LAYERED) && (w.layered == CLayeredMode::kUpdated || holds) &&
                  gdk_screen_is_composited(screen);
     GdkVisual* visual = alpha ? gdk_screen_get_rgba_visual(screen) : nullptr;
     if (visual == nullptr) {

@@ -2,12 +2,14 @@
 # Runs a command on an X display of its own under a window manager with a session bus, and
 # ends both afterwards. The desktop suites need a manager and a tray they can start and stop;
 # the other suites keep the build's bare display, where no manager runs.
-#   [ZEM_WINDOW_MANAGER=openbox|mutter-x11|mutter-wayland] [ZEM_WM_TOP_MARGIN=N] with_window_manager.sh COMMAND [ARGS...]
-# openbox (the default) and mutter-x11 manage the private Xvfb itself. mutter-wayland runs a
-# nested Wayland session in a window covering the Xvfb, with its Xwayland: the command's
-# DISPLAY is then Xwayland (where the launcher's windows are), and ZEM_SCREEN_DISPLAY the
-# Xvfb, where the screen is seen and the mouse and keyboard are driven (through the
-# compositor, as a player's input goes).
+#   [ZEM_WINDOW_MANAGER=openbox|mutter-x11|mutter-wayland|weston|weston-wayland-only]
+#   [ZEM_WM_TOP_MARGIN=N] with_window_manager.sh COMMAND [ARGS...]
+# openbox (the default) and mutter-x11 manage the private Xvfb itself. mutter-wayland and
+# weston run a nested Wayland session in a window covering the Xvfb, with its Xwayland: the
+# command's DISPLAY is then Xwayland (where the launcher's windows are), and
+# ZEM_SCREEN_DISPLAY the Xvfb, where the screen is seen and the mouse and keyboard are driven
+# (through the compositor, as a player's input goes). weston-wayland-only is weston without
+# Xwayland: the command gets WAYLAND_DISPLAY and no DISPLAY at all.
 set -uo pipefail
 
 manager=${ZEM_WINDOW_MANAGER:-openbox}
@@ -19,7 +21,11 @@ mkfifo "$fifo"
 # /tmp/.X11-unix, where it could take or remove another display's.
 listen=(-nolisten tcp)
 [ "${ZEM_PRIVATE_NETWORK:-}" = 1 ] && listen+=(-nolisten unix)
-Xvfb -displayfd 7 -screen 0 1600x900x24 "${listen[@]}" 7>"$fifo" >/dev/null 2>&1 </dev/null &
+# Weston's window covers the top 1600 x 900 of a taller screen: its X backend follows the
+# pointer only after the pointer has entered its window, from the strip below.
+screen=1600x900x24
+case "$manager" in weston*) screen=1600x940x24 ;; esac
+Xvfb -displayfd 7 -screen 0 "$screen" "${listen[@]}" 7>"$fifo" >/dev/null 2>&1 </dev/null &
 xvfb=$!
 read -r disp <"$fifo"
 # On the machine's network the display's socket file is shared: a lock keeps a compositor's
@@ -111,6 +117,44 @@ case "$manager" in
             status=$?
             kill "$(cat "$2")" 2>/dev/null
             exit $status' with-mutter "$work/wm.log" "$work/wm.pid" "$@"
+        ;;
+    weston | weston-wayland-only)
+        # No panel (the whole output is the work area, as the suites expect), a background
+        # bright enough to tell a blended shadow from black, no on-screen keyboard, and no
+        # animations (a closed window fading out would still be seen).
+        printf '%s\n' '[core]' 'idle-time=0' '[shell]' 'panel-position=none' \
+            'background-color=0xff3c6e9a' 'animation=none' 'close-animation=none' \
+            'startup-animation=none' 'focus-animation=none' \
+            '[input-method]' 'path=/bin/true' >"$work/weston.ini"
+        xwayland=(--xwayland)
+        [ "$manager" = weston-wayland-only ] && xwayland=()
+        weston --backend=x11-backend.so --width=1600 --height=900 --use-pixman \
+            --socket=zem-weston --config="$work/weston.ini" "${xwayland[@]}" \
+            >"$work/wm.log" 2>&1 </dev/null &
+        wm=$!
+        ready() {
+            [ -S "$XDG_RUNTIME_DIR/zem-weston" ] || return 1
+            [ "$manager" = weston-wayland-only ] || grep -q 'xserver listening on display' "$work/wm.log"
+        }
+        for _ in $(seq 150); do
+            ready && break
+            kill -0 "$wm" 2>/dev/null || break
+            sleep 0.1
+        done
+        ready || { cat "$work/wm.log" >&2; exit 1; }
+        xdotool mousemove 800 930 sleep 0.2 mousemove 800 450
+        # A weston session names no desktop.
+        export WAYLAND_DISPLAY=zem-weston
+        unset XDG_CURRENT_DESKTOP
+        if [ "$manager" = weston ]; then
+            # Weston starts its Xwayland, and its X window manager, for the first X client.
+            DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/wm.log" | head -n1)
+            export DISPLAY
+            wait_for_manager
+        else
+            unset DISPLAY
+        fi
+        dbus-run-session -- "$@"
         ;;
     *)
         echo "unknown window manager: $manager" >&2

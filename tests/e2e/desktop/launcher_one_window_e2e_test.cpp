@@ -1,0 +1,310 @@
+// The Linux launcher where the display places every window itself and ignores the program's
+// moves and shapes: weston with its Xwayland (with_window_manager.sh, ZEM_WINDOW_MANAGER=weston),
+// weston without any X display (weston-wayland-only), and GNOME's nested Wayland session with
+// the launcher given no X display. The pair must be one window there:
+// the backdrop's art drawn under the login window's holes (not black, not beside it), a drag
+// moving both, the minimise button leaving the pair usable, the game opening over the whole
+// output and its return link bringing the pair back, the page's QQ link opening its window. Where
+// the pair is on the screen is read from the screen itself (weston places it, and a Wayland display
+// tells no client where its windows are); input goes through the compositor as a player's does.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "build_config.h"
+#include "tests/common/skin_geometry.h"
+#include "tests/e2e/common/e2e_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kPageBackground = 0x15100c;  // the demo login page's own background
+// The QQ link of the demo login page, in the page.
+constexpr long kQQLinkX = 230, kQQLinkY = 318;
+
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
+    if (p == nullptr) return out;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+    return out;
+}
+
+bool Tool(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The X display the compositor draws on, where the screen is seen and input is given.
+std::string Screen() { return std::getenv("ZEM_SCREEN_DISPLAY"); }
+bool Input(const std::string& arguments) {
+    return Tool("DISPLAY=" + Screen() + " xdotool " + arguments);
+}
+std::string At(long x, long y) { return std::to_string(x) + " " + std::to_string(y); }
+bool Click(long x, long y) {
+    bool moved = Input("mousemove " + At(x, y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return Input("click 1") && moved;
+}
+bool Drag(long x, long y, long dx, long dy) {
+    bool ok = Input("mousemove " + At(x, y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ok = Input("mousedown 1") && ok;
+    for (int i = 1; i <= 10; ++i) {
+        ok = ok && Input("mousemove " + At(x + dx * i / 10, y + dy * i / 10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return Input("mouseup 1") && ok;
+}
+
+// The whole screen as 8-bit RGB rows (the screen is 1600 pixels wide).
+struct CPicture {
+    std::string rgb;
+    int width = 1600, height = 0;
+    unsigned At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return (static_cast<unsigned char>(rgb[i]) << 16) |
+               (static_cast<unsigned char>(rgb[i + 1]) << 8) |
+               static_cast<unsigned char>(rgb[i + 2]);
+    }
+};
+CPicture Grab() {
+    CPicture p;
+    p.rgb = Output("DISPLAY=" + Screen() + " import -window root -depth 8 rgb:-");
+    p.height = static_cast<int>(p.rgb.size() / (3 * static_cast<size_t>(p.width)));
+    return p;
+}
+
+struct Corner {
+    long x = -1, y = -1;
+    bool operator==(const Corner& o) const { return x == o.x && y == o.y; }
+};
+// The top-left corner of the shown login page: the first pixel, row by row, that starts a
+// 200-pixel run of the page's background to the right and downwards.
+Corner FindPage() {
+    const CPicture p = Grab();
+    for (int y = 0; y + 200 < p.height; ++y) {
+        for (int x = 0; x + 200 < p.width; ++x) {
+            if (p.At(x, y) != kPageBackground) continue;
+            bool run = true;
+            for (int i = 1; i <= 200 && run; i += 8)
+                run = p.At(x + i, y) == kPageBackground && p.At(x, y + i) == kPageBackground;
+            if (run) return Corner{x, y};
+        }
+    }
+    return Corner{};
+}
+bool Found(const Corner& c) { return c.x >= 0; }
+
+// The demo pages' button gradient (#d9a441 to #9c6b1e): strong red, little blue.
+bool ButtonColour(unsigned rgb) {
+    const unsigned r = rgb >> 16, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+    return r >= 0x90 && g >= 0x60 && g < r && b < 0x60;
+}
+// The top-left corner of the first button of the demo pages on the screen (a block of the
+// button's colour at least 60 x 20 pixels).
+Corner FindButton() {
+    const CPicture p = Grab();
+    for (int y = 0; y + 20 < p.height; ++y) {
+        for (int x = 0; x + 60 < p.width; ++x) {
+            bool block = true;
+            for (int i = 0; i <= 60 && block; i += 6) block = ButtonColour(p.At(x + i, y));
+            for (int j = 0; j <= 20 && block; j += 4) block = ButtonColour(p.At(x, y + j));
+            if (block) return Corner{x, y};
+        }
+    }
+    return Corner{};
+}
+
+int Brightness(unsigned rgb) {
+    return static_cast<int>(((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF));
+}
+
+// A picture of the whole screen into the build tree's test results, named after the session
+// (ZEM_SESSION_NAME, else the manager).
+void Screenshot(const std::string& name) {
+    const char* session = std::getenv("ZEM_SESSION_NAME");
+    if (session == nullptr) session = std::getenv("ZEM_WINDOW_MANAGER");
+    const fs::path file =
+        fs::path(ZEM_SCREENSHOT_DIR) / (std::string(session) + "-" + name + ".png");
+    Tool("DISPLAY=" + Screen() + " import -window root '" + file.string() + "'");
+}
+
+bool HasX() {
+    const char* x = std::getenv("DISPLAY");
+    return x != nullptr && *x != '\0';
+}
+
+class LauncherOneWindowE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(nullptr, std::getenv("ZEM_SCREEN_DISPLAY")) << "runs in a nested session";
+        ASSERT_NE(nullptr, std::getenv("WAYLAND_DISPLAY"));
+        dir = fs::temp_directory_path() / ("zem-launcher-one-window-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        for (const char* sub : {"data", "config", "cache", "tmp"})
+            fs::create_directories(dir / sub);
+        log = dir / "requests.log";
+        std::string why;
+        demo = StartDemoPlatform({"--request-log", log.string()}, dir / "demo.out", ZEM_DEMO_PORT,
+                                 why);
+        ASSERT_GT(demo, 0) << why;
+    }
+    void TearDown() override {
+        Stop(launcher);
+        Stop(demo);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    std::vector<std::string> Env() const {
+        return {"XDG_DATA_HOME=" + (dir / "data").string(),
+                "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                "XDG_CACHE_HOME=" + (dir / "cache").string(), "TMPDIR=" + (dir / "tmp").string()};
+    }
+    // The page shown somewhere on the screen, once it is drawn.
+    Corner WaitForPage(double seconds) {
+        Corner page;
+        WaitFor(
+            [&] {
+                page = FindPage();
+                return Found(page) && DemoLoginPageShown(page.x, page.y);
+            },
+            seconds);
+        return page;
+    }
+    // Whether the backdrop's art lies under the login window whose page is at `page`: its
+    // soft left edge blends with the desktop (the login window's holes are not black) and
+    // its gold frame line is drawn a few pixels inside it.
+    ::testing::AssertionResult BackdropUnder(const Corner& page) {
+        const CPicture p = Grab();
+        const long x0 = page.x - skin::kPageLeft, y0 = page.y - skin::kPageTop;
+        if (x0 < 0 || y0 + 407 >= p.height)
+            return ::testing::AssertionFailure() << "the pair is not all on the screen";
+        const int edge = Brightness(p.At(x0 + 6, y0 + 407));
+        if (edge <= 60) return ::testing::AssertionFailure() << "the edge is black: " << edge;
+        for (long x = x0 + 10; x < x0 + 60; ++x) {
+            const unsigned c = p.At(x, y0 + 407);
+            if (((c >> 16) & 0xFF) > 150 && ((c >> 8) & 0xFF) > 100)
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "no frame line beside the page at " << x0 << "," << y0;
+    }
+    int Requests(const std::string& what) const {
+        return static_cast<int>(Count(ReadAll(log), what));
+    }
+
+    fs::path dir, log;
+    pid_t demo = -1, launcher = -1;
+};
+
+TEST_F(LauncherOneWindowE2E, ThePairIsOneWindowThatDragsMinimisesAndReturnsFromTheGame) {
+    launcher = Spawn({ZEM_LAUNCHER_BINARY}, Env(), dir / "launcher.out");
+    ASSERT_GT(launcher, 0);
+    ASSERT_TRUE(WaitFor([&] { return Requests("GET /zem/wd/index.html?referer=") == 1; }, 30))
+        << ReadAll(log);
+    Corner page = WaitForPage(30);
+    ASSERT_TRUE(Found(page)) << "the login page is not drawn; " << ReadAll(dir / "launcher.out");
+    EXPECT_TRUE(WaitFor([&] { return bool(BackdropUnder(page)); }, 5))
+        << BackdropUnder(page).message();
+    if (HasX()) {
+        // The display sees one window: the backdrop has none of its own.
+        EXPECT_EQ(1u, Count(Output("xdotool search --onlyvisible --name '^Zemrath$'"), "\n"))
+            << Output("xdotool search --onlyvisible --name '^Zemrath$'");
+    }
+    Screenshot("01-login");
+
+    // A drag on the title art moves the whole pair with the pointer.
+    const long x0 = page.x - skin::kPageLeft, y0 = page.y - skin::kPageTop;
+    ASSERT_TRUE(Drag(x0 + 600, y0 + 40, 60, 10));
+    Corner dragged;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            dragged = FindPage();
+            return dragged == Corner{page.x + 60, page.y + 10};
+        },
+        10))
+        << "from " << page.x << "," << page.y << " to " << dragged.x << "," << dragged.y;
+    page = WaitForPage(10);
+    ASSERT_TRUE(Found(page));
+    EXPECT_TRUE(WaitFor([&] { return bool(BackdropUnder(page)); }, 5))
+        << BackdropUnder(page).message();
+    Screenshot("02-dragged");
+
+    {
+        // Weston's X manager cannot minimise a window, and a Wayland session that names no
+        // desktop (weston's, or these nested ones) may have nothing to bring a minimised
+        // window back: the minimise button leaves the pair where it is, still answering the
+        // mouse (the start button below works).
+        ASSERT_TRUE(Click(page.x - skin::kPageLeft + skin::kMinimiseButtonX,
+                          page.y - skin::kPageTop + skin::kMinimiseButtonY));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        EXPECT_TRUE(WaitForPage(10) == page) << "the pair left after the minimise button";
+        Screenshot("03-minimise-kept");
+    }
+
+    // The page's start button opens the game window; its return link brings the pair back,
+    // one window again.
+    const Corner start = FindButton();
+    ASSERT_TRUE(Found(start)) << "no start button";
+    ASSERT_TRUE(Click(page.x + 258, page.y + 279));
+    ASSERT_TRUE(WaitFor([&] { return Requests("GET /zem/wd/start.html?") == 1; }, 20))
+        << ReadAll(log);
+    // The game page's return link, wherever weston put the game window (the pair is hidden).
+    Corner back;
+    const bool gameShown = WaitFor(
+        [&] {
+            back = FindButton();
+            return Found(back) && !(back == start);
+        },
+        20);
+    Screenshot("04-game");
+    ASSERT_TRUE(gameShown) << "no game page";
+    // It covers the output from its corner, as the display's maximised window.
+    EXPECT_TRUE(DemoButtonShownAt(577, 253)) << "the game window is not at the corner";
+    ASSERT_TRUE(Click(back.x + 30, back.y + 10));
+    ASSERT_TRUE(WaitFor([&] { return Requests("GET /zem/wd/index.html?referer=") == 2; }, 20))
+        << ReadAll(log);
+    page = WaitForPage(20);
+    ASSERT_TRUE(Found(page)) << "the login page is not drawn after the game";
+    EXPECT_TRUE(WaitFor([&] { return bool(BackdropUnder(page)); }, 5))
+        << BackdropUnder(page).message();
+    if (HasX()) {
+        EXPECT_EQ(1u, Count(Output("xdotool search --onlyvisible --name '^Zemrath$'"), "\n"));
+    }
+    Screenshot("05-back-from-game");
+
+    // A click in the page, then on its QQ link: the QQ page opens, in a window of its own.
+    ASSERT_TRUE(Click(page.x + 700, page.y + 450));
+    ASSERT_TRUE(Click(page.x + kQQLinkX, page.y + kQQLinkY));
+    EXPECT_TRUE(
+        WaitFor([&] { return Requests("GET /qqconn/oauth/redirect_to_login.php") == 1; }, 15))
+        << ReadAll(log);
+    if (HasX()) {
+        EXPECT_TRUE(WaitFor(
+            [] {
+                return Count(Output("xdotool search --onlyvisible --name '^Zemrath$'"), "\n") == 2;
+            },
+            15))
+            << "no QQ window";
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Screenshot("06-qq");
+    int status = 0;
+    EXPECT_EQ(0, waitpid(launcher, &status, WNOHANG)) << "the launcher ended";
+}
+
+}  // namespace
