@@ -1,6 +1,6 @@
 // Linux entry point. As on Windows, the application object is a static object: it is built
 // before main runs (settings read, start counted) and destroyed last, at process exit. Before
-// it, the program may start itself again once with its renderer's environment (see
+// it, the program completes its environment with its renderer's variables (see
 // browser/software_web_rendering.h).
 #include <malloc.h>
 
@@ -12,11 +12,11 @@
 #include "browser/software_web_rendering.h"
 #include "telemetry/crash_handler.h"
 
-// Before the program's own static objects are built (the application object counts the start):
-// the web renderer's environment, by starting again with it when it is not complete yet.
-__attribute__((constructor(101))) static void RestartWithRenderingEnvironment(int, char** argv,
-                                                                              char** envp) {
-    ZemRestartWithSoftwareWebRendering(argv, envp);
+// Before the program's own static objects are built (they may read the environment): the web
+// renderer's variables.
+__attribute__((constructor(101))) static void CompleteRenderingEnvironment(int, char**,
+                                                                           char** envp) {
+    ZemCompleteSoftwareWebRenderingEnvironment(envp);
 }
 
 static CGlobalModule g_globalModule;

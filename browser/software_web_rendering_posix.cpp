@@ -15,8 +15,8 @@ constexpr const char kBufferSharingOff[] = "WEBKIT_DISABLE_DMABUF_RENDERER";
 // The GL dispatch library reads its list of drivers from this once, at its first call, and
 // keeps it for the life of the process.
 constexpr const char kGlDriverList[] = "__EGL_VENDOR_LIBRARY_FILENAMES";
-// Set by the restart: the player's driver list ("-" when there was none, else "=" and the
-// value), to be put back once the dispatch library has settled.
+// Set with the completed environment: the player's driver list ("-" when there was none, else "="
+// and the value), to be put back once the dispatch library has settled.
 constexpr const char kPlayersDriverList[] = "ZEM_PLAYERS_EGL_VENDOR_LIBRARY_FILENAMES";
 constexpr int kEglExtensions = 0x3055;
 
@@ -59,7 +59,7 @@ std::vector<std::string> CurrentEnvironment(char** envp) {
 
 std::vector<std::string> ZemSoftwareWebRenderingEnvironment(
     const std::vector<std::string>& environment) {
-    // Once only: the restarted program finds its own mark.
+    // Once only: a completed environment carries its own mark.
     if (Find(environment, kOwnEnvironmentList) != nullptr) return {};
     std::vector<std::string> out;
     std::string added;
@@ -89,13 +89,10 @@ std::vector<std::string> ZemSoftwareWebRenderingEnvironment(
     return out;
 }
 
-void ZemRestartWithSoftwareWebRendering(char** argv, char** envp) {
-    std::vector<std::string> environment =
+void ZemCompleteSoftwareWebRenderingEnvironment(char** envp) {
+    const std::vector<std::string> environment =
         ZemSoftwareWebRenderingEnvironment(CurrentEnvironment(envp));
-    if (environment.empty() || argv == nullptr || argv[0] == nullptr) return;
-    std::vector<char*> pointers = ZemEnvironmentPointers(environment);
-    execve("/proc/self/exe", argv, pointers.data());
-    // Without the restart the launcher runs with the player's environment as it is.
+    if (!environment.empty()) ZemPublishEnvironment(environment);
 }
 
 void ZemChooseSoftwareWebRendering() {

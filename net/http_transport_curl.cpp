@@ -6,12 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include <curl/curl.h>
-
+#include "net/curl_library_posix.h"
 #include "net/http_timeouts.h"
 #include "net/https_test_trust.h"
 #include "net/proxy_for_url.h"
@@ -29,10 +27,8 @@ bool StartsWithNoCase(const char* data, std::size_t size, const char* prefix) {
     return size >= n && strncasecmp(data, prefix, n) == 0;
 }
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// Only called once the constructor found the library (every handle comes from it).
+const CCurlLibrary& Curl() { return *ZemCurlLibrary(); }
 
 }  // namespace
 
@@ -62,7 +58,7 @@ struct CHttpTransport::Impl {
     // One round of libcurl's work; notes the end of the exchange. False once it is over.
     bool Step();
     // Waits briefly for the socket (or for the stop request's wake-up).
-    void Wait() { curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr); }
+    void Wait() { Curl().multi_poll(multi, nullptr, 0, kPollMs, nullptr); }
     std::size_t Unread() const { return buffered.size() - bufferedPos; }
     // The stop request or the owner's cancel: either aborts the transfer.
     bool Ended() const { return stop.IsSet() || (cancel && cancel->load()); }
@@ -77,7 +73,7 @@ size_t CHttpTransport::Impl::OnHeader(char* data, size_t size, size_t count, voi
         // End of a header block: the final one unless it is an interim (1xx) answer.
         // Redirects are not followed here, so a 3xx is final too.
         long code = 0;
-        curl_easy_getinfo(impl->easy, CURLINFO_RESPONSE_CODE, &code);
+        Curl().easy_getinfo(impl->easy, CURLINFO_RESPONSE_CODE, &code);
         if (code >= 200) impl->finalHeaders = true;
     } else {
         std::string line(data, n);
@@ -114,13 +110,13 @@ int CHttpTransport::Impl::OnProgress(void* self, curl_off_t, curl_off_t, curl_of
 bool CHttpTransport::Impl::Step() {
     if (done) return false;
     int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+    if (Curl().multi_perform(multi, &running) != CURLM_OK) {
         done = true;
         doneCode = CURLE_FAILED_INIT;
         return false;
     }
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = Curl().multi_info_read(multi, &left)) {
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
             done = true;
             doneCode = msg->data.result;
@@ -131,25 +127,26 @@ bool CHttpTransport::Impl::Step() {
 
 CHttpTransport::CHttpTransport(CStopFlag& stop, const std::atomic<bool>* cancel)
     : impl_(std::make_unique<Impl>(stop, cancel)) {
-    InitCurlOnce();
-    impl_->multi = curl_multi_init();
+    if (ZemCurlLibrary() == nullptr) return;
+    impl_->multi = Curl().multi_init();
     CURLM* multi = impl_->multi;
-    if (multi) stop.SetAbortAction([multi] { curl_multi_wakeup(multi); });
+    if (multi) stop.SetAbortAction([multi] { Curl().multi_wakeup(multi); });
 }
 
 CHttpTransport::~CHttpTransport() {
     impl_->stop.SetAbortAction(nullptr);
-    if (impl_->added) curl_multi_remove_handle(impl_->multi, impl_->easy);
-    if (impl_->easy) curl_easy_cleanup(impl_->easy);
-    if (impl_->headers) curl_slist_free_all(impl_->headers);
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (impl_->added) Curl().multi_remove_handle(impl_->multi, impl_->easy);
+    if (impl_->easy) Curl().easy_cleanup(impl_->easy);
+    if (impl_->headers) Curl().slist_free_all(impl_->headers);
+    if (impl_->multi) Curl().multi_cleanup(impl_->multi);
 }
 
 bool CHttpTransport::Open(const std::wstring& agent) {
     if (!impl_->multi) return false;
-    impl_->easy = curl_easy_init();
+    impl_->easy = Curl().easy_init();
     if (!impl_->easy) return false;
-    return curl_easy_setopt(impl_->easy, CURLOPT_USERAGENT, WideToUtf8(agent).c_str()) == CURLE_OK;
+    return Curl().easy_setopt(impl_->easy, CURLOPT_USERAGENT, WideToUtf8(agent).c_str()) ==
+           CURLE_OK;
 }
 
 bool CHttpTransport::Connect(const CrackedUrl& url) {
@@ -159,30 +156,30 @@ bool CHttpTransport::Connect(const CrackedUrl& url) {
     std::string path = WideToUtf8(url.path);
     if (path.empty() || path[0] != '/') path.insert(0, "/");
     address += path;
-    bool ok = curl_easy_setopt(easy, CURLOPT_URL, address.c_str()) == CURLE_OK;
+    bool ok = Curl().easy_setopt(easy, CURLOPT_URL, address.c_str()) == CURLE_OK;
     // The proxy the page would take for this address ("" is direct, whatever curl's own
     // reading of the environment would be).
-    ok = ok && curl_easy_setopt(easy, CURLOPT_PROXY, ProxyForUrl(address).c_str()) == CURLE_OK;
+    ok = ok && Curl().easy_setopt(easy, CURLOPT_PROXY, ProxyForUrl(address).c_str()) == CURLE_OK;
     if (!url.user.empty())
         ok = ok &&
-             curl_easy_setopt(easy, CURLOPT_USERNAME, WideToUtf8(url.user).c_str()) == CURLE_OK;
+             Curl().easy_setopt(easy, CURLOPT_USERNAME, WideToUtf8(url.user).c_str()) == CURLE_OK;
     if (!url.password.empty())
-        ok = ok &&
-             curl_easy_setopt(easy, CURLOPT_PASSWORD, WideToUtf8(url.password).c_str()) == CURLE_OK;
+        ok = ok && Curl().easy_setopt(easy, CURLOPT_PASSWORD, WideToUtf8(url.password).c_str()) ==
+                       CURLE_OK;
     return ok;
 }
 
 bool CHttpTransport::OpenRequest(const std::wstring& verb, const CrackedUrl&) {
-    if (verb == L"GET") return curl_easy_setopt(impl_->easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
-    if (verb == L"POST") return curl_easy_setopt(impl_->easy, CURLOPT_POST, 1L) == CURLE_OK;
-    return curl_easy_setopt(impl_->easy, CURLOPT_CUSTOMREQUEST, WideToUtf8(verb).c_str()) ==
+    if (verb == L"GET") return Curl().easy_setopt(impl_->easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+    if (verb == L"POST") return Curl().easy_setopt(impl_->easy, CURLOPT_POST, 1L) == CURLE_OK;
+    return Curl().easy_setopt(impl_->easy, CURLOPT_CUSTOMREQUEST, WideToUtf8(verb).c_str()) ==
            CURLE_OK;
 }
 
 bool CHttpTransport::AddHeader(const std::wstring& header) {
     std::string line = WideToUtf8(header);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    curl_slist* list = curl_slist_append(impl_->headers, line.c_str());
+    curl_slist* list = Curl().slist_append(impl_->headers, line.c_str());
     if (!list) return false;
     impl_->headers = list;
     return true;
@@ -194,46 +191,46 @@ bool CHttpTransport::Send(const unsigned char* body, std::uint32_t length) {
     // Only the headers the request logic asked for: no Accept line, and the body goes out
     // at once rather than after an Expect: 100-continue round trip.
     for (const char* drop : {"Accept:", "Expect:"}) {
-        curl_slist* list = curl_slist_append(d.headers, drop);
+        curl_slist* list = Curl().slist_append(d.headers, drop);
         if (!list) return false;
         d.headers = list;
     }
     long stallSeconds = std::max<long>(1, long((HttpStallTimeoutMs() + 999) / 1000));
     bool ok =
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, d.headers) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, d.headers) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
         // The length is judged by the request logic from the raw headers, the same
         // way in both builds; the body is read up to that length and no further.
-        curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(HttpConnectTimeoutMs())) ==
+        Curl().easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(HttpConnectTimeoutMs())) ==
             CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, long(kHttpLowSpeedBytesPerSecond)) ==
+        Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, long(kHttpLowSpeedBytesPerSecond)) ==
             CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveChunk) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &d) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &d) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &d) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+        Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveChunk) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_HEADERDATA, &d) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &d) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &d) == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
     // Certificates are checked against the system's store, or the tests' own certificate.
     const std::string testCa = HttpsTestCaFile();
     if (ok && !testCa.empty())
-        ok = curl_easy_setopt(easy, CURLOPT_CAINFO, testCa.c_str()) == CURLE_OK;
+        ok = Curl().easy_setopt(easy, CURLOPT_CAINFO, testCa.c_str()) == CURLE_OK;
     if (ok && body) {
         static const char kEmpty[] = "";
-        ok = curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, long(length)) == CURLE_OK &&
-             curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
-                              length ? reinterpret_cast<const char*>(body) : kEmpty) == CURLE_OK;
+        ok = Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE, long(length)) == CURLE_OK &&
+             Curl().easy_setopt(easy, CURLOPT_POSTFIELDS,
+                                length ? reinterpret_cast<const char*>(body) : kEmpty) == CURLE_OK;
     }
-    if (!ok || curl_multi_add_handle(d.multi, easy) != CURLM_OK) return false;
+    if (!ok || Curl().multi_add_handle(d.multi, easy) != CURLM_OK) return false;
     d.added = true;
     while (!d.finalHeaders && d.Step()) {
         if (d.Ended()) return false;
@@ -244,7 +241,7 @@ bool CHttpTransport::Send(const unsigned char* body, std::uint32_t length) {
 
 bool CHttpTransport::QueryStatus(std::uint32_t& status) {
     long code = 0;
-    if (curl_easy_getinfo(impl_->easy, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code <= 0)
+    if (Curl().easy_getinfo(impl_->easy, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code <= 0)
         return false;
     status = static_cast<std::uint32_t>(code);
     return true;
@@ -276,7 +273,7 @@ bool CHttpTransport::Read(unsigned char* buffer, std::uint32_t size, std::uint32
         }
         if (d.paused) {
             d.paused = false;
-            curl_easy_pause(d.easy, CURLPAUSE_CONT);  // may hand over held data at once
+            Curl().easy_pause(d.easy, CURLPAUSE_CONT);  // may hand over held data at once
             continue;
         }
         if (d.done) {

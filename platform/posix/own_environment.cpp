@@ -62,6 +62,13 @@ void ZemPublishEnvironment(const std::vector<std::string>& environment) {
         std::memcpy(array[i], environment[i].c_str(), environment[i].size() + 1);
     }
     array[environment.size()] = nullptr;
+    {
+        // Every array published stays reachable from here: a thread may still read the one
+        // it replaces.
+        std::lock_guard<std::mutex> lock(g_mutex);
+        static auto* published = new std::vector<char**>;
+        published->push_back(array);
+    }
     // The strings are complete before the array is seen.
     std::atomic_thread_fence(std::memory_order_release);
     environ = array;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// Names the variables the launcher added to its own environment when it started itself
-// again with them (comma-separated); the variable itself is the launcher's too.
+// Names the variables the launcher added to its own environment as its first step
+// (comma-separated); the variable itself is the launcher's too.
 inline constexpr const char kOwnEnvironmentList[] = "ZEM_OWN_ENVIRONMENT";
 
 // Sets name to value unless the player set it already; call before any thread exists.

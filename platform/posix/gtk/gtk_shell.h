@@ -26,6 +26,8 @@ bool ZemGtkTrayIconArea(HWND hwnd, UINT id, RECT* area);
 void ZemGtkStatusIconChanged(const CTrayIcon& icon);
 void ZemGtkStatusIconRemoved(HWND hwnd, UINT id);
 bool ZemGtkStatusIconArea(HWND hwnd, UINT id, RECT* area);
+// Whether the indicator library could be loaded (it is, at the first ask).
+bool ZemGtkIndicatorAvailable();
 void ZemGtkIndicatorChanged(const CTrayIcon& icon);
 void ZemGtkIndicatorRemoved(HWND hwnd, UINT id);
 // The picture of a resource icon (null for a system icon or an unknown handle).

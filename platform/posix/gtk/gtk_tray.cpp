@@ -70,9 +70,9 @@ void ZemGtkTrayIconChanged(const CTrayIcon& icon) {
     if (it == Kinds().end()) {
         CTrayHost host = ZemGtkTrayHost();
         // Nothing shows it now: a status icon still appears once a system tray starts.
-        it = Kinds()
-                 .emplace(key, host == CTrayHost::kStatusNotifier ? host : CTrayHost::kSystemTray)
-                 .first;
+        // Without the indicator library too.
+        const bool item = host == CTrayHost::kStatusNotifier && ZemGtkIndicatorAvailable();
+        it = Kinds().emplace(key, item ? host : CTrayHost::kSystemTray).first;
     }
     if (it->second == CTrayHost::kStatusNotifier)
         ZemGtkIndicatorChanged(icon);

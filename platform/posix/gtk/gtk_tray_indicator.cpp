@@ -4,7 +4,6 @@
 // the first item (named by the icon's tip) is a double click, which restores the window of a
 // program that hid to the tray; the second is a right click, which opens the program's own
 // tray menu at the pointer.
-#include <libayatana-appindicator/app-indicator.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <utility>
 
 #include "platform/posix/gtk/gtk_shell.h"
+#include "platform/posix/gtk/indicator_library.h"
 #include "platform/posix/input_router.h"
 #include "platform/posix/win32_message.h"
 #include "platform/text/utf8_codec.h"
@@ -80,7 +80,12 @@ bool WriteIcon(CIndicator& i, HICON icon) {
     return true;
 }
 
+// Only called for icons made as StatusNotifierItems, which the library was found for.
+const CIndicatorLibrary& Indicator() { return *ZemIndicatorLibrary(); }
+
 }  // namespace
+
+bool ZemGtkIndicatorAvailable() { return ZemIndicatorLibrary() != nullptr; }
 
 void ZemGtkIndicatorChanged(const CTrayIcon& icon) {
     CIndicator*& i = Indicators()[{icon.hwnd, icon.id}];
@@ -90,8 +95,8 @@ void ZemGtkIndicatorChanged(const CTrayIcon& icon) {
         i->hwnd = icon.hwnd;
         i->id = icon.id;
         std::string id = "zemrath-" + std::to_string(getpid()) + "-" + std::to_string(icon.id);
-        i->indicator = app_indicator_new(id.c_str(), "application-x-executable",
-                                         APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+        i->indicator = Indicator().indicator_new(id.c_str(), "application-x-executable",
+                                                 APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
         i->menu = gtk_menu_new();
         i->restore = gtk_menu_item_new_with_label("");
         GtkWidget* more = gtk_menu_item_new_with_label("菜单");
@@ -100,17 +105,17 @@ void ZemGtkIndicatorChanged(const CTrayIcon& icon) {
         gtk_menu_shell_append(GTK_MENU_SHELL(i->menu), i->restore);
         gtk_menu_shell_append(GTK_MENU_SHELL(i->menu), more);
         gtk_widget_show_all(i->menu);
-        app_indicator_set_menu(i->indicator, GTK_MENU(i->menu));
+        Indicator().set_menu(i->indicator, GTK_MENU(i->menu));
         // A middle click on the icon restores, as a double click does.
-        app_indicator_set_secondary_activate_target(i->indicator, i->restore);
+        Indicator().set_secondary_activate_target(i->indicator, i->restore);
     }
     gtk_menu_item_set_label(GTK_MENU_ITEM(i->restore), tip.empty() ? "…" : tip.c_str());
     if (WriteIcon(*i, icon.icon)) {
-        app_indicator_set_icon_theme_path(i->indicator, i->iconDir.c_str());
-        app_indicator_set_icon_full(i->indicator, i->iconName.c_str(), tip.c_str());
+        Indicator().set_icon_theme_path(i->indicator, i->iconDir.c_str());
+        Indicator().set_icon_full(i->indicator, i->iconName.c_str(), tip.c_str());
     }
-    app_indicator_set_title(i->indicator, tip.c_str());
-    app_indicator_set_status(i->indicator, APP_INDICATOR_STATUS_ACTIVE);
+    Indicator().set_title(i->indicator, tip.c_str());
+    Indicator().set_status(i->indicator, APP_INDICATOR_STATUS_ACTIVE);
 }
 
 void ZemGtkIndicatorRemoved(HWND hwnd, UINT id) {
@@ -118,7 +123,7 @@ void ZemGtkIndicatorRemoved(HWND hwnd, UINT id) {
     if (it == Indicators().end()) return;
     CIndicator* i = it->second;
     Indicators().erase(it);
-    app_indicator_set_status(i->indicator, APP_INDICATOR_STATUS_PASSIVE);
+    Indicator().set_status(i->indicator, APP_INDICATOR_STATUS_PASSIVE);
     g_object_unref(i->indicator);  // it owns the menu, which goes with it
     if (!i->iconName.empty()) std::remove((i->iconDir + "/" + i->iconName + ".png").c_str());
     if (!i->iconDir.empty()) rmdir(i->iconDir.c_str());

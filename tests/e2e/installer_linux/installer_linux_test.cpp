@@ -397,6 +397,10 @@ TEST(LinuxPackage, TheDebHoldsTheLauncherItsDesktopFilesAndItsLibraryDependencie
                            30));
     EXPECT_NE(std::string::npos, ReadAll(out / "depends").find("libwebkit2gtk-4.1"))
         << ReadAll(out / "depends");
+    // Loaded when first needed, not linked: named by hand.
+    for (const char* loaded : {"libcurl4", "libayatana-appindicator3-1"})
+        EXPECT_NE(std::string::npos, ReadAll(out / "depends").find(loaded))
+            << ReadAll(out / "depends");
     // The link buttons and external pages open the browser with xdg-open.
     EXPECT_NE(std::string::npos, ReadAll(out / "depends").find("xdg-utils"))
         << ReadAll(out / "depends");

@@ -523,27 +523,27 @@ TEST_F(LauncherE2E, ACrashLeavesARecordThatTheNextStartSendsOnce) {
     }
 }
 
-// The renderer's variables are in the launcher's environment from the start of the program
-// that runs (it started itself again with them, before any library's thread could read the
-// environment, and before its start was counted: once), and the page's process gets them;
-// the driver list the launcher itself ran with is not handed on.
+// The renderer's variables are in the launcher's environment before the toolkit starts (its
+// first step completes it, before its start is counted: once), so no GL driver loads in the
+// launcher, and the page's process gets them; the driver list the launcher itself ran with is
+// not handed on.
 TEST_F(LauncherE2E, TheRenderingEnvironmentIsThereFromTheStartAndReachesThePageProcess) {
     StartLauncher({}, {"WEBKIT_DISABLE_DMABUF_RENDERER="});
     ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer="); }, 30))
         << ReadAll(log);
-    // An empty value is the player's own: kept, and nothing to start again for but the drivers.
-    EXPECT_NE(StartEnvironment(launcher).find("\nWEBKIT_DISABLE_DMABUF_RENDERER=\n"),
-              std::string::npos);
+    // An empty value is the player's own: kept, and nothing to add for but the drivers.
+    std::vector<pid_t> pages;
+    ASSERT_TRUE(WaitFor([&] { return !(pages = PageProcesses()).empty(); }, 15));
+    for (pid_t page : pages) {
+        const std::string environment = StartEnvironment(page);
+        EXPECT_NE(environment.find("\nWEBKIT_DISABLE_DMABUF_RENDERER=\n"), std::string::npos)
+            << environment;
+    }
     Stop(launcher);
 
     StartLauncher();
     ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer=", 2); }, 30))
         << ReadAll(log);
-    const std::string own = StartEnvironment(launcher);
-    EXPECT_NE(own.find("\nWEBKIT_DISABLE_DMABUF_RENDERER=1\n"), std::string::npos) << own;
-    EXPECT_NE(own.find("\nZEM_OWN_ENVIRONMENT=WEBKIT_DISABLE_DMABUF_RENDERER\n"), std::string::npos)
-        << own;
-    std::vector<pid_t> pages;
     ASSERT_TRUE(WaitFor([&] { return !(pages = PageProcesses()).empty(); }, 15));
     for (pid_t page : pages) {
         const std::string environment = StartEnvironment(page);
@@ -554,6 +554,12 @@ TEST_F(LauncherE2E, TheRenderingEnvironmentIsThereFromTheStartAndReachesThePageP
         EXPECT_EQ(environment.find("\nZEM_PLAYERS_EGL_VENDOR_LIBRARY_FILENAMES="),
                   std::string::npos)
             << environment;
+    }
+    // The driver list was empty in the launcher from the start: its toolkit loaded none.
+    if (fs::exists("/usr/share/glvnd/egl_vendor.d/50_mesa.json")) {
+        ASSERT_TRUE(WaitFor([] { return DemoLoginPageShown(kPageX, kPageY); }, 20))
+            << "the login page is not drawn";
+        EXPECT_FALSE(Maps(false, "libEGL_mesa"));
     }
     // Two starts, each counted once.
     EXPECT_NE(ReadAll(dir / "data" / "quarne" / "zem" / "Daskel.ini").find("RunCount=2"),

@@ -1,7 +1,7 @@
 // The launcher's rendering choice on Linux, each case in a child process of its own: the
 // choice is made once per process, and so is the GL dispatch library's list of drivers. The
-// restart with the completed environment is played here by making that environment the
-// child's own before the choice (the launcher's end-to-end suite sees the real one).
+// child completes its environment as the launcher's first step does, then makes the choice
+// (the launcher's end-to-end suite sees the real one).
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -50,13 +50,12 @@ std::string RunChoice(const std::vector<std::pair<const char*, const char*>>& en
         for (const auto& [name, value] : env) setenv(name, value, 1);
         std::vector<std::string> current;
         for (char** e = environ; *e != nullptr; ++e) current.emplace_back(*e);
-        const std::vector<std::string> restarted = ZemSoftwareWebRenderingEnvironment(current);
-        std::string restart = restarted.empty() ? "no" : "yes";
-        if (!restarted.empty()) {
-            ZemPublishEnvironment(restarted);
-            // The restarted program finds its environment complete: it does not start again.
-            if (!ZemSoftwareWebRenderingEnvironment(restarted).empty()) restart += ", and again";
-        }
+        const std::vector<std::string> completed = ZemSoftwareWebRenderingEnvironment(current);
+        std::string added = completed.empty() ? "no" : "yes";
+        ZemCompleteSoftwareWebRenderingEnvironment(environ);
+        // Once complete, the environment needs nothing more.
+        if (!completed.empty() && !ZemSoftwareWebRenderingEnvironment(completed).empty())
+            added += ", and again";
         ZemChooseSoftwareWebRendering();
         void* egl = dlopen("libEGL.so.1", RTLD_NOW);
         using GetDisplay = void* (*)(void*);
@@ -70,7 +69,7 @@ std::string RunChoice(const std::vector<std::pair<const char*, const char*>>& en
                 children += " " + e;
             }
         }
-        const std::string out = "restart: " + restart +
+        const std::string out = "added: " + added +
                                 "\nbuffer sharing off: " + Get("WEBKIT_DISABLE_DMABUF_RENDERER") +
                                 "\ndriver list: " + Get("__EGL_VENDOR_LIBRARY_FILENAMES") +
                                 "\ndriver loaded: " + (Mapped("libEGL_mesa") ? "yes" : "no") +
@@ -101,44 +100,44 @@ TEST(SoftwareWebRendering,
     } cases[] = {
         {"nothing set",
          {},
-         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren "
+         "added: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren "
          "get:\n"},
         {"the player names the drivers",
          {{"__EGL_VENDOR_LIBRARY_FILENAMES", kMesaVendor}},
-         std::string("restart: yes\nbuffer sharing off: 1\ndriver list: ") + kMesaVendor +
+         std::string("added: yes\nbuffer sharing off: 1\ndriver list: ") + kMesaVendor +
              "\ndriver loaded: no\nchildren get: __EGL_VENDOR_LIBRARY_FILENAMES=" + kMesaVendor +
              "\n"},
         {"the player turned buffer sharing off",
          {{"WEBKIT_DISABLE_DMABUF_RENDERER", "1"}},
-         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren "
+         "added: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren "
          "get: WEBKIT_DISABLE_DMABUF_RENDERER=1\n"},
         // Showing the page's GPU buffers needs GL in this process.
         {"the player turned buffer sharing on",
          {{"WEBKIT_DISABLE_DMABUF_RENDERER", "0"}},
-         "restart: no\nbuffer sharing off: 0\ndriver list: (unset)\ndriver loaded: yes\nchildren "
+         "added: no\nbuffer sharing off: 0\ndriver list: (unset)\ndriver loaded: yes\nchildren "
          "get: WEBKIT_DISABLE_DMABUF_RENDERER=0\n"},
         // Without an X display the toolkit shows the windows through Wayland, where the
         // engine may want GL.
         {"a Wayland session without X",
          {{"WAYLAND_DISPLAY", "wayland-0"}},
-         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren "
+         "added: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren "
          "get:\n"},
         // With Xwayland the launcher's windows go through X.
         {"a Wayland session with Xwayland",
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
-         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren "
+         "added: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren "
          "get:\n"},
         {"a Wayland session, X asked for",
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"GDK_BACKEND", "x11"}},
-         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren "
+         "added: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: no\nchildren "
          "get:\n"},
         {"Wayland asked for",
          {{"GDK_BACKEND", "wayland,x11"}, {"DISPLAY", ":0"}},
-         "restart: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren "
+         "added: yes\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren "
          "get:\n"},
         {"a Wayland session, the player turned buffer sharing off",
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"WEBKIT_DISABLE_DMABUF_RENDERER", "1"}},
-         "restart: no\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren "
+         "added: no\nbuffer sharing off: 1\ndriver list: (unset)\ndriver loaded: yes\nchildren "
          "get: WEBKIT_DISABLE_DMABUF_RENDERER=1\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, RunChoice(c.env)) << c.what;

@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (launcherRendering) {
-        // As the launcher does: started again with the environment, then the drivers chosen.
-        ZemRestartWithSoftwareWebRendering(argv, environ);
+        // As the launcher does: the environment completed, then the drivers chosen.
+        ZemCompleteSoftwareWebRenderingEnvironment(environ);
         ZemChooseSoftwareWebRendering();
     }
     gtk_init(&argc, &argv);
