@@ -26,6 +26,10 @@ KEY = (255, 128, 255)
 CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 SERIF_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"
 SS = 8  # supersampling factor for shapes with smooth edges
+# Device pixels per skin pixel of the picture being drawn: 1 for the files in res/art/, 2 for
+# their variants in res/art/2x/. Every piece is drawn afresh at that resolution (coordinates,
+# strokes, fonts and blurs multiplied), never enlarged from the 1x picture.
+K = 1
 
 
 # --------------------------------------------------------------------------
@@ -69,10 +73,20 @@ def paint(base, fill, mask):
 
 
 def ss_mask(w, h, draw_fn, ss=SS):
-    """Anti-aliased L mask: draw_fn(draw, s) draws in white at scale s."""
-    big = Image.new("L", (w * ss, h * ss), 0)
-    draw_fn(ImageDraw.Draw(big), ss)
-    return big.resize((w, h), Image.BOX)
+    """Anti-aliased L mask of a w x h skin-pixel area (K times that in device pixels):
+    draw_fn(draw, s) draws in white with skin coordinates multiplied by s."""
+    big = Image.new("L", (w * K * ss, h * K * ss), 0)
+    draw_fn(ImageDraw.Draw(big), ss * K)
+    return big.resize((w * K, h * K), Image.BOX)
+
+
+def box(d, x0, y0, x1, y1, fill=None, outline=None):
+    """A rectangle given by its first and last skin pixels, inclusive, at the current scale."""
+    r = (x0 * K, y0 * K, (x1 + 1) * K - 1, (y1 + 1) * K - 1)
+    if outline is not None:
+        d.rectangle(r, outline=outline, width=K)
+    else:
+        d.rectangle(r, fill=fill)
 
 
 def keyed(rgba, matte):
@@ -105,6 +119,12 @@ def keyed(rgba, matte):
 # file writers (kept by hand so the layout is exactly what windres and our
 # own loader expect)
 
+def out_path(name):
+    folder = OUT if K == 1 else os.path.join(OUT, "%dx" % K)
+    os.makedirs(folder, exist_ok=True)
+    return os.path.join(folder, name)
+
+
 def write_bmp24(name, img):
     img = img.convert("RGB")
     w, h = img.size
@@ -121,7 +141,7 @@ def write_bmp24(name, img):
     data = b"".join(rows)
     info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
     head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0, 14 + len(info))
-    with open(os.path.join(OUT, name), "wb") as f:
+    with open(out_path(name), "wb") as f:
         f.write(head + info + data)
 
 
@@ -159,7 +179,7 @@ def write_ico(name, images):
 
 
 def write_png(name, img):
-    img.save(os.path.join(OUT, name), "PNG", optimize=False, compress_level=9)
+    img.save(out_path(name), "PNG", optimize=False, compress_level=9)
 
 
 # --------------------------------------------------------------------------
@@ -178,16 +198,18 @@ STRIP_STOPS = [(0.0, (70, 50, 36)), (0.08, (58, 42, 31)), (0.6, (34, 25, 20)),
 
 
 def strip_rows():
-    rows = [ramp(STRIP_STOPS, (y + 0.5) / 24) for y in range(24)]
-    rows[0] = (96, 72, 48)  # a faint top highlight
-    rows += [(12, 9, 7), GOLD, (96, 70, 34)]
+    n = 24 * K
+    rows = [ramp(STRIP_STOPS, (y + 0.5) / n) for y in range(n)]
+    rows[0] = (96, 72, 48)  # a faint top highlight, one device pixel
+    for c in [(12, 9, 7), GOLD, (96, 70, 34)]:
+        rows += [c] * K
     return rows
 
 
 def strip_image(w):
-    col = Image.new("RGB", (1, STRIP_H))
+    col = Image.new("RGB", (1, STRIP_H * K))
     col.putdata(strip_rows())
-    return col.resize((w, STRIP_H), Image.NEAREST)
+    return col.resize((w * K, STRIP_H * K), Image.NEAREST)
 
 
 # band of the login backdrop that carries the four link buttons
@@ -197,13 +219,14 @@ BAND_X0, BAND_X1 = 556, 1071
 
 def band_rows():
     stops = [(0.0, (58, 36, 28)), (0.5, (38, 24, 20)), (1.0, (26, 17, 15))]
-    return [ramp(stops, (y + 0.5) / BAND_H) for y in range(BAND_H)]
+    n = BAND_H * K
+    return [ramp(stops, (y + 0.5) / n) for y in range(n)]
 
 
 def band_image(w):
-    col = Image.new("RGB", (1, BAND_H))
+    col = Image.new("RGB", (1, BAND_H * K))
     col.putdata(band_rows())
-    return col.resize((w, BAND_H), Image.NEAREST)
+    return col.resize((w * K, BAND_H * K), Image.NEAREST)
 
 
 # --------------------------------------------------------------------------
@@ -280,20 +303,20 @@ def emblem(size, ss=16):
 
 def caption_base(w, hover, close=False):
     """RGBA background of a 27 px caption button (transparent when idle)."""
-    img = Image.new("RGBA", (w, STRIP_H), (0, 0, 0, 0))
+    img = Image.new("RGBA", (w * K, STRIP_H * K), (0, 0, 0, 0))
     if not hover:
         return img
     if close:
         # a red plate over the strip, leaving its gold line visible
-        plate = vgrad(w, 24, [(0.0, (214, 72, 52)), (1.0, (150, 30, 22))]).convert("RGBA")
+        plate = vgrad(w * K, 24 * K, [(0.0, (214, 72, 52)), (1.0, (150, 30, 22))]).convert("RGBA")
         img.paste(plate, (0, 0))
         return img
     mask = ss_mask(w, STRIP_H, lambda d, s: d.rounded_rectangle(
         (1.5 * s, 2 * s, (w - 1.5) * s, 23 * s), radius=4 * s, fill=255))
     ring = ss_mask(w, STRIP_H, lambda d, s: d.rounded_rectangle(
         (1.5 * s, 2 * s, (w - 1.5) * s, 23 * s), radius=4 * s, outline=255, width=s))
-    fill = vgrad(w, STRIP_H, [(0.0, (118, 88, 56)), (0.5, (84, 62, 40)), (1.0, (62, 46, 32))])
-    layer = Image.new("RGBA", (w, STRIP_H), (0, 0, 0, 0))
+    fill = vgrad(w * K, STRIP_H * K, [(0.0, (118, 88, 56)), (0.5, (84, 62, 40)), (1.0, (62, 46, 32))])
+    layer = Image.new("RGBA", (w * K, STRIP_H * K), (0, 0, 0, 0))
     layer.paste(fill.convert("RGBA"), (0, 0), mask)
     layer.paste((186, 146, 80, 255), (0, 0), Image.composite(ring, Image.new("L", ring.size, 0), mask))
     return layer
@@ -308,30 +331,30 @@ def caption_button(w, hover, glyph, close=False):
 
 
 def g_close(d, w, c, hover):
-    # a 2 px wide cross, 9 px across, centred
-    cx, cy = w // 2 - 5, 8
-    for i in range(9):
-        d.point([(cx + i, cy + i), (cx + i + 1, cy + i),
-                 (cx + 9 - i, cy + i), (cx + 8 - i, cy + i)], fill=c)
+    # a 2 px wide cross, 9 px across, centred (stepping by one device pixel)
+    cx, cy = (w // 2 - 5) * K, 8 * K
+    for i in range(9 * K):
+        for j in range(2 * K):
+            d.point([(cx + i + j, cy + i), (cx + 10 * K - 1 - i - j, cy + i)], fill=c)
 
 
 def g_min(d, w, c, hover):
     x0 = w // 2 - 5
-    d.rectangle((x0, 15, x0 + 9, 16), fill=c)
+    box(d, x0, 15, x0 + 9, 16, fill=c)
 
 
 def g_max(d, w, c, hover):
     x0 = w // 2 - 5
-    d.rectangle((x0, 7, x0 + 10, 17), outline=c)
-    d.rectangle((x0, 8, x0 + 10, 8), fill=c)  # a thicker top edge, like a title bar
+    box(d, x0, 7, x0 + 10, 17, outline=c)
+    box(d, x0, 8, x0 + 10, 8, fill=c)  # a thicker top edge, like a title bar
 
 
 def g_tray(d, w, c, hover):
     cx = w // 2
-    d.rectangle((cx - 1, 6, cx, 11), fill=c)          # shaft
-    for i in range(4):                                 # arrow head
-        d.rectangle((cx - 4 + i, 12 + i, cx + 3 - i, 12 + i), fill=c)
-    d.rectangle((cx - 6, 17, cx + 5, 18), fill=c)      # the tray it drops into
+    box(d, cx - 1, 6, cx, 11, fill=c)                  # shaft
+    for i in range(4 * K):                             # arrow head
+        d.rectangle((cx * K - 4 * K + i, 12 * K + i, cx * K + 4 * K - 1 - i, 12 * K + i), fill=c)
+    box(d, cx - 6, 17, cx + 5, 18, fill=c)             # the tray it drops into
 
 
 def restore_button(w, hover):
@@ -342,15 +365,15 @@ def restore_button(w, hover):
     d = ImageDraw.Draw(img)
     c = TEXT_HOT if hover else TEXT_GOLD
     x0 = w // 2 - 6
-    d.rectangle((x0 + 3, 6, x0 + 11, 14), outline=c)
-    d.rectangle((x0 + 3, 7, x0 + 11, 7), fill=c)
+    box(d, x0 + 3, 6, x0 + 11, 14, outline=c)
+    box(d, x0 + 3, 7, x0 + 11, 7, fill=c)
     # clear the overlap inside the front square back to the background
     clean = keyed(base, strip_image(w))
-    for y in range(11, 19):
-        for x in range(x0, x0 + 9):
+    for y in range(11 * K, 19 * K):
+        for x in range(x0 * K, (x0 + 9) * K):
             img.putpixel((x, y), clean.getpixel((x, y)))
-    d.rectangle((x0, 10, x0 + 8, 18), outline=c)
-    d.rectangle((x0, 11, x0 + 8, 11), fill=c)
+    box(d, x0, 10, x0 + 8, 18, outline=c)
+    box(d, x0, 11, x0 + 8, 11, fill=c)
     return img
 
 
@@ -369,23 +392,23 @@ def pill(label, hover):
     else:
         rim = [(0.0, (196, 156, 86)), (1.0, (112, 80, 40))]
         body = [(0.0, (78, 58, 40)), (0.5, (54, 40, 29)), (1.0, (40, 30, 22))]
-    layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    layer.paste(vgrad(w, h, rim).convert("RGBA"), (0, 0), mask)
-    layer.paste(vgrad(w, h, body).convert("RGBA"), (0, 0), inner)
-    under = strip_image(w).crop((0, PILL_Y, w, PILL_Y + h))
+    layer = Image.new("RGBA", (w * K, h * K), (0, 0, 0, 0))
+    layer.paste(vgrad(w * K, h * K, rim).convert("RGBA"), (0, 0), mask)
+    layer.paste(vgrad(w * K, h * K, body).convert("RGBA"), (0, 0), inner)
+    under = strip_image(w).crop((0, PILL_Y * K, w * K, (PILL_Y + h) * K))
     img = keyed(layer, under)
     d = ImageDraw.Draw(img)
-    font = ImageFont.truetype(CJK_FONT, 12)
+    font = ImageFont.truetype(CJK_FONT, 12 * K)
     tw = d.textlength(label, font=font)
-    x = (w - tw) / 2
+    x = (w * K - tw) / 2
     shade = (20, 12, 6) if hover else (16, 11, 8)
-    d.text((round(x), 2), label, font=font, fill=shade)
-    d.text((round(x), 1), label, font=font, fill=TEXT_HOT if hover else TEXT_GOLD)
+    d.text((round(x), 2 * K), label, font=font, fill=shade)
+    d.text((round(x), 1 * K), label, font=font, fill=TEXT_HOT if hover else TEXT_GOLD)
     return img
 
 
 def game_logo():
-    return keyed(emblem(24), strip_image(24).crop((0, 1, 24, 25)))
+    return keyed(emblem(24 * K), strip_image(24).crop((0, K, 24 * K, 25 * K)))
 
 
 # --------------------------------------------------------------------------
@@ -395,21 +418,21 @@ BORDER_DARK = (22, 16, 12)
 
 
 def border_side():
-    img = Image.new("RGB", (3, 359))
-    for y in range(359):
-        img.putpixel((0, y), BORDER_DARK)
-        img.putpixel((1, y), GOLD_DIM)
-        img.putpixel((2, y), BORDER_DARK)
+    img = Image.new("RGB", (3 * K, 359 * K))
+    for y in range(359 * K):
+        for x in range(3 * K):
+            img.putpixel((x, y), GOLD_DIM if x // K == 1 else BORDER_DARK)
     return img
 
 
 def border_bottom():
     w = 469
-    img = Image.new("RGB", (w, 4), BORDER_DARK)
+    img = Image.new("RGB", (w * K, 4 * K), BORDER_DARK)
     d = ImageDraw.Draw(img)
-    d.line((1, 1, w - 2, 1), fill=GOLD_DIM)
-    d.point([(1, 0), (w - 2, 0)], fill=GOLD_DIM)  # joins the side borders' line
-    d.line((0, 3, w - 1, 3), fill=(10, 8, 6))
+    box(d, 1, 1, w - 2, 1, fill=GOLD_DIM)
+    box(d, 1, 0, 1, 0, fill=GOLD_DIM)  # joins the side borders' line
+    box(d, w - 2, 0, w - 2, 0, fill=GOLD_DIM)
+    box(d, 0, 3, w - 1, 3, fill=(10, 8, 6))
     return img
 
 
@@ -708,22 +731,24 @@ def round_button(size, pos, under_img, r, body_stops, rim_stops, draw_glyph):
     """A round button painted over a crop of whatever lies beneath it."""
     w, h = size
     cx, cy = w / 2, h / 2
-    layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    layer = Image.new("RGBA", (w * K, h * K), (0, 0, 0, 0))
     outer = ss_mask(w, h, lambda d, s: d.ellipse(((cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s), fill=255))
     ri = r - 1.6
     inner = ss_mask(w, h, lambda d, s: d.ellipse(((cx - ri) * s, (cy - ri) * s, (cx + ri) * s, (cy + ri) * s), fill=255))
-    layer.paste(vgrad(w, h, rim_stops).convert("RGBA"), (0, 0), outer)
-    body = vgrad(w, h, body_stops)
+    layer.paste(vgrad(w * K, h * K, rim_stops).convert("RGBA"), (0, 0), outer)
+    body = vgrad(w * K, h * K, body_stops)
     # a soft highlight on the upper half, like a glazed gem
-    hl = radial_mask(w * 4, h * 4, cx * 4, cy * 4 - ri * 2.2, ri * 3.6, ri * 2.2, 90, 1.2).resize((w, h), Image.BOX)
+    f = 4 * K
+    hl = radial_mask(w * f, h * f, cx * f, cy * f - ri * 2.2 * K, ri * 3.6 * K, ri * 2.2 * K, 90,
+                     1.2).resize((w * K, h * K), Image.BOX)
     body = add_light(body, hl, (255, 220, 190))
     layer.paste(body.convert("RGBA"), (0, 0), inner)
     glyph = ss_mask(w, h, lambda d, s: draw_glyph(d, s, cx, cy))
-    shadow = Image.new("L", (w, h), 0)
-    shadow.paste(glyph, (0, 1))
+    shadow = Image.new("L", (w * K, h * K), 0)
+    shadow.paste(glyph, (0, K))
     layer.paste((40, 10, 6, 255), (0, 0), ImageChops.multiply(shadow.point(lambda v: v * 4 // 10), inner))
     layer.paste((255, 250, 240, 255), (0, 0), glyph)
-    under = under_img.crop((pos[0], pos[1], pos[0] + w, pos[1] + h)).convert("RGB")
+    under = under_img.crop((pos[0] * K, pos[1] * K, (pos[0] + w) * K, (pos[1] + h) * K)).convert("RGB")
     return keyed(layer, under)
 
 
@@ -742,36 +767,36 @@ def dash_glyph(half, thick):
 
 
 def link_button(label, hover):
-    w, h = 128, BAND_H
-    img = band_image(w)
-    font = ImageFont.truetype(CJK_FONT, 16)
+    img = band_image(128)
+    w, h = img.size  # device pixels
+    font = ImageFont.truetype(CJK_FONT, 16 * K)
     d = ImageDraw.Draw(img)
     if hover:
-        glow = radial_mask(w, h, w / 2, h / 2 + 2, w * 0.55, h * 0.75, 150, 1.3)
+        glow = radial_mask(w, h, w / 2, h / 2 + 2 * K, w * 0.55, h * 0.75, 150, 1.3)
         img = add_light(img, glow, (170, 96, 40))
         d = ImageDraw.Draw(img)
         for x in range(w):
             t = max(0.0, 1 - abs(x - w / 2) / (w * 0.42)) ** 1.2
-            for y, base_t in ((h - 5, 1.0), (h - 4, 0.45)):
-                img.putpixel((x, y), mix(img.getpixel((x, y)), GOLD_LIGHT, t * base_t))
-            img.putpixel((x, 3), mix(img.getpixel((x, 3)), GOLD, t * 0.35))
+            for row, base_t in ((h // K - 5, 1.0), (h // K - 4, 0.45)):
+                for y in range(row * K, (row + 1) * K):
+                    img.putpixel((x, y), mix(img.getpixel((x, y)), GOLD_LIGHT, t * base_t))
+            for y in range(3 * K, 4 * K):
+                img.putpixel((x, y), mix(img.getpixel((x, y)), GOLD, t * 0.35))
     tw = d.textlength(label, font=font)
     tx = round((w - tw) / 2)
-    ty = 9
-    d.text((tx + 1, ty + 1), label, font=font, fill=(10, 5, 3))
+    ty = 9 * K
+    d.text((tx + K, ty + K), label, font=font, fill=(10, 5, 3))
     d.text((tx, ty), label, font=font, fill=TEXT_HOT if hover else TEXT_GOLD)
     dcol = GOLD_LIGHT if hover else GOLD_DIM
-    diamond(d, tx - 11, 20, 3, dcol)
-    diamond(d, tx + tw + 10, 20, 3, dcol)
+    diamond(d, tx - 11 * K, 20 * K, 3 * K, dcol)
+    diamond(d, tx + tw + 10 * K, 20 * K, 3 * K, dcol)
     return img
 
 
 # --------------------------------------------------------------------------
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-
-    back = backdrop()
+def draw_pieces(back):
+    """Writes every picture at the current scale K over the backdrop drawn at that scale."""
     write_png("backdrop.png", back)
     flat = Image.new("RGB", back.size, (0, 0, 0))
     flat.paste(back.convert("RGB"), (0, 0), back)
@@ -790,7 +815,7 @@ def main():
                                                      min_body, close_rim, dash_glyph(5, 2.2)))
     write_bmp24("bmp169_login_min_hover.bmp", round_button(MIN_SIZE, MIN_POS, flat, 12.0,
                                                            min_body_hot, close_rim_hot, dash_glyph(5, 2.2)))
-    write_bmp24("bmp136_login_back.bmp", solid(29, 30, KEY))
+    write_bmp24("bmp136_login_back.bmp", solid(29 * K, 30 * K, KEY))
 
     ids = {"forum": (171, 175), "home": (172, 176), "pay": (173, 177), "service": (174, 178)}
     for name, _, label in LINKS:
@@ -817,7 +842,20 @@ def main():
     write_bmp24("bmp182_border_side.bmp", border_side())
     write_bmp24("bmp184_border_bottom.bmp", border_bottom())
 
+
+
+def main():
+    global K
+    os.makedirs(OUT, exist_ok=True)
+    K = 1
+    back = backdrop()
+    draw_pieces(back)
     write_ico("zemrath.ico", [emblem(s) for s in (16, 20, 24, 32, 48, 64, 128)])
+    # The 2x backdrop is still the 1x frame enlarged (its soft, per-pixel-alpha picture has no
+    # key colour to bleed); every keyed piece is drawn at 2x from scratch.
+    K = 2
+    draw_pieces(back.resize((BW * K, BH * K), Image.LANCZOS))
+    K = 1
     print("wrote", OUT)
 
 
