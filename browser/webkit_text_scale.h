@@ -1,0 +1,14 @@
+// The launcher's pages are laid out for views of a fixed size. A desktop's large-text setting
+// (a font DPI above 96: XSETTINGS Xft/DPI, GDK_DPI_SCALE) makes the engine scale their text,
+// and with it everything the page sizes by its text, out of those views, where the scroll bars
+// are hidden: the start button and the QQ link would be out of reach. The view's text zoom
+// therefore undoes the desktop's text scale, and follows it when it changes.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+// The text zoom that brings a page back to its designed size at that font DPI (1 at 96).
+double ZemPageTextZoomFor(double fontDpi);
+// Keeps the view's text zoom at that level for the font DPI of its screen, now and whenever
+// the desktop changes it. UI thread.
+void ZemKeepPageTextAtDesignSize(WebKitWebView* view);
