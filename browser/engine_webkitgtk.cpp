@@ -242,6 +242,11 @@ public:
 
     void SetSilent(bool silent) override { m_silent = silent; }
 
+    // In logical pixels: the device scale of the screen is the toolkit's already.
+    void SetZoom(double scale) override {
+        if (m_view != nullptr) webkit_web_view_set_zoom_level(m_view, scale);
+    }
+
     void SetDropTarget(bool enabled) override {
         if (m_view != nullptr && !enabled) gtk_drag_dest_unset(GTK_WIDGET(m_view));
     }
