@@ -244,7 +244,7 @@ public:
 
     // In logical pixels: the device scale of the screen is the toolkit's already.
     void SetZoom(double scale) override {
-        if (m_view != nullptr) webkit_web_view_set_zoom_level(m_view, scale);
+        if (m_view != nullptr) ZemSetPageScale(m_view, scale);
     }
 
     void SetDropTarget(bool enabled) override {
