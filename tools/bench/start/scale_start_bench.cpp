@@ -1,0 +1,149 @@
+// Start to login page shown at device scale 2 against scale 1: the same launcher on the same
+// display (wide enough for the pair at twice its size, e.g. 3200 x 1800), started with
+// GDK_SCALE=2 and GDK_SCALE=1 in interleaved rounds whose order rotates, with fresh data
+// folders and with warm ones. "Shown" is the same for both: a rectangle of the same number of
+// device pixels at the middle of the page holds that start's finished picture (taken in a
+// calibration run of each kind), so the capture costs each kind the same. The report gives
+// the medians and the median of the paired ratios (scale 2 over scale 1).
+//   bench_start_scale LAUNCHER DEMO-PLATFORM PORT [runs=7]
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/screen_bench.h"
+
+namespace {
+
+using namespace zembench;
+
+namespace fs = std::filesystem;
+
+// The login window (1266 x 814 logical) centred on the screen, its page at (147, 147), 975 x 579.
+constexpr int kLoginWidth = 1266, kLoginHeight = 814, kViewX = 147, kViewY = 147, kViewWidth = 975,
+              kViewHeight = 579;
+// The compared rectangle, in device pixels, about the middle of the page.
+constexpr int kProbeWidth = 320, kProbeHeight = 160;
+constexpr double kTolerance = 0.002;  // a caret may blink in the page
+
+struct Kind {
+    int scale;
+    Rect probe;
+    std::vector<uint32_t> reference;
+    std::string warmDir;
+};
+
+Rect ProbeFor(int scale, int screenWidth, int screenHeight) {
+    // Logical screen, centred pair, the page's middle; then device pixels.
+    const int sw = screenWidth / scale, sh = screenHeight / scale;
+    const int cx = (sw - kLoginWidth) / 2 + kViewX + kViewWidth / 2;
+    const int cy = (sh - kLoginHeight) / 2 + kViewY + kViewHeight / 2;
+    return Rect{cx * scale - kProbeWidth / 2, cy * scale - kProbeHeight / 2, kProbeWidth,
+                kProbeHeight};
+}
+
+// One start: until the probe holds the finished picture (or, calibrating, until it settles).
+double Start(Display* d, const std::string& launcher, Kind& k, const std::string& dir,
+             bool calibrate) {
+    fs::create_directories(dir);
+    const std::vector<std::string> env = {
+        "GDK_SCALE=" + std::to_string(k.scale), "XDG_DATA_HOME=" + dir + "/xdg-data",
+        "XDG_CONFIG_HOME=" + dir + "/xdg-config", "XDG_CACHE_HOME=" + dir + "/xdg-cache"};
+    const auto start = Clock::now();
+    const pid_t pid = Spawn({launcher}, env);
+    if (pid < 0) return -1;
+    double shown = -1;
+    if (calibrate) {
+        k.reference = SettledPicture(d, k.probe, start, 3000, 20000, Uniform);
+        shown = Uniform(k.reference) ? -1 : 0;
+    } else {
+        shown = TimeUntilShown(d, k.probe, start, k.reference, kTolerance, 20000);
+    }
+    Stop(pid);
+    // The next start begins on an empty screen.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return shown;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s LAUNCHER DEMO-PLATFORM PORT [runs]\n", argv[0]);
+        return 2;
+    }
+    const std::string launcher = argv[1], demo = argv[2];
+    const int port = std::atoi(argv[3]);
+    const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 7;
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    const int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
+    if (sw < 2 * kLoginWidth || sh < 2 * kLoginHeight) {
+        std::fprintf(stderr, "the screen (%dx%d) is too small for the pair at scale 2\n", sw, sh);
+        return 1;
+    }
+    const fs::path root =
+        fs::temp_directory_path() / ("zem-scale-start-bench-" + std::to_string(getpid()));
+    fs::create_directories(root);
+    const pid_t demoPid = Spawn({demo, "--port", std::to_string(port)}, {});
+    for (int i = 0; i < 100 && !PortOpen(port); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (demoPid < 0 || !PortOpen(port)) {
+        std::fprintf(stderr, "the demo platform does not answer on port %d\n", port);
+        return 1;
+    }
+    Kind kinds[] = {{1, ProbeFor(1, sw, sh), {}, (root / "warm-1").string()},
+                    {2, ProbeFor(2, sw, sh), {}, (root / "warm-2").string()}};
+    for (Kind& k : kinds) {
+        if (Start(d, launcher, k, k.warmDir, true) < 0) {
+            std::fprintf(stderr, "scale %d: no page appeared at %d,%d\n", k.scale, k.probe.x,
+                         k.probe.y);
+            Stop(demoPid);
+            return 1;
+        }
+    }
+    std::printf(
+        "screen %dx%d; %dx%d device pixels compared; %d interleaved pairs, order rotating\n", sw,
+        sh, kProbeWidth, kProbeHeight, runs);
+    int fresh = 0;
+    for (const char* data : {"fresh data", "warm data"}) {
+        std::vector<double> times[2], ratios;
+        for (int i = 0; i < runs; ++i) {
+            double t[2] = {-1, -1};
+            for (int n = 0; n < 2; ++n) {
+                Kind& k = kinds[(n + i) % 2];
+                const std::string dir = data[0] == 'f'
+                                            ? (root / ("fresh-" + std::to_string(fresh++))).string()
+                                            : k.warmDir;
+                t[k.scale - 1] = Start(d, launcher, k, dir, false);
+            }
+            if (t[0] < 0 || t[1] < 0) {
+                std::printf("  %s pair %d: a page was not shown (scale 1 %.0f, scale 2 %.0f)\n",
+                            data, i + 1, t[0], t[1]);
+                continue;
+            }
+            times[0].push_back(t[0]);
+            times[1].push_back(t[1]);
+            ratios.push_back(t[1] / t[0]);
+            std::printf(
+                "  %s pair %d (scale %d first): scale 1 %.0f ms, scale 2 %.0f ms, ratio %.3f\n",
+                data, i + 1, 1 + i % 2, t[0], t[1], t[1] / t[0]);
+        }
+        std::printf(
+            "%s: start -> page shown, median scale 1 %.0f ms, scale 2 %.0f ms; paired ratio median "
+            "%.3f (goal <= 1.05)\n",
+            data, Median(times[0]), Median(times[1]), Median(ratios));
+    }
+    Stop(demoPid);
+    XCloseDisplay(d);
+    fs::remove_all(root);
+    return 0;
+}
