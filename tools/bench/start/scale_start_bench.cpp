@@ -3,8 +3,9 @@
 // GDK_SCALE=2 and GDK_SCALE=1 in interleaved rounds whose order rotates, with fresh data
 // folders and with warm ones. "Shown" is the same for both: a rectangle of the same number of
 // device pixels at the middle of the page holds that start's finished picture (taken in a
-// calibration run of each kind), so the capture costs each kind the same. The report gives
-// the medians and the median of the paired ratios (scale 2 over scale 1).
+// calibration run of each kind), so the capture costs each kind the same. The skin is timed
+// apart: the login window's close button holding its finished picture. The report gives the
+// medians and the medians of the paired ratios (scale 2 over scale 1).
 //   bench_start_scale LAUNCHER DEMO-PLATFORM PORT [runs=7]
 #include <unistd.h>
 
@@ -36,7 +37,21 @@ struct Kind {
     Rect probe;
     std::vector<uint32_t> reference;
     std::string warmDir;
+    Rect skin{};  // the close button
+    std::vector<uint32_t> skinReference;
 };
+
+struct Times {
+    double skinMs = -1, pageMs = -1;
+};
+
+// The login window's close button (33 x 32 logical at (1115, 57) in the window), in device
+// pixels.
+Rect CloseButtonFor(int scale, int screenWidth, int screenHeight) {
+    const int sw = screenWidth / scale, sh = screenHeight / scale;
+    const int x = (sw - kLoginWidth) / 2 + 1115, y = (sh - kLoginHeight) / 2 + 57;
+    return Rect{x * scale, y * scale, 33 * scale, 32 * scale};
+}
 
 Rect ProbeFor(int scale, int screenWidth, int screenHeight) {
     // Logical screen, centred pair, the page's middle; then device pixels.
@@ -48,26 +63,29 @@ Rect ProbeFor(int scale, int screenWidth, int screenHeight) {
 }
 
 // One start: until the probe holds the finished picture (or, calibrating, until it settles).
-double Start(Display* d, const std::string& launcher, Kind& k, const std::string& dir,
-             bool calibrate) {
+Times Start(Display* d, const std::string& launcher, Kind& k, const std::string& dir,
+            bool calibrate) {
     fs::create_directories(dir);
     const std::vector<std::string> env = {
         "GDK_SCALE=" + std::to_string(k.scale), "XDG_DATA_HOME=" + dir + "/xdg-data",
         "XDG_CONFIG_HOME=" + dir + "/xdg-config", "XDG_CACHE_HOME=" + dir + "/xdg-cache"};
     const auto start = Clock::now();
     const pid_t pid = Spawn({launcher}, env);
-    if (pid < 0) return -1;
-    double shown = -1;
+    Times t;
+    if (pid < 0) return t;
     if (calibrate) {
         k.reference = SettledPicture(d, k.probe, start, 3000, 20000, Uniform);
-        shown = Uniform(k.reference) ? -1 : 0;
+        k.skinReference = Capture(d, k.skin);
+        t.pageMs = Uniform(k.reference) ? -1 : 0;
     } else {
-        shown = TimeUntilShown(d, k.probe, start, k.reference, kTolerance, 20000);
+        // The skin comes first; the page after it.
+        t.skinMs = TimeUntilShown(d, k.skin, start, k.skinReference, 0, 20000);
+        t.pageMs = TimeUntilShown(d, k.probe, start, k.reference, kTolerance, 20000);
     }
     Stop(pid);
     // The next start begins on an empty screen.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return shown;
+    return t;
 }
 
 }  // namespace
@@ -100,10 +118,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the demo platform does not answer on port %d\n", port);
         return 1;
     }
-    Kind kinds[] = {{1, ProbeFor(1, sw, sh), {}, (root / "warm-1").string()},
-                    {2, ProbeFor(2, sw, sh), {}, (root / "warm-2").string()}};
+    Kind kinds[] = {
+        {1, ProbeFor(1, sw, sh), {}, (root / "warm-1").string(), CloseButtonFor(1, sw, sh), {}},
+        {2, ProbeFor(2, sw, sh), {}, (root / "warm-2").string(), CloseButtonFor(2, sw, sh), {}}};
     for (Kind& k : kinds) {
-        if (Start(d, launcher, k, k.warmDir, true) < 0) {
+        if (Start(d, launcher, k, k.warmDir, true).pageMs < 0) {
             std::fprintf(stderr, "scale %d: no page appeared at %d,%d\n", k.scale, k.probe.x,
                          k.probe.y);
             Stop(demoPid);
@@ -115,9 +134,9 @@ int main(int argc, char** argv) {
         sh, kProbeWidth, kProbeHeight, runs);
     int fresh = 0;
     for (const char* data : {"fresh data", "warm data"}) {
-        std::vector<double> times[2], ratios;
+        std::vector<double> times[2], skins[2], ratios, skinRatios;
         for (int i = 0; i < runs; ++i) {
-            double t[2] = {-1, -1};
+            Times t[2];
             for (int n = 0; n < 2; ++n) {
                 Kind& k = kinds[(n + i) % 2];
                 const std::string dir = data[0] == 'f'
@@ -125,22 +144,31 @@ int main(int argc, char** argv) {
                                             : k.warmDir;
                 t[k.scale - 1] = Start(d, launcher, k, dir, false);
             }
-            if (t[0] < 0 || t[1] < 0) {
-                std::printf("  %s pair %d: a page was not shown (scale 1 %.0f, scale 2 %.0f)\n",
-                            data, i + 1, t[0], t[1]);
+            if (t[0].pageMs < 0 || t[1].pageMs < 0 || t[0].skinMs < 0 || t[1].skinMs < 0) {
+                std::printf("  %s pair %d: a start was not shown (scale 1 %.0f, scale 2 %.0f)\n",
+                            data, i + 1, t[0].pageMs, t[1].pageMs);
                 continue;
             }
-            times[0].push_back(t[0]);
-            times[1].push_back(t[1]);
-            ratios.push_back(t[1] / t[0]);
+            for (int n = 0; n < 2; ++n) {
+                times[n].push_back(t[n].pageMs);
+                skins[n].push_back(t[n].skinMs);
+            }
+            ratios.push_back(t[1].pageMs / t[0].pageMs);
+            skinRatios.push_back(t[1].skinMs / t[0].skinMs);
             std::printf(
-                "  %s pair %d (scale %d first): scale 1 %.0f ms, scale 2 %.0f ms, ratio %.3f\n",
-                data, i + 1, 1 + i % 2, t[0], t[1], t[1] / t[0]);
+                "  %s pair %d (scale %d first): skin %.0f / %.0f ms, page %.0f / %.0f ms, page "
+                "ratio %.3f\n",
+                data, i + 1, 1 + i % 2, t[0].skinMs, t[1].skinMs, t[0].pageMs, t[1].pageMs,
+                t[1].pageMs / t[0].pageMs);
         }
         std::printf(
             "%s: start -> page shown, median scale 1 %.0f ms, scale 2 %.0f ms; paired ratio median "
             "%.3f (goal <= 1.05)\n",
             data, Median(times[0]), Median(times[1]), Median(ratios));
+        std::printf(
+            "%s: start -> skin shown, median scale 1 %.0f ms, scale 2 %.0f ms; paired ratio median "
+            "%.3f\n",
+            data, Median(skins[0]), Median(skins[1]), Median(skinRatios));
     }
     Stop(demoPid);
     XCloseDisplay(d);
