@@ -5,8 +5,10 @@
 // device pixels at the middle of the page holds that start's finished picture (taken in a
 // calibration run of each kind), so the capture costs each kind the same. The skin is timed
 // apart: the login window's close button holding its finished picture. The report gives the
-// medians and the medians of the paired ratios (scale 2 over scale 1).
-//   bench_start_scale LAUNCHER DEMO-PLATFORM PORT [runs=7]
+// medians and the medians of the paired ratios (scale 2 over scale 1). Given the start
+// benchmark's bare view program, the same is measured for it (its one web view at the page's
+// place, with the launcher's rendering choice): what the engine itself costs at scale 2.
+//   bench_start_scale LAUNCHER DEMO-PLATFORM PORT [runs=7] [BARE-VIEW]
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +35,7 @@ constexpr int kProbeWidth = 320, kProbeHeight = 160;
 constexpr double kTolerance = 0.002;  // a caret may blink in the page
 
 struct Kind {
+    bool bare;
     int scale;
     Rect probe;
     std::vector<uint32_t> reference;
@@ -63,23 +66,27 @@ Rect ProbeFor(int scale, int screenWidth, int screenHeight) {
 }
 
 // One start: until the probe holds the finished picture (or, calibrating, until it settles).
-Times Start(Display* d, const std::string& launcher, Kind& k, const std::string& dir,
+Times Start(Display* d, const std::vector<std::string>& program, Kind& k, const std::string& dir,
             bool calibrate) {
     fs::create_directories(dir);
     const std::vector<std::string> env = {
         "GDK_SCALE=" + std::to_string(k.scale), "XDG_DATA_HOME=" + dir + "/xdg-data",
         "XDG_CONFIG_HOME=" + dir + "/xdg-config", "XDG_CACHE_HOME=" + dir + "/xdg-cache"};
+    std::vector<std::string> args = program;
+    if (k.bare) {
+        args.insert(args.end() - 1, dir);  // before --launcher-rendering
+    }
     const auto start = Clock::now();
-    const pid_t pid = Spawn({launcher}, env);
+    const pid_t pid = Spawn(args, env);
     Times t;
     if (pid < 0) return t;
     if (calibrate) {
         k.reference = SettledPicture(d, k.probe, start, 3000, 20000, Uniform);
-        k.skinReference = Capture(d, k.skin);
+        if (!k.bare) k.skinReference = Capture(d, k.skin);
         t.pageMs = Uniform(k.reference) ? -1 : 0;
     } else {
         // The skin comes first; the page after it.
-        t.skinMs = TimeUntilShown(d, k.skin, start, k.skinReference, 0, 20000);
+        t.skinMs = k.bare ? 0 : TimeUntilShown(d, k.skin, start, k.skinReference, 0, 20000);
         t.pageMs = TimeUntilShown(d, k.probe, start, k.reference, kTolerance, 20000);
     }
     Stop(pid);
@@ -92,7 +99,7 @@ Times Start(Display* d, const std::string& launcher, Kind& k, const std::string&
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s LAUNCHER DEMO-PLATFORM PORT [runs]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s LAUNCHER DEMO-PLATFORM PORT [runs] [BARE-VIEW]\n", argv[0]);
         return 2;
     }
     const std::string launcher = argv[1], demo = argv[2];
@@ -118,11 +125,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the demo platform does not answer on port %d\n", port);
         return 1;
     }
-    Kind kinds[] = {
-        {1, ProbeFor(1, sw, sh), {}, (root / "warm-1").string(), CloseButtonFor(1, sw, sh), {}},
-        {2, ProbeFor(2, sw, sh), {}, (root / "warm-2").string(), CloseButtonFor(2, sw, sh), {}}};
+    const bool withBare = argc > 5;
+    std::vector<Kind> kinds;
+    for (bool bare : {false, true}) {
+        if (bare && !withBare) break;
+        for (int scale : {1, 2})
+            kinds.push_back(Kind{
+                bare,
+                scale,
+                ProbeFor(scale, sw, sh),
+                {},
+                (root / ("warm-" + std::to_string(bare) + "-" + std::to_string(scale))).string(),
+                CloseButtonFor(scale, sw, sh),
+                {}});
+    }
+    // The bare view's page at the launcher's page place, in logical pixels of each scale.
+    auto programFor = [&](const Kind& k) -> std::vector<std::string> {
+        if (!k.bare) return {launcher};
+        const int lw = sw / k.scale, lh = sh / k.scale;
+        return {argv[5],
+                "http://127.0.0.1:" + std::to_string(port) + "/zem/wd/index.html",
+                std::to_string((lw - kLoginWidth) / 2 + kViewX),
+                std::to_string((lh - kLoginHeight) / 2 + kViewY),
+                std::to_string(kViewWidth),
+                std::to_string(kViewHeight),
+                "--launcher-rendering"};
+    };
     for (Kind& k : kinds) {
-        if (Start(d, launcher, k, k.warmDir, true).pageMs < 0) {
+        if (Start(d, programFor(k), k, k.warmDir, true).pageMs < 0) {
             std::fprintf(stderr, "scale %d: no page appeared at %d,%d\n", k.scale, k.probe.x,
                          k.probe.y);
             Stop(demoPid);
@@ -130,45 +160,59 @@ int main(int argc, char** argv) {
         }
     }
     std::printf(
-        "screen %dx%d; %dx%d device pixels compared; %d interleaved pairs, order rotating\n", sw,
-        sh, kProbeWidth, kProbeHeight, runs);
+        "screen %dx%d; %dx%d device pixels compared; %d interleaved rounds of %zu starts, order "
+        "rotating\n",
+        sw, sh, kProbeWidth, kProbeHeight, runs, kinds.size());
     int fresh = 0;
+    const int count = static_cast<int>(kinds.size());
     for (const char* data : {"fresh data", "warm data"}) {
-        std::vector<double> times[2], skins[2], ratios, skinRatios;
+        // Per program (launcher, bare view) and scale.
+        std::vector<double> times[2][2], skins[2], ratios[2], skinRatios;
         for (int i = 0; i < runs; ++i) {
-            Times t[2];
-            for (int n = 0; n < 2; ++n) {
-                Kind& k = kinds[(n + i) % 2];
+            Times t[2][2];
+            for (int n = 0; n < count; ++n) {
+                Kind& k = kinds[(n + i) % count];
                 const std::string dir = data[0] == 'f'
                                             ? (root / ("fresh-" + std::to_string(fresh++))).string()
                                             : k.warmDir;
-                t[k.scale - 1] = Start(d, launcher, k, dir, false);
+                t[k.bare][k.scale - 1] = Start(d, programFor(k), k, dir, false);
             }
-            if (t[0].pageMs < 0 || t[1].pageMs < 0 || t[0].skinMs < 0 || t[1].skinMs < 0) {
-                std::printf("  %s pair %d: a start was not shown (scale 1 %.0f, scale 2 %.0f)\n",
-                            data, i + 1, t[0].pageMs, t[1].pageMs);
+            bool complete = true;
+            for (const Kind& k : kinds)
+                complete = complete && t[k.bare][k.scale - 1].pageMs >= 0 &&
+                           t[k.bare][k.scale - 1].skinMs >= 0;
+            if (!complete) {
+                std::printf("  %s round %d: a start was not shown\n", data, i + 1);
                 continue;
             }
-            for (int n = 0; n < 2; ++n) {
-                times[n].push_back(t[n].pageMs);
-                skins[n].push_back(t[n].skinMs);
+            for (int b = 0; b < (withBare ? 2 : 1); ++b) {
+                for (int n = 0; n < 2; ++n) times[b][n].push_back(t[b][n].pageMs);
+                ratios[b].push_back(t[b][1].pageMs / t[b][0].pageMs);
             }
-            ratios.push_back(t[1].pageMs / t[0].pageMs);
-            skinRatios.push_back(t[1].skinMs / t[0].skinMs);
+            for (int n = 0; n < 2; ++n) skins[n].push_back(t[0][n].skinMs);
+            skinRatios.push_back(t[0][1].skinMs / t[0][0].skinMs);
             std::printf(
-                "  %s pair %d (scale %d first): skin %.0f / %.0f ms, page %.0f / %.0f ms, page "
-                "ratio %.3f\n",
-                data, i + 1, 1 + i % 2, t[0].skinMs, t[1].skinMs, t[0].pageMs, t[1].pageMs,
-                t[1].pageMs / t[0].pageMs);
+                "  %s round %d: launcher skin %.0f / %.0f ms, page %.0f / %.0f ms (ratio %.3f)",
+                data, i + 1, t[0][0].skinMs, t[0][1].skinMs, t[0][0].pageMs, t[0][1].pageMs,
+                t[0][1].pageMs / t[0][0].pageMs);
+            if (withBare)
+                std::printf("; bare view page %.0f / %.0f ms (ratio %.3f)", t[1][0].pageMs,
+                            t[1][1].pageMs, t[1][1].pageMs / t[1][0].pageMs);
+            std::printf("\n");
         }
         std::printf(
-            "%s: start -> page shown, median scale 1 %.0f ms, scale 2 %.0f ms; paired ratio median "
-            "%.3f (goal <= 1.05)\n",
-            data, Median(times[0]), Median(times[1]), Median(ratios));
+            "%s: launcher start -> page shown, median scale 1 %.0f ms, scale 2 %.0f ms; paired "
+            "ratio median %.3f (goal <= 1.05)\n",
+            data, Median(times[0][0]), Median(times[0][1]), Median(ratios[0]));
         std::printf(
-            "%s: start -> skin shown, median scale 1 %.0f ms, scale 2 %.0f ms; paired ratio median "
-            "%.3f\n",
+            "%s: launcher start -> skin shown, median scale 1 %.0f ms, scale 2 %.0f ms; paired "
+            "ratio median %.3f\n",
             data, Median(skins[0]), Median(skins[1]), Median(skinRatios));
+        if (withBare)
+            std::printf(
+                "%s: bare view start -> page shown, median scale 1 %.0f ms, scale 2 %.0f ms; "
+                "paired ratio median %.3f\n",
+                data, Median(times[1][0]), Median(times[1][1]), Median(ratios[1]));
     }
     Stop(demoPid);
     XCloseDisplay(d);
