@@ -6,6 +6,7 @@
 
 #include "platform/posix/paint_state.h"
 #include "platform/posix/window_manager.h"
+#include "platform/posix/window_ops.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ bool CDeviceContext::Target(CDrawTarget* out) {
     OffsetRect(&clip, out->origin.x, out->origin.y);
     RECT whole{0, 0, top->surface.width, top->surface.height};
     IntersectRect(&out->clip, &clip, &whole);
-    if (top->deviceScale > 1 && top->device.bits != nullptr) {
-        out->device = &top->device;
+    if (CSurface* device = ZemDevicePicture(top)) {
+        out->device = device;
         out->scale = top->deviceScale;
     }
     return true;

@@ -14,3 +14,6 @@ void ZemResizeSurface(CWindow* w);
 // The display shows the top-level window at `scale` device pixels per logical pixel: its
 // device picture is made anew at that resolution and the whole window is to be repainted.
 void ZemSetDeviceScale(CWindow* w, int scale);
+// The top-level window's device picture, made (blank, like a new window's pixels) on the first
+// drawing; null at device scale 1 and for a window shown by UpdateLayeredWindow.
+CSurface* ZemDevicePicture(CWindow* w);

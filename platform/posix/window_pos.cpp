@@ -78,10 +78,21 @@ void ZemResizeSurface(CWindow* w) {
     }
     int width = std::max(w->Width(), 0), height = std::max(w->Height(), 0);
     Resize(w->surface, width, height);
-    if (w->deviceScale > 1)
+    // The device picture is made when the window is first drawn on (ZemDevicePicture): windows
+    // that never draw (a layered picture, one never shown) do not fill one.
+    if (w->deviceScale > 1 && w->device.bits != nullptr)
         Resize(w->device, width * w->deviceScale, height * w->deviceScale);
     else
         w->device = CSurface{};
+}
+
+CSurface* ZemDevicePicture(CWindow* w) {
+    if (w->IsChild() || w->deviceScale <= 1 || w->layered == CLayeredMode::kUpdated) return nullptr;
+    if (w->device.bits == nullptr) {
+        const int k = w->deviceScale;
+        w->device.Allocate(std::max(w->Width(), 0) * k, std::max(w->Height(), 0) * k, false, 0);
+    }
+    return &w->device;
 }
 
 void ZemSetDeviceScale(CWindow* w, int scale) {
@@ -89,7 +100,6 @@ void ZemSetDeviceScale(CWindow* w, int scale) {
     if (w->IsChild() || w->deviceScale == scale) return;
     w->deviceScale = scale;
     w->device = CSurface{};
-    ZemResizeSurface(w);
     if (w->everPainted) InvalidateRect(w->handle, nullptr, TRUE);
 }
 
