@@ -485,13 +485,13 @@ def gold_text(img, xy, text, font, glow=True):
     mask = Image.new("L", (w, h), 0)
     ImageDraw.Draw(mask).text(xy, text, font=font, fill=255)
     outline = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(outline).text(xy, text, font=font, fill=255, stroke_width=3)
+    ImageDraw.Draw(outline).text(xy, text, font=font, fill=255, stroke_width=3 * K)
     bbox = mask.getbbox()
     if glow:
-        halo = outline.filter(ImageFilter.GaussianBlur(9)).point(lambda v: int(v * 0.55))
+        halo = outline.filter(ImageFilter.GaussianBlur(9 * K)).point(lambda v: int(v * 0.55))
         img = add_light(img, halo, (170, 70, 20))
     drop = Image.new("L", (w, h), 0)
-    drop.paste(outline, (2, 3))
+    drop.paste(outline, (2 * K, 3 * K))
     paint(img, (8, 4, 2), drop.point(lambda v: int(v * 0.7)))
     paint(img, (40, 22, 10), outline)
     grad = Image.new("RGB", (w, h), (0, 0, 0))
@@ -529,39 +529,40 @@ def poly_mask(w, h, polys, ss=4):
 
 def gilt(img, polys, gold, shadow=(10, 6, 4)):
     """Paints gold ornaments with a soft dark drop below them."""
-    m = poly_mask(img.size[0], img.size[1], polys)
+    m = poly_mask(img.size[0] // K, img.size[1] // K, polys)
     drop = Image.new("L", img.size, 0)
-    drop.paste(m, (1, 2))
-    paint(img, shadow, drop.filter(ImageFilter.GaussianBlur(1.2)))
+    drop.paste(m, (K, 2 * K))
+    paint(img, shadow, drop.filter(ImageFilter.GaussianBlur(1.2 * K)))
     paint(img, gold, m)
     return m
 
 
 def backdrop():
-    W, H = BW, BH
+    W, H = BW, BH  # skin pixels; the pictures are K times that
+    DW, DH = W * K, H * K
     x0, y0, x1, y1 = FRAME
     # ---- body of the frame: warm dark leather with soft mottling
-    body = vgrad(W, H, [(0.0, (56, 36, 30)), (0.25, (40, 26, 22)), (0.7, (28, 19, 17)),
+    body = vgrad(DW, DH, [(0.0, (56, 36, 30)), (0.25, (40, 26, 22)), (0.7, (28, 19, 17)),
                         (1.0, (18, 12, 11))])
-    noise = smooth_noise(W, H, 7, 16, 1234)
-    fine = smooth_noise(W, H, 2, 7, 99)
+    noise = smooth_noise(DW, DH, 7 * K, 16, 1234)
+    fine = smooth_noise(DW, DH, 2 * K, 7, 99)
     body = ImageChops.add(body, Image.merge("RGB", [noise.point(lambda v: max(0, v - 128) // 2)] * 3))
     body = ImageChops.subtract(body, Image.merge("RGB", [noise.point(lambda v: max(0, 128 - v) // 2)] * 3))
     body = ImageChops.add(body, Image.merge("RGB", [fine.point(lambda v: max(0, v - 128) // 3)] * 3))
     # warm light behind the title, cooler dark towards the bottom corners
-    body = add_light(body, radial_mask(W, H, 320, 70, 520, 220, 70, 1.6), (150, 70, 30))
-    body = add_light(body, radial_mask(W, H, 820, 40, 700, 160, 28, 1.5), (120, 60, 30))
-    vign = radial_mask(W, H, W / 2, H / 2, W * 0.62, H * 0.70, 255, 0.6)
-    body = Image.composite(body, ImageChops.multiply(body, solid(W, H, (150, 140, 140))), vign)
+    body = add_light(body, radial_mask(DW, DH, 320 * K, 70 * K, 520 * K, 220 * K, 70, 1.6), (150, 70, 30))
+    body = add_light(body, radial_mask(DW, DH, 820 * K, 40 * K, 700 * K, 160 * K, 28, 1.5), (120, 60, 30))
+    vign = radial_mask(DW, DH, DW / 2, DH / 2, DW * 0.62, DH * 0.70, 255, 0.6)
+    body = Image.composite(body, ImageChops.multiply(body, solid(DW, DH, (150, 140, 140))), vign)
 
     d = ImageDraw.Draw(body)
     # faint diamond lattice tooled into the leather
-    lat = Image.new("L", (W, H), 0)
+    lat = Image.new("L", (DW, DH), 0)
     ld = ImageDraw.Draw(lat)
     step = 36
     for k in range(-H, W + H, step):
-        ld.line((k, 0, k + H, H), fill=255)
-        ld.line((k, H, k + H, 0), fill=255)
+        ld.line((k * K, 0, (k + H) * K, DH), fill=255, width=K)
+        ld.line((k * K, DH, (k + H) * K, 0), fill=255, width=K)
     lat = lat.point(lambda v: v * 10 // 255)
     body = add_light(body, lat, (255, 200, 140))
     d = ImageDraw.Draw(body)
@@ -575,11 +576,11 @@ def backdrop():
         return ss_mask(W, H, lambda dd, s: dd.rounded_rectangle(box(s), radius=r * s, outline=255,
                                                                  width=int(width * s)), ss)
 
-    gold_v = vgrad(W, H, [(0.0, (246, 214, 140)), (0.15, (206, 158, 76)), (0.5, (150, 106, 46)),
+    gold_v = vgrad(DW, DH, [(0.0, (246, 214, 140)), (0.15, (206, 158, 76)), (0.5, (150, 106, 46)),
                           (0.85, (196, 148, 70)), (1.0, (120, 84, 36))])
     paint(body, (30, 18, 10), rr_mask(0, 6))
     paint(body, gold_v, rr_mask(1, 3))
-    paint(body, ImageChops.add(gold_v, solid(W, H, (30, 30, 30))), rr_mask(1.5, 1))
+    paint(body, ImageChops.add(gold_v, solid(DW, DH, (30, 30, 30))), rr_mask(1.5, 1))
     paint(body, (12, 8, 6), rr_mask(5, 2))
     paint(body, (120, 86, 42), rr_mask(10, 1, radius=12))
     paint(body, (10, 6, 4), rr_mask(11, 1, radius=11))
@@ -602,17 +603,19 @@ def backdrop():
     px0, py0, px1, py1 = PANEL
 
     def frame_rect(inset, fill, width=1):
-        d.rectangle((px0 - inset, py0 - inset, px1 - 1 + inset, py1 - 1 + inset), outline=fill, width=width)
+        d.rectangle(((px0 - inset) * K, (py0 - inset) * K, (px1 + inset) * K - 1, (py1 + inset) * K - 1),
+                    outline=fill, width=width * K)
 
     # the tab behind the link buttons rises out of the bezel
     tx0, ty0, tx1, ty1 = TAB
-    tab_poly = lambda g: [(tx0 - g, ty1), (tx0 - g, ty0 + 10 - g * 0.4), (tx0 + 10 - g * 0.4, ty0 - g),
-                          (tx1 - 10 + g * 0.4, ty0 - g), (tx1 + g, ty0 + 10 - g * 0.4), (tx1 + g, ty1)]
-    shadow = Image.new("L", (W, H), 0)
+    tab_poly = lambda g: [(x * K, y * K) for x, y in (
+        (tx0 - g, ty1), (tx0 - g, ty0 + 10 - g * 0.4), (tx0 + 10 - g * 0.4, ty0 - g),
+        (tx1 - 10 + g * 0.4, ty0 - g), (tx1 + g, ty0 + 10 - g * 0.4), (tx1 + g, ty1))]
+    shadow = Image.new("L", (DW, DH), 0)
     sd = ImageDraw.Draw(shadow)
-    sd.rectangle((px0 - 10, py0 - 10, px1 + 10, py1 + 10), fill=200)
+    box(sd, px0 - 10, py0 - 10, px1 + 10, py1 + 10, fill=200)
     sd.polygon(tab_poly(6), fill=200)
-    paint(body, (6, 4, 3), shadow.filter(ImageFilter.GaussianBlur(6)))
+    paint(body, (6, 4, 3), shadow.filter(ImageFilter.GaussianBlur(6 * K)))
     d = ImageDraw.Draw(body)
     bezel = [(8, (70, 50, 26)), (7, (226, 186, 104)), (6, (176, 132, 62)), (5, (120, 86, 40)),
              (4, (46, 32, 18)), (3, (14, 10, 8)), (2, (10, 8, 7)), (1, (16, 14, 13))]
@@ -622,21 +625,24 @@ def backdrop():
     # tab interior: the band for the buttons, then the bezel's dark well below it
     d.polygon(tab_poly(-4), fill=(14, 10, 8))
     band = band_image(tx1 - tx0 - 8)
-    body.paste(band, (tx0 + 4, BAND_Y))
-    d.rectangle((tx0 + 4, BAND_Y + BAND_H, tx1 - 5, py0 - 1), fill=(14, 10, 8))
-    d.rectangle((tx0 + 4, BAND_Y + BAND_H, tx1 - 5, BAND_Y + BAND_H), fill=(90, 64, 32))
+    body.paste(band, ((tx0 + 4) * K, BAND_Y * K))
+    box(d, tx0 + 4, BAND_Y + BAND_H, tx1 - 5, py0 - 1, fill=(14, 10, 8))
+    box(d, tx0 + 4, BAND_Y + BAND_H, tx1 - 5, BAND_Y + BAND_H, fill=(90, 64, 32))
     # separators in the one-pixel gaps between the link buttons
+    rows = band_rows()
     for name, x, _ in LINKS[1:]:
         sx = x - 1
-        for y in range(BAND_Y + 6, BAND_Y + BAND_H - 6):
+        for dy in range((BAND_Y + 6) * K, (BAND_Y + BAND_H - 6) * K):
+            y = (dy + 0.5) / K - 0.5
             t = 1 - abs((y - (BAND_Y + BAND_H / 2)) / (BAND_H / 2 - 6))
-            body.putpixel((sx, y), mix(band_rows()[y - BAND_Y], GOLD, 0.85 * t))
-    d.rectangle((px0, py0, px1 - 1, py1 - 1), fill=(24, 22, 22))
+            for dx in range(sx * K, (sx + 1) * K):
+                body.putpixel((dx, dy), mix(rows[dy - BAND_Y * K], GOLD, 0.85 * t))
+    box(d, px0, py0, px1 - 1, py1 - 1, fill=(24, 22, 22))
 
     # ---- sockets for the round close and minimise buttons
     def socket(cx, cy, r):
         sm = ss_mask(W, H, lambda dd, s: dd.ellipse(((cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s), fill=255))
-        paint(body, (4, 2, 2), sm.filter(ImageFilter.GaussianBlur(3)))
+        paint(body, (4, 2, 2), sm.filter(ImageFilter.GaussianBlur(3 * K)))
         paint(body, gold_v, sm)
         r2 = r - 2
         sm2 = ss_mask(W, H, lambda dd, s: dd.ellipse(((cx - r2) * s, (cy - r2) * s, (cx + r2) * s, (cy + r2) * s), fill=255))
@@ -646,24 +652,24 @@ def backdrop():
     socket(MIN_POS[0] + 14, MIN_POS[1] + 13.5, 15.5)
 
     # ---- title and emblem
-    em = emblem(88)
-    body.paste(em.convert("RGB"), (70, 31), em)
-    font = ImageFont.truetype(SERIF_BOLD, 60)
-    body = gold_text(body, (170, 31), "Zemrath", font)
+    em = emblem(88 * K)
+    body.paste(em.convert("RGB"), (70 * K, 31 * K), em)
+    font = ImageFont.truetype(SERIF_BOLD, 60 * K)
+    body = gold_text(body, (170 * K, 31 * K), "Zemrath", font)
     # ornamental rule under the title
     ry, rx = 111, 318
     gilt(body, [taper_pts(rx, rx - 150, ry, 1.4), taper_pts(rx, rx + 150, ry, 1.4),
                 diamond_pts(rx, ry, 5.5), diamond_pts(rx - 154, ry, 3), diamond_pts(rx + 154, ry, 3)], gold_v)
-    sub = ImageFont.truetype(CJK_FONT, 14)
+    sub = ImageFont.truetype(CJK_FONT, 14 * K)
     d = ImageDraw.Draw(body)
     label = "远 古 王 座  ·  永 恒 之 战"
     tw = d.textlength(label, font=sub)
-    d.text((rx - tw / 2 + 1, 117 + 1), label, font=sub, fill=(8, 4, 2))
-    d.text((rx - tw / 2, 117), label, font=sub, fill=(200, 164, 104))
+    d.text((rx * K - tw / 2 + K, (117 + 1) * K), label, font=sub, fill=(8, 4, 2))
+    d.text((rx * K - tw / 2, 117 * K), label, font=sub, fill=(200, 164, 104))
 
     # ---- embers drifting up the header
     rnd = random.Random(7)
-    ember = Image.new("L", (W, H), 0)
+    ember = Image.new("L", (DW, DH), 0)
     ed = ImageDraw.Draw(ember)
     for _ in range(70):
         ex = rnd.uniform(30, W - 30)
@@ -677,20 +683,20 @@ def backdrop():
         if ey > PANEL[3] or abs(ex - 83) < 18 or abs(ex - 1185) < 18:
             continue  # keep the notice and the side rules clean
         r = rnd.uniform(0.6, 1.6)
-        ed.ellipse((ex - r, ey - r, ex + r, ey + r), fill=int(rnd.uniform(120, 255)))
-    body = add_light(body, ember.filter(ImageFilter.GaussianBlur(2.5)), (255, 120, 40))
+        ed.ellipse(((ex - r) * K, (ey - r) * K, (ex + r) * K, (ey + r) * K), fill=int(rnd.uniform(120, 255)))
+    body = add_light(body, ember.filter(ImageFilter.GaussianBlur(2.5 * K)), (255, 120, 40))
     body = add_light(body, ember.point(lambda v: v // 2), (255, 200, 120))
 
     # ---- bottom: the usual play-healthy notice between two tapered rules
     cy = (PANEL[3] + 8 + y1 - 14) // 2
     cx = (px0 + px1) // 2
     note = "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。"
-    nf = ImageFont.truetype(CJK_FONT, 12)
+    nf = ImageFont.truetype(CJK_FONT, 12 * K)
     d = ImageDraw.Draw(body)
     tw = d.textlength(note, font=nf)
-    d.text((cx - tw / 2 + 1, cy - 7 + 1), note, font=nf, fill=(6, 4, 3))
-    d.text((cx - tw / 2, cy - 7), note, font=nf, fill=(150, 124, 88))
-    ha = tw / 2 + 14
+    d.text((cx * K - tw / 2 + K, (cy - 7 + 1) * K), note, font=nf, fill=(6, 4, 3))
+    d.text((cx * K - tw / 2, (cy - 7) * K), note, font=nf, fill=(150, 124, 88))
+    ha = tw / K / 2 + 14
     gilt(body, [taper_pts(cx - ha, cx - ha - 160, cy + 1, 1.2), taper_pts(cx + ha, cx + ha + 160, cy + 1, 1.2),
                 diamond_pts(cx - ha, cy + 1, 3.5), diamond_pts(cx + ha, cy + 1, 3.5)], gold_v)
 
@@ -700,23 +706,24 @@ def backdrop():
         gilt(body, [vtaper_pts(sx, my - 14, my - 250, 1.6), vtaper_pts(sx, my + 14, my + 250, 1.6),
                     diamond_pts(sx, my, 12), diamond_pts(sx, my - 22, 3.5), diamond_pts(sx, my + 22, 3.5)], gold_v)
         gem = poly_mask(W, H, [diamond_pts(sx, my, 8)])
-        paint(body, vgrad(W, H, [(0.0, (230, 80, 60)), (0.5, (150, 26, 22)), (1.0, (70, 8, 10))]).crop(
-            (0, 0, W, H)), gem)
+        paint(body, vgrad(DW, DH, [(0.0, (230, 80, 60)), (0.5, (150, 26, 22)), (1.0, (70, 8, 10))]).crop(
+            (0, 0, DW, DH)), gem)
         hl = poly_mask(W, H, [[(sx - 4, my - 1), (sx, my - 6), (sx + 1.5, my - 4.5), (sx - 2.5, my)]])
         paint(body, (255, 190, 170), hl.point(lambda v: v * 7 // 10))
 
     # ---- alpha: the frame, its soft shadow, nothing else
     frame_mask = ss_mask(W, H, lambda dd, s: dd.rounded_rectangle(
         (x0 * s, y0 * s, x1 * s - 1, y1 * s - 1), radius=FRAME_R * s, fill=255), 4)
-    shade = Image.new("L", (W, H), 0)
-    ImageDraw.Draw(shade).rounded_rectangle((x0 + 2, y0 + 5, x1 - 3, y1 + 1), radius=FRAME_R, fill=170)
-    shade = shade.filter(ImageFilter.GaussianBlur(7))
+    shade = Image.new("L", (DW, DH), 0)
+    ImageDraw.Draw(shade).rounded_rectangle(((x0 + 2) * K, (y0 + 5) * K, (x1 - 2) * K - 1, (y1 + 2) * K - 1),
+                                            radius=FRAME_R * K, fill=170)
+    shade = shade.filter(ImageFilter.GaussianBlur(7 * K))
     # fade the shadow out completely before the picture's rounded edge
     edge = ss_mask(W, H, lambda dd, s: dd.rounded_rectangle((2 * s, 2 * s, (W - 2) * s, (H - 2) * s),
                                                             radius=30 * s, fill=255), 2)
-    edge = edge.filter(ImageFilter.GaussianBlur(2))
+    edge = edge.filter(ImageFilter.GaussianBlur(2 * K))
     shade = ImageChops.multiply(shade, edge)
-    shadow_img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    shadow_img = Image.new("RGBA", (DW, DH), (0, 0, 0, 0))
     shadow_img.putalpha(shade)
     top = body.convert("RGBA")
     top.putalpha(frame_mask)
@@ -851,10 +858,8 @@ def main():
     back = backdrop()
     draw_pieces(back)
     write_ico("zemrath.ico", [emblem(s) for s in (16, 20, 24, 32, 48, 64, 128)])
-    # The 2x backdrop is still the 1x frame enlarged (its soft, per-pixel-alpha picture has no
-    # key colour to bleed); every keyed piece is drawn at 2x from scratch.
     K = 2
-    draw_pieces(back.resize((BW * K, BH * K), Image.LANCZOS))
+    draw_pieces(backdrop())
     K = 1
     print("wrote", OUT)
 
