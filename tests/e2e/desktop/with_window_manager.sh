@@ -2,7 +2,8 @@
 # Runs a command on an X display of its own under a window manager with a session bus, and
 # ends both afterwards. The desktop suites need a manager and a tray they can start and stop;
 # the other suites keep the build's bare display, where no manager runs.
-#   [ZEM_WINDOW_MANAGER=openbox|mutter-x11|mutter-wayland] [ZEM_WM_TOP_MARGIN=N] with_window_manager.sh COMMAND [ARGS...]
+#   [ZEM_WINDOW_MANAGER=openbox|mutter-x11|mutter-wayland] [ZEM_WM_TOP_MARGIN=N] [ZEM_SCREEN_SIZE=WxH] with_window_manager.sh COMMAND [ARGS...]
+# The screen is 1600x900 unless ZEM_SCREEN_SIZE says otherwise.
 # openbox (the default) and mutter-x11 manage the private Xvfb itself. mutter-wayland runs a
 # nested Wayland session in a window covering the Xvfb, with its Xwayland: the command's
 # DISPLAY is then Xwayland (where the launcher's windows are), and ZEM_SCREEN_DISPLAY the
@@ -19,7 +20,7 @@ mkfifo "$fifo"
 # /tmp/.X11-unix, where it could take or remove another display's.
 listen=(-nolisten tcp)
 [ "${ZEM_PRIVATE_NETWORK:-}" = 1 ] && listen+=(-nolisten unix)
-Xvfb -displayfd 7 -screen 0 1600x900x24 "${listen[@]}" 7>"$fifo" >/dev/null 2>&1 </dev/null &
+Xvfb -displayfd 7 -screen 0 "${ZEM_SCREEN_SIZE:-1600x900}x24" "${listen[@]}" 7>"$fifo" >/dev/null 2>&1 </dev/null &
 xvfb=$!
 read -r disp <"$fifo"
 export DISPLAY=":$disp"
