@@ -1,7 +1,8 @@
-// The login pair drawn at the scales of common screens (125 %, 150 %, 200 %) and shrunk to fit
-// small ones: on the composed screen no pixel shows the key colour or a blend of it, at 200 %
-// the buttons are the 2x art pixel for pixel, every button is where it is drawn (hit tests and
-// what the mouse reaches), and a move to a monitor of another DPI lays the pair out again.
+// The launcher's windows drawn at the scales of common screens (125 %, 150 %, 200 %) and shrunk
+// to fit small ones: on the composed screen no pixel of the pair, the game window's strip or
+// the QQ window shows the key colour or a blend of it, at 200 % the buttons are the 2x art
+// pixel for pixel, every button is where it is drawn (hit tests and what the mouse reaches),
+// and a move to a monitor of another DPI lays the pair out again.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,11 +10,15 @@
 #include <vector>
 
 #include "browser/engine_scripted.h"
+#include "forms/form_game.h"
 #include "forms/form_login.h"
+#include "forms/form_qqlogin.h"
+#include "forms/messages.h"
 #include "launcher_forms_fixture.h"
 #include "platform/posix/headless/headless_driver.h"
 #include "platform/posix/surface.h"
 #include "res/resource.h"
+#include "settings/endpoints.h"
 #include "ui/scaled_art.h"
 
 namespace {
@@ -139,6 +144,58 @@ TEST_P(ScaledSkinTest, AtTwoHundredPercentTheButtonsAreTheTwiceArt) {
                 << x << "," << y;
         }
     EXPECT_GT(compared, 100);
+}
+
+// The game window's strip and the QQ window at the scale: every picture fills its control at
+// the scale, the strip is scaled, and neither window shows the key or a blend of it.
+TEST_P(ScaledSkinTest, TheGameAndQQWindowsAreDrawnAtTheScaleWithoutKeyColour) {
+    global.OpenGame(L"http://" + std::wstring(kPlatformWebHost) + L"/s?wd_entergame=1");
+    SendMessageW(login, WM_OPENGAME, 0, 0);
+    Pump();
+    ASSERT_NE(nullptr, global.CurrentGame());
+    CFormGame& game = *global.CurrentGame();
+    const double scale = game.Scale();
+    EXPECT_LE(scale, GetParam().dpi / 96.0 + 1e-9);
+    EXPECT_EQ(std::lround(27 * scale), game.m_imgBack.GetRect().bottom);
+    for (CVelButton* b : {&game.m_btnClose, &game.m_btnMin, &game.m_btnMaxRestore, &game.m_btnTray,
+                          &game.m_btnSettings, &game.m_btnHome}) {
+        const RECT r = b->GetRect();
+        EXPECT_EQ(r.right - r.left, b->GetImageWidth());
+        EXPECT_GT(r.bottom, 0);
+    }
+    CHeadlessDriver::PumpUntilIdle();
+    RECT strip = {};
+    GetWindowRect(game.GetHwnd(), &strip);
+    strip.bottom = strip.top + game.m_imgBack.GetRect().bottom;
+    ComposeScreen();
+    int bad = 0;
+    for (int y = strip.top; y < strip.bottom; ++y)
+        for (int x = strip.left; x < strip.right; ++x)
+            if (IsKey(Pixel(x, y)) || IsPinkish(Pixel(x, y))) ++bad;
+    EXPECT_EQ(0, bad) << "in the game window's strip";
+
+    global.OpenQQLogin(L"http://" + std::wstring(kPlatformWebHost) + L"/qq");
+    SendMessageW(login, WM_OPENQQLOGIN, 0, 0);
+    Pump();
+    ASSERT_NE(nullptr, global.CurrentQQLogin());
+    CFormQQLogin& qq = *global.CurrentQQLogin();
+    RECT window = {};
+    GetWindowRect(qq.GetHwnd(), &window);
+    EXPECT_EQ(std::lround(800 * qq.Scale()), window.right - window.left);
+    EXPECT_GE(window.left, GetParam().work.left);
+    EXPECT_LE(window.bottom, GetParam().work.bottom);
+    EXPECT_EQ(qq.m_btnClose.GetRect().right - qq.m_btnClose.GetRect().left,
+              qq.m_btnClose.GetImageWidth());
+    CHeadlessDriver::PumpUntilIdle();
+    ComposeScreen();
+    bad = 0;
+    for (int y = window.top; y < window.bottom; ++y)
+        for (int x = window.left; x < window.right; ++x)
+            if (IsKey(Pixel(x, y)) || IsPinkish(Pixel(x, y))) ++bad;
+    EXPECT_EQ(0, bad) << "in the QQ window";
+    for (HWND hwnd : {qq.GetHwnd(), game.GetHwnd()})
+        if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    Pump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledSkinTest, ::testing::ValuesIn(kScales),
