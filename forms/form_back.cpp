@@ -71,6 +71,9 @@ LRESULT CFormBack::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_CLOSE:
             return SendMessageW(m_host.LoginWindow(), WM_CONFIRMEXIT, 0, 0);
+        case WM_DPICHANGED:
+            CVelForm::WindowProc(hwnd, msg, wParam, lParam);
+            return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
             GlueLoginWindow(m_host.LoginWindow(), hwnd, 0);

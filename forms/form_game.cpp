@@ -51,7 +51,6 @@ CFormGame::CFormGame(ILauncherHost& host) : m_host(host), m_clock(SteadyMillisec
 CFormGame::~CFormGame() = default;
 
 bool CFormGame::Init(const std::wstring& address) {
-    const HINSTANCE instance = m_host.Instance();
     CreateSkinnedWindow(*this, m_host);
     // Keeps WS_POPUP, drops caption, sizing frame and maximise box: the strip is the caption.
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);

@@ -17,8 +17,15 @@ void AddSkinButton(CVelForm& form, CVelButton& button, int normal, int hover, co
 
 void ScaleSkinButton(CVelButton& button, int normal, int hover, const RECT& rect,
                      HINSTANCE instance, double scale) {
-    button.LoadImages(normal, hover, hover, instance, scale);
-    if (rect.right > rect.left && rect.bottom > rect.top) button.SetRect(ScaleRect(rect, scale));
+    if (rect.right <= rect.left || rect.bottom <= rect.top) {
+        button.LoadImages(normal, hover, hover, instance, scale);
+        return;
+    }
+    // The pictures fill the scaled rectangle exactly: drawn 1:1, never stretched by a pixel.
+    const RECT scaled = ScaleRect(rect, scale);
+    button.LoadImages(normal, hover, hover, instance, scale,
+                      SIZE{scaled.right - scaled.left, scaled.bottom - scaled.top});
+    button.SetRect(scaled);
 }
 
 void ResizeForScale(CVelForm& form, SIZE logical, double scale) {

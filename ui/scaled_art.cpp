@@ -65,13 +65,13 @@ HBITMAP CreateBitmapFromPixels(const CPixels& pixels) {
     return bitmap;
 }
 
-HBITMAP LoadScaledBitmap(HINSTANCE module, int id, double scale) {
+HBITMAP LoadScaledBitmap(HINSTANCE module, int id, double scale, SIZE size) {
     HBITMAP original = LoadBitmapW(module, MAKEINTRESOURCEW(id));
     if (IsUnscaled(scale) || original == nullptr) return original;
     BITMAP logical = {};
     GetObjectW(original, sizeof(logical), &logical);
-    const int width = ScaledArtLength(logical.bmWidth, scale);
-    const int height = ScaledArtLength(logical.bmHeight, scale);
+    const int width = size.cx > 0 ? size.cx : ScaledArtLength(logical.bmWidth, scale);
+    const int height = size.cy > 0 ? size.cy : ScaledArtLength(logical.bmHeight, scale);
     // Above 1 the 2x picture, when there is one, is the nearest at or above the scale.
     HBITMAP source = original;
     if (scale > 1.0) {

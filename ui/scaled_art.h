@@ -7,8 +7,10 @@
 #include "platform/win32.h"
 #include "ui/art_resample.h"
 
-// The bitmap resource id at scale as a new bitmap the caller owns; null when missing.
-HBITMAP LoadScaledBitmap(HINSTANCE module, int id, double scale);
+// The bitmap resource id at scale as a new bitmap the caller owns; null when missing. Its size
+// is the 1x size at scale, or size when that is not empty (the control's scaled rectangle,
+// whose rounded edges can make it a pixel wider or higher).
+HBITMAP LoadScaledBitmap(HINSTANCE module, int id, double scale, SIZE size = SIZE{0, 0});
 // Whether a scale differs from 1 by more than rounding: below that the 1x art is drawn as is.
 bool IsUnscaled(double scale);
 

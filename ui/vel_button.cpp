@@ -35,15 +35,15 @@ void CVelButton::LoadImages(int normalId, int hoverId, int pressedId, HINSTANCE 
 }
 
 void CVelButton::LoadImages(int normalId, int hoverId, int pressedId, HINSTANCE module,
-                            double scale) {
+                            double scale, SIZE size) {
     for (HBITMAP* b : {&m_hNormal, &m_hHover, &m_hPressed}) {
         FreeBitmap(*b);
         *b = nullptr;
     }
     m_nImageWidth = m_nImageHeight = 0;
-    m_hNormal = LoadScaledBitmap(module, normalId, scale);
-    m_hHover = LoadScaledBitmap(module, hoverId, scale);
-    m_hPressed = LoadScaledBitmap(module, pressedId, scale);
+    m_hNormal = LoadScaledBitmap(module, normalId, scale, size);
+    m_hHover = LoadScaledBitmap(module, hoverId, scale, size);
+    m_hPressed = LoadScaledBitmap(module, pressedId, scale, size);
     if (m_hNormal != nullptr) {
         BITMAP info = {};
         GetObjectW(m_hNormal, sizeof(info), &info);

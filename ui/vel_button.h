@@ -23,7 +23,8 @@ public:
     // normal one is the button's image size.
     void LoadImages(int normalId, int hoverId, int pressedId, HINSTANCE module);
     // The same at a window's scale (scaled_art.h), replacing pictures loaded before.
-    void LoadImages(int normalId, int hoverId, int pressedId, HINSTANCE module, double scale);
+    void LoadImages(int normalId, int hoverId, int pressedId, HINSTANCE module, double scale,
+                    SIZE size = SIZE{0, 0});
     // The checked set at a window's scale, replacing pictures loaded before.
     void LoadAltImages(int normalId, int hoverId, int pressedId, HINSTANCE module, double scale);
     // Refresh re-selects the bitmap for the current state (after checked changed).
