@@ -5,6 +5,7 @@
 
 #include "app/crash_on_purpose.h"
 #include "forms/messages.h"
+#include "forms/skin_layout.h"
 #include "settings/endpoints.h"
 #include "telemetry/active_count.h"
 #include "telemetry/crash_reports.h"
@@ -122,7 +123,7 @@ void CGlobalModule::OpenGameWindow() {
     });
     m_gameForms.push_back(std::make_unique<CFormGame>(*this));
     m_pFormGame = m_gameForms.back().get();
-    m_pFormGame->SetRect(RECT{0, 0, 1250, 700});
+    m_pFormGame->SetRect(RECT{0, 0, skin_layout::kGameSize.cx, skin_layout::kGameSize.cy});
     m_pFormGame->Init(m_strGameAddress);
     m_pFormGame->Maximize();
     ShowWindow(m_formLogin.GetHwnd(), SW_HIDE);
@@ -141,7 +142,7 @@ void CGlobalModule::OpenQQLoginWindow() {
     });
     m_qqForms.push_back(std::make_unique<CFormQQLogin>(*this));
     m_pFormQQLogin = m_qqForms.back().get();
-    m_pFormQQLogin->SetRect(RECT{0, 0, 800, 500});
+    m_pFormQQLogin->SetRect(RECT{0, 0, skin_layout::kQQSize.cx, skin_layout::kQQSize.cy});
     m_pFormQQLogin->Init(m_strQQAddress);
     m_pFormQQLogin->ShowCentered();
 }

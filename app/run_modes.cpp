@@ -3,6 +3,7 @@
 #include "browser/browser_features.h"
 #include "forms/form_back.h"
 #include "forms/messages.h"
+#include "forms/skin_layout.h"
 #include "settings/data_dir.h"
 #include "settings/file_system.h"
 #include "ui/layered_png.h"
@@ -63,10 +64,12 @@ int RunLauncher(CGlobalModule& global, CAppModule& module) {
             // The engine reads its per-program settings when the first view loads it.
             ApplyBrowserFeatures();
             // Both windows wait off-screen until the login page has been shown once.
-            global.FormLogin().SetRect(RECT{0, 0, 1266, 814});
+            global.FormLogin().SetRect(
+                RECT{0, 0, skin_layout::kPairSize.cx, skin_layout::kPairSize.cy});
             global.FormLogin().Init();
             ShowOffscreen(global.FormLogin(), global);
-            global.FormBack().SetRect(RECT{0, 0, 1266, 814});
+            global.FormBack().SetRect(
+                RECT{0, 0, skin_layout::kPairSize.cx, skin_layout::kPairSize.cy});
             global.FormBack().Init();
             ShowOffscreen(global.FormBack(), global);
             StartAnimation();

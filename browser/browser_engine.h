@@ -79,6 +79,9 @@ public:
     // Removes the scroll bars of one document (the page or a frame).
     virtual void HideScrollBars(BrowserFrameId frame) = 0;
     virtual void SetHostLook(const BrowserHostLook& look) = 0;
+    // Draws the page (text, pictures and layout) at scale, the scale of the window around it;
+    // 1 is the page's own size. It holds for the pages loaded later too.
+    virtual void SetZoom(double scale) = 0;
     // Gives the engine a keyboard or mouse message meant for its window; nonzero when it
     // consumed the message.
     virtual LRESULT TranslateAccelerator(MSG* msg) = 0;

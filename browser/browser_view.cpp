@@ -67,6 +67,10 @@ void CBrowserView::Refresh() {
     if (HasControl()) m_engine->Refresh();
 }
 
+void CBrowserView::SetZoom(double scale) {
+    if (m_engine != nullptr) m_engine->SetZoom(scale);
+}
+
 void CBrowserView::ReleasePage() {
     if (HasControl()) m_engine->ReleasePage();
 }

@@ -32,6 +32,8 @@ public:
     // refused a GET (a refused POST is not noticed).
     bool Navigate(const std::wstring& url, const std::string& postData);
     void Refresh();
+    // The page drawn at the window's scale (IBrowserEngine::SetZoom).
+    void SetZoom(double scale);
     // See IBrowserEngine::ReleasePage: until the next Navigate the view shows nothing.
     void ReleasePage();
     std::wstring GetUrl() const { return url; }

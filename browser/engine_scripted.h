@@ -26,6 +26,7 @@ public:
     void FocusDocument() override { ++focusRequests; }
     void HideScrollBars(BrowserFrameId frame) override { scrollBarsHidden.push_back(frame); }
     void SetHostLook(const BrowserHostLook& l) override { look = l; }
+    void SetZoom(double scale) override { zoom = scale; }
     LRESULT TranslateAccelerator(MSG* msg) override;
     BrowserFrameId TopFrame() const override { return Top(); }
 
@@ -38,6 +39,7 @@ public:
     std::wstring createUrl;
     std::vector<CNavigation> navigations;
     int refreshes = 0;
+    double zoom = 1.0;  // the page's zoom as last asked
     int focusRequests = 0;
     bool silent = false;
     bool dropTarget = true;

@@ -91,6 +91,23 @@ void CWebBrowserEngine::SetSilent(bool silent) {
         browser->put_Silent(silent ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
+void CWebBrowserEngine::SetZoom(double scale) {
+    m_zoomPercent = static_cast<int>(scale * 100.0 + 0.5);
+    ApplyZoom();
+}
+
+void CWebBrowserEngine::ApplyZoom() {
+    IWebBrowser2* browser = m_host.Browser();
+    if (browser == nullptr) return;
+    // The control's own zoom of layout, text and pictures; a document not yet there takes it
+    // when its navigation completes.
+    VARIANT percent;
+    VariantInit(&percent);
+    percent.vt = VT_I4;
+    percent.lVal = m_zoomPercent;
+    browser->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &percent, nullptr);
+}
+
 void CWebBrowserEngine::SetDropTarget(bool enabled) {
     if (IWebBrowser2* browser = m_host.Browser())
         browser->put_RegisterAsDropTarget(enabled ? VARIANT_TRUE : VARIANT_FALSE);
@@ -148,6 +165,7 @@ void CWebBrowserEngine::OnNavigateComplete(BrowserFrameId frame, const std::wstr
     if (!Deliver(frame, [&] { m_events->OnNavigateComplete(frame, url); })) return;
     // Every new document starts with the container's answers; it gets ours once it exists.
     InstallDocumentUIHandler(m_host.Browser(), m_docHandler);
+    if (m_zoomPercent != 100 && frame == TopFrame()) ApplyZoom();
 }
 
 void CWebBrowserEngine::OnDocumentComplete(BrowserFrameId frame, const std::wstring& url) {

@@ -32,6 +32,7 @@ public:
     void FocusDocument() override;
     void HideScrollBars(BrowserFrameId frame) override;
     void SetHostLook(const BrowserHostLook& look) override;
+    void SetZoom(double scale) override;
     LRESULT TranslateAccelerator(MSG* msg) override;
 
     // The frame id the top-level page's events carry; null without a control.
@@ -46,6 +47,7 @@ private:
                           bool* cancel) override;
     void OnNewWindow(const std::wstring& url, bool hasUrl, bool userGesture, bool* cancel) override;
     void OnNavigateComplete(BrowserFrameId frame, const std::wstring& url) override;
+    void ApplyZoom();
     void OnDocumentComplete(BrowserFrameId frame, const std::wstring& url) override;
     void OnNavigateError(BrowserFrameId frame, const std::wstring& url, HRESULT status,
                          bool* cancel) override;
@@ -69,4 +71,6 @@ private:
     std::shared_ptr<bool> m_alive;
     bool m_oleInitialized = false;
     bool m_silent = true;
+    // The page's zoom in percent, given again to every new document.
+    int m_zoomPercent = 100;
 };

@@ -8,6 +8,7 @@
 #include "browser/engine_window.h"
 #include "browser/form_post_page.h"
 #include "browser/webkit_context.h"
+#include "browser/webkit_text_scale.h"
 #include "platform/posix/zem_widget_host.h"
 #include "platform/text/utf8_codec.h"
 
@@ -196,6 +197,7 @@ public:
             return m_hwnd;
         }
         m_view = WEBKIT_WEB_VIEW(widget);
+        ZemKeepPageTextAtDesignSize(m_view);
         g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
         g_signal_connect(m_view, "create", G_CALLBACK(OnCreate), this);
         g_signal_connect(m_view, "load-changed", G_CALLBACK(OnLoadChanged), this);
@@ -239,6 +241,11 @@ public:
     }
 
     void SetSilent(bool silent) override { m_silent = silent; }
+
+    // In logical pixels: the device scale of the screen is the toolkit's already.
+    void SetZoom(double scale) override {
+        if (m_view != nullptr) ZemSetPageScale(m_view, scale);
+    }
 
     void SetDropTarget(bool enabled) override {
         if (m_view != nullptr && !enabled) gtk_drag_dest_unset(GTK_WIDGET(m_view));

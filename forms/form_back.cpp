@@ -1,9 +1,12 @@
 #include "forms/form_back.h"
 
+#include "forms/form_login.h"
 #include "forms/messages.h"
+#include "forms/skin_layout.h"
 #include "forms/skinned_form.h"
 #include "ui/layered_png.h"
 #include "ui/window_placement.h"
+#include "ui/window_scale.h"
 
 namespace {
 
@@ -35,8 +38,14 @@ bool CFormBack::Init() {
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
     SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0x7F30FF7F) | 0x000A0000);
     SetExStyle(m_hWnd, 0x181, WS_EX_LAYERED | (m_host.KeepOnTop() ? WS_EX_TOPMOST : 0));
-    ApplyLayeredPng(*this);
+    ApplyScale(PairScale(m_hWnd));
     return true;
+}
+
+void CFormBack::ApplyScale(double scale) {
+    CVelForm::ApplyScale(scale);
+    ResizeForScale(*this, skin_layout::kPairSize, scale);
+    ApplyLayeredPng(*this);
 }
 
 LRESULT CFormBack::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -62,6 +71,9 @@ LRESULT CFormBack::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_CLOSE:
             return SendMessageW(m_host.LoginWindow(), WM_CONFIRMEXIT, 0, 0);
+        case WM_DPICHANGED:
+            CVelForm::WindowProc(hwnd, msg, wParam, lParam);
+            return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
             GlueLoginWindow(m_host.LoginWindow(), hwnd, 0);
@@ -88,7 +100,8 @@ void CenterAndShow(CVelForm& form, const ILauncherHost& host, bool keepPosition)
     RECT client = {};
     GetClientRect(hwnd, &client);
     const POINT at = CentredPlacement(WorkAreaAtPointer(), client.right - client.left,
-                                      client.bottom - client.top, kPairCaptionButtons);
+                                      client.bottom - client.top,
+                                      ScaleRect(skin_layout::kPairCaptionButtons, form.Scale()));
     UINT flags = SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW | (keepPosition ? SWP_NOMOVE : 0);
     SetWindowPos(hwnd, TopBand(host), at.x, at.y, 0, 0, flags);
     ShowWindow(hwnd, SW_SHOWNORMAL);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/launcher_host.h"
+#include "forms/skin_layout.h"
 #include "ui/vel_form.h"
 
 class CFormBack : public CVelForm {
@@ -14,6 +15,9 @@ public:
     LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Creates the window and gives it the frame picture.
     virtual bool Init();
+    // The window and its picture at scale.
+    void ApplyScale(double scale) override;
+    SIZE LogicalSize() const override { return skin_layout::kPairSize; }
 
 private:
     ILauncherHost& m_host;
@@ -22,9 +26,6 @@ private:
 // Start-up placement before any page is loaded: shown, but outside the screen and without a
 // taskbar button.
 void ShowOffscreen(CVelForm& form, const ILauncherHost& host);
-// The pair's caption buttons, minimise and close (window coordinates of either window of the
-// pair): what stays in sight when the pair is larger than the work area.
-constexpr RECT kPairCaptionButtons = {1087, 57, 1148, 107};
 // Centred in the work area of the monitor under the pointer (or left where it is) with the
 // taskbar button; both placements put the window in the band the host's setting asks for.
 void CenterAndShow(CVelForm& form, const ILauncherHost& host, bool keepPosition);

@@ -7,14 +7,16 @@
 #include "forms/form_links.h"
 #include "forms/form_login.h"
 #include "forms/messages.h"
+#include "forms/skin_layout.h"
 #include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/helpers.h"
 #include "ui/window_placement.h"
+#include "ui/window_scale.h"
 
 namespace {
 
-constexpr int kStripHeight = 27;
+using skin_layout::kStripHeight;
 
 // In the order they are added; LayoutControls places them.
 const SkinButton<CFormGame> kButtons[] = {
@@ -49,25 +51,18 @@ CFormGame::CFormGame(ILauncherHost& host) : m_host(host), m_clock(SteadyMillisec
 CFormGame::~CFormGame() = default;
 
 bool CFormGame::Init(const std::wstring& address) {
-    const HINSTANCE instance = m_host.Instance();
     CreateSkinnedWindow(*this, m_host);
     // Keeps WS_POPUP, drops caption, sizing frame and maximise box: the strip is the caption.
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
     SetWindowLongW(m_hWnd, GWL_STYLE, (style & 0xFF3AFFFF) | 0x000A0000);
 
-    m_imgBack.LoadFromResource(IDB_TITLE_STRIP, instance);
     m_imgBack.m_bTransparent = true;
     AddControl(&m_imgBack);
     AddSkinButtons(*this, m_host, kButtons);
-    // The maximise button shows the restore pictures while the window covers the work area.
-    m_btnMaxRestore.m_hAltNormal = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_GAME_RESTORE));
-    m_btnMaxRestore.m_hAltHover = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_GAME_RESTORE_HOVER));
-    m_btnMaxRestore.m_hAltPressed = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_GAME_RESTORE_HOVER));
     if (m_btnMaxRestore.m_bChecked) {
         m_btnMaxRestore.m_bChecked = false;
         m_btnMaxRestore.SetState(Refresh);
     }
-    m_imgLogo.LoadFromResource(IDB_GAME_LOGO, instance);
     m_imgLogo.m_bTransparent = true;
     AddControl(&m_imgLogo);
 
@@ -80,17 +75,54 @@ bool CFormGame::Init(const std::wstring& address) {
     m_lblPageError.SetParentWnd(m_hWnd);
     m_lblPageError.SetTextColor(RGB(255, 255, 0), false);
     m_lblPageError.SetUnderline(1, false);
-    m_lblPageError.SetFontSize(26, false);
+
     m_lblPageError.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     m_lblPageError.SetRect(RECT{0, 0, 0, 0});
     AddControl(&m_lblPageError);
     m_strAddress = address;
 
-    m_view.Create(L"about:blank", RECT{308, 170, 910, 547}, m_hWnd);
+    m_view.Create(L"about:blank", skin_layout::kInitialView, m_hWnd);
     m_view.notifications.Subscribe(this, &CFormGame::OnWebNotify);
     m_view.blockNewWindows = true;
+    // At the scale of the monitor under the pointer, where it opens.
+    ApplyScale(WindowScaleFor(m_hWnd, skin_layout::kGameSize, WorkAreaAtPointer()));
     m_view.Navigate(address, std::string());
     return true;
+}
+
+void CFormGame::ApplyScale(double scale) {
+    CVelForm::ApplyScale(scale);
+    const HINSTANCE instance = m_host.Instance();
+    // The size the window restores to; covering the work area it keeps the work area's size.
+    const SIZE size = ScaleSize(skin_layout::kGameSize, scale);
+    SetRect(RECT{0, 0, size.cx, size.cy});
+    m_imgBack.LoadFromResource(IDB_TITLE_STRIP, instance, scale);
+    ScaleSkinButtons(*this, m_host, kButtons, scale);
+    // The maximise button shows the restore pictures while the window covers the work area.
+    m_btnMaxRestore.LoadAltImages(IDB_GAME_RESTORE, IDB_GAME_RESTORE_HOVER, IDB_GAME_RESTORE_HOVER,
+                                  instance, scale);
+    m_imgLogo.LoadFromResource(IDB_GAME_LOGO, instance, scale);
+    m_lblTitle.SetFontSize(ScaleLength(skin_layout::kDefaultFontHeight, scale), false);
+    m_lblPageError.SetFontSize(ScaleLength(skin_layout::kGamePageErrorFontHeight, scale), false);
+    // Out of sight (and of the mouse) until the page is lost for good.
+    if (!m_bPageErrorShown) m_lblPageError.SetRect(RECT{0, 0, 0, 0});
+    m_view.SetZoom(scale);
+    // Everything drawn before was drawn at the old scale.
+    if (IsWindowVisible(m_hWnd)) LayoutControls();
+    RedrawWindow(m_hWnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | (IsWindowVisible(m_hWnd) ? RDW_UPDATENOW : 0));
+}
+
+void CFormGame::OnDpiChanged(UINT dpi, const RECT& suggested) {
+    CVelForm::OnDpiChanged(dpi, suggested);
+    // Covering the work area it covers the new monitor's; otherwise it takes its new size.
+    if (m_bMaximized) {
+        Maximize();
+        return;
+    }
+    SetWindowPos(m_hWnd, nullptr, suggested.left, suggested.top, m_rect.right, m_rect.bottom,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    LayoutControls();
 }
 
 bool CFormGame::Maximize() {
@@ -111,7 +143,7 @@ bool CFormGame::Restore() {
     if (m_hWnd == nullptr) return false;
     const int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
     // Centred on the monitor it was maximised on, its caption's close button in sight.
-    const RECT keep = {w - m_btnClose.GetImageWidth(), 0, w, kStripHeight};
+    const RECT keep = {w - m_btnClose.GetImageWidth(), 0, w, ScaleLength(kStripHeight, m_scale)};
     const POINT at = CentredPlacement(WorkAreaOfWindow(m_hWnd), w, h, keep);
     SetWindowPos(m_hWnd, nullptr, at.x, at.y, w, h, SWP_SHOWWINDOW);
     LayoutControls();
@@ -135,37 +167,45 @@ void CFormGame::LayoutControls() {
     RECT client = {};
     GetClientRect(m_hWnd, &client);
     const int width = client.right;
-    m_imgBack.SetRect(RECT{0, 0, width, kStripHeight});
+    const double s = m_scale;
+    const int strip = ScaleLength(kStripHeight, s);
+    m_imgBack.SetRect(RECT{0, 0, width, strip});
     // Right to left: close, maximise/restore, minimise, tray, a gap, settings, then the links.
     int x = width;
     for (CVelButton* b : {&m_btnClose, &m_btnMaxRestore, &m_btnMin, &m_btnTray}) {
         x -= b->GetImageWidth();
         b->SetRect(RECT{x, 0, x + b->GetImageWidth(), b->GetImageHeight()});
     }
-    x -= m_btnSettings.GetImageWidth() + 20;
-    m_btnSettings.SetRect(
-        RECT{x, 4, x + m_btnSettings.GetImageWidth(), 4 + m_btnSettings.GetImageHeight()});
+    const int linkTop = ScaleLength(skin_layout::kGameLinkTop, s);
+    x -= m_btnSettings.GetImageWidth() + ScaleLength(skin_layout::kGameSettingsGap, s);
+    m_btnSettings.SetRect(RECT{x, linkTop, x + m_btnSettings.GetImageWidth(),
+                               linkTop + m_btnSettings.GetImageHeight()});
     for (CVelButton* b : {&m_btnService, &m_btnForum, &m_btnHome, &m_btnPay}) {
-        x -= b->GetImageWidth() + 5;
-        b->SetRect(RECT{x, 4, x + b->GetImageWidth(), 4 + b->GetImageHeight()});
+        x -= b->GetImageWidth() + ScaleLength(skin_layout::kGameLinkGap, s);
+        b->SetRect(RECT{x, linkTop, x + b->GetImageWidth(), linkTop + b->GetImageHeight()});
     }
-    const int logoRight = 5 + m_imgLogo.GetImageWidth();
-    m_imgLogo.SetRect(RECT{5, 3, logoRight, m_imgLogo.GetImageHeight() + 1});
-    m_lblTitle.SetRect(RECT{logoRight + 10, 3, logoRight + 310, 23});
+    const POINT logo = {ScaleLength(skin_layout::kGameLogo.x, s),
+                        ScaleLength(skin_layout::kGameLogo.y, s)};
+    const int logoRight = logo.x + m_imgLogo.GetImageWidth();
+    m_imgLogo.SetRect(RECT{logo.x, logo.y, logoRight, m_imgLogo.GetImageHeight() + 1});
+    const int titleLeft = logoRight + ScaleLength(skin_layout::kGameTitleGap, s);
+    m_lblTitle.SetRect(RECT{titleLeft, ScaleLength(skin_layout::kGameTitleTop, s),
+                            titleLeft + ScaleLength(skin_layout::kGameTitleWidth, s),
+                            ScaleLength(skin_layout::kGameTitleBottom, s)});
     if (m_bPageErrorShown) {
         PlacePageError();
         return;
     }
-    SetWindowPos(m_view.GetHwnd(), nullptr, 0, kStripHeight, client.right,
-                 client.bottom - kStripHeight, SWP_SHOWWINDOW);
+    SetWindowPos(m_view.GetHwnd(), nullptr, 0, strip, client.right, client.bottom - strip,
+                 SWP_SHOWWINDOW);
 }
 
 void CFormGame::PlacePageError() {
     RECT client = {};
     GetClientRect(m_hWnd, &client);
-    const int width = 360, height = 32;
-    const int left = (client.right - width) / 2,
-              top = kStripHeight + (client.bottom - kStripHeight - height) / 2;
+    const SIZE size = ScaleSize(skin_layout::kGamePageError, m_scale);
+    const int width = size.cx, height = size.cy, strip = ScaleLength(kStripHeight, m_scale);
+    const int left = (client.right - width) / 2, top = strip + (client.bottom - strip - height) / 2;
     m_lblPageError.SetRect(RECT{left, top, left + width, top + height});
 }
 

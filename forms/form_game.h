@@ -10,6 +10,7 @@
 
 #include "browser/browser_view.h"
 #include "forms/launcher_host.h"
+#include "forms/skin_layout.h"
 #include "ui/vel_button.h"
 #include "ui/vel_form.h"
 #include "ui/vel_image.h"
@@ -28,6 +29,11 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // Builds the window and its controls and starts loading the game address.
     virtual bool Init(const std::wstring& address);
+
+    // The window's art, text, strip and page at scale (its restored size too).
+    void ApplyScale(double scale) override;
+    SIZE LogicalSize() const override { return skin_layout::kGameSize; }
+    void OnDpiChanged(UINT dpi, const RECT& suggested) override;
 
     bool Maximize();
     bool Restore();

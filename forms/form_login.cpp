@@ -1,15 +1,19 @@
 #include "forms/form_login.h"
 
+#include <cmath>
+
 #include "browser/web_address.h"
 #include "forms/form_back.h"
 #include "forms/form_links.h"
 #include "forms/messages.h"
+#include "forms/skin_layout.h"
 #include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
 #include "settings/ini_store.h"
 #include "ui/window_placement.h"
+#include "ui/window_scale.h"
 
 namespace {
 
@@ -20,27 +24,19 @@ uint32_t FirstPageDeadlineMs() {
                                               : CFormLogin::kFirstPageDeadlineMs;
 }
 
-// Where the status label sits over the page area, and below it (the page stays usable) for
-// the failed upgrade's text.
-constexpr RECT kStatusRect = {474, 423, 794, 449};
-constexpr RECT kStatusBelowPageRect = {474, 732, 794, 758};
-
 bool Contains(const std::wstring& text, const wchar_t* part) {
     return text.find(part) != std::wstring::npos;
 }
 
-// The client size of the login window, and where the browser sits once a page is shown.
-constexpr RECT kViewHidden = {-100, -100, -50, -50};
-constexpr int kViewX = 147, kViewY = 147, kViewWidth = 975, kViewHeight = 579;
-
 // In the order they are added, which is also their paint order.
 const SkinButton<CFormLogin> kButtons[] = {
-    {&CFormLogin::m_btnMin, IDB_LOGIN_MIN, IDB_LOGIN_MIN_HOVER, {1087, 80, 1115, 107}},
-    {&CFormLogin::m_btnClose, IDB_LOGIN_CLOSE, IDB_LOGIN_CLOSE_HOVER, {1115, 57, 1148, 89}},
-    {&CFormLogin::m_btnHome, IDB_LOGIN_HOME, IDB_LOGIN_HOME_HOVER, {556, 99, 684, 139}},
-    {&CFormLogin::m_btnPay, IDB_LOGIN_PAY, IDB_LOGIN_PAY_HOVER, {685, 99, 813, 139}},
-    {&CFormLogin::m_btnService, IDB_LOGIN_SERVICE, IDB_LOGIN_SERVICE_HOVER, {943, 99, 1071, 139}},
-    {&CFormLogin::m_btnForum, IDB_LOGIN_FORUM, IDB_LOGIN_FORUM_HOVER, {814, 99, 942, 139}},
+    {&CFormLogin::m_btnMin, IDB_LOGIN_MIN, IDB_LOGIN_MIN_HOVER, skin_layout::kLoginMin},
+    {&CFormLogin::m_btnClose, IDB_LOGIN_CLOSE, IDB_LOGIN_CLOSE_HOVER, skin_layout::kLoginClose},
+    {&CFormLogin::m_btnHome, IDB_LOGIN_HOME, IDB_LOGIN_HOME_HOVER, skin_layout::kLoginHome},
+    {&CFormLogin::m_btnPay, IDB_LOGIN_PAY, IDB_LOGIN_PAY_HOVER, skin_layout::kLoginPay},
+    {&CFormLogin::m_btnService, IDB_LOGIN_SERVICE, IDB_LOGIN_SERVICE_HOVER,
+     skin_layout::kLoginService},
+    {&CFormLogin::m_btnForum, IDB_LOGIN_FORUM, IDB_LOGIN_FORUM_HOVER, skin_layout::kLoginForum},
 };
 
 }  // namespace
@@ -62,26 +58,53 @@ bool CFormLogin::Init() {
 
     // The page starts loading as soon as the window exists; the skin is decoded and composed
     // while it loads.
-    m_view.Create(L"about:blank", kViewHidden, m_hWnd);
+    m_view.Create(L"about:blank", skin_layout::kLoginViewHidden, m_hWnd);
     m_view.notifications.Subscribe(this, &CFormLogin::OnWebNotify);
     m_view.blockNewWindows = true;
     LoadLoginPage();
     m_view.FocusDocument();
 
-    m_imgBack.LoadFromResource(IDB_LOGIN_BACK, m_host.Instance());
-    m_imgBack.SetRect(RECT{0, 0, 1266, 814});
     AddControl(&m_imgBack);
     AddSkinButtons(*this, m_host, kButtons);
     HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
 
     m_lblStatus.SetParentWnd(m_hWnd);
-    m_lblStatus.SetRect(kStatusRect);
     m_lblStatus.SetTextColor(RGB(255, 255, 0), false);
     m_lblStatus.SetUnderline(1, false);
-    m_lblStatus.SetFontSize(26, true);
     m_lblStatus.SetCursor(hand);
     AddControl(&m_lblStatus);
+    // At the scale of the monitor under the pointer, where the pair will open.
+    ApplyScale(PairScale(m_hWnd));
     return true;
+}
+
+void CFormLogin::ApplyScale(double scale) {
+    CVelForm::ApplyScale(scale);
+    ResizeForScale(*this, skin_layout::kPairSize, scale);
+    m_imgBack.LoadFromResource(IDB_LOGIN_BACK, m_host.Instance(), scale);
+    m_imgBack.SetRect(
+        ScaleRect(RECT{0, 0, skin_layout::kPairSize.cx, skin_layout::kPairSize.cy}, scale));
+    ScaleSkinButtons(*this, m_host, kButtons, scale);
+    PlaceStatus(m_bUpgradeFailedShown ? skin_layout::kStatusBelowPage : skin_layout::kStatus);
+    m_lblStatus.SetFontSize(ScaleLength(skin_layout::kStatusFontHeight, scale), false);
+    if (m_bPageShown) PlaceView();
+    m_view.SetZoom(scale);
+    // Everything drawn before was drawn at the old scale.
+    RedrawWindow(m_hWnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | (IsWindowVisible(m_hWnd) ? RDW_UPDATENOW : 0));
+}
+
+void CFormLogin::PlaceStatus(const RECT& logical) {
+    m_lblStatus.SetRect(ScaleRect(logical, m_scale));
+}
+
+void CFormLogin::PlaceView() {
+    const RECT v = ScaleRect(skin_layout::kLoginView, m_scale);
+    MoveWindow(m_view.GetHwnd(), v.left, v.top, v.right - v.left, v.bottom - v.top, FALSE);
+}
+
+double PairScale(HWND hwnd) {
+    return WindowScaleFor(hwnd, skin_layout::kPairSize, WorkAreaAtPointer());
 }
 
 bool CFormLogin::CreateHiddenWindow() {
@@ -305,7 +328,7 @@ void CFormLogin::OnNavigateBlocked() {
 }
 
 void CFormLogin::OnPageShown() {
-    MoveWindow(m_view.GetHwnd(), kViewX, kViewY, kViewWidth, kViewHeight, FALSE);
+    PlaceView();
     ShowCentred();
 }
 
@@ -340,12 +363,20 @@ void CFormLogin::ShowCentred() {
     // The backdrop carries the taskbar button; the login window gets none.
     SetWindowLongW(m_hWnd, GWL_EXSTYLE,
                    (ex & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW | (KeepOnTop() ? WS_EX_TOPMOST : 0));
+    // The monitor under the pointer may have another DPI or work area than the one the pair
+    // was made for: both windows take the scale they open at.
+    const double scale = PairScale(m_hWnd);
+    if (!m_bRetrying && std::fabs(scale - m_scale) > 1e-6) {
+        ApplyScale(scale);
+        m_host.Backdrop().ApplyScale(scale);
+    }
     if (!m_bRetrying) ShowWindow(m_hWnd, SW_HIDE);
     RECT client = {};
     GetClientRect(m_hWnd, &client);
     // Where the backdrop goes too (CenterAndShow): the pair stays one picture.
     const POINT at = CentredPlacement(WorkAreaAtPointer(), client.right - client.left,
-                                      client.bottom - client.top, kPairCaptionButtons);
+                                      client.bottom - client.top,
+                                      ScaleRect(skin_layout::kPairCaptionButtons, m_scale));
     SetWindowPos(m_hWnd, KeepOnTop() ? HWND_TOPMOST : HWND_TOP, at.x, at.y, 0, 0,
                  SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW | (m_bRetrying ? SWP_NOMOVE : 0));
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
@@ -386,7 +417,7 @@ void CFormLogin::EndUpgradeProgress() {
         // Only the player's cancel ends an upgrade quietly; any other end is a failure, and
         // the player is told so beside the page, which comes back.
         if (!m_host.IsUpgradeCancelled()) {
-            m_lblStatus.SetRect(kStatusBelowPageRect);
+            PlaceStatus(skin_layout::kStatusBelowPage);
             m_lblStatus.SetText(kUpgradeFailedText, true);
             m_bUpgradeFailedShown = true;
         }
@@ -400,9 +431,9 @@ void CFormLogin::ClearStatusForPage() {
     if (m_bUpgradeFailedShown) {
         m_bUpgradeFailedShown = false;
         m_lblStatus.SetText(L"", true);
-        m_lblStatus.SetRect(kStatusRect);
-        RedrawWindow(m_hWnd, &kStatusBelowPageRect, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PlaceStatus(skin_layout::kStatus);
+        const RECT below = ScaleRect(skin_layout::kStatusBelowPage, m_scale);
+        RedrawWindow(m_hWnd, &below, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         return;
     }
     // The retry's own text goes with the page it waited for.
@@ -414,7 +445,7 @@ void CFormLogin::ShowPageLost() {
     m_bPageLost = true;
     m_bUpgradeFailedShown = false;
     ShowWindow(m_view.GetHwnd(), SW_HIDE);
-    m_lblStatus.SetRect(kStatusRect);
+    PlaceStatus(skin_layout::kStatus);
     m_lblStatus.SetText(kNetworkErrorText, true);
     m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

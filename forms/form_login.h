@@ -10,6 +10,7 @@
 #include "browser/browser_view.h"
 #include "forms/launcher_host.h"
 #include "forms/page_deadline.h"
+#include "forms/skin_layout.h"
 #include "forms/status_label.h"
 #include "ui/vel_button.h"
 #include "ui/vel_form.h"
@@ -25,6 +26,9 @@ public:
     bool OnLButtonUp(UINT flags, POINT point) override;
     LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Lays the window, its art, its text and its page out at scale.
+    void ApplyScale(double scale) override;
+    SIZE LogicalSize() const override { return skin_layout::kPairSize; }
     // Builds the window and its controls and starts loading the login page.
     virtual bool Init();
 
@@ -88,6 +92,9 @@ private:
     void ShowPageLost();
     // Navigates to the login address with the first page's time limit armed.
     void LoadLoginPage();
+    // The status label at a logical rectangle, and the page at its place, at the scale.
+    void PlaceStatus(const RECT& logical);
+    void PlaceView();
     void OnFirstPageDeadline(WPARAM number);
 
     // The shown page was lost; the next page that completes brings the view back.
@@ -98,6 +105,10 @@ private:
 
     ILauncherHost& m_host;
 };
+
+// The scale of the login pair (either window of it): the window's DPI scale, shrunk to fit the
+// work area of the monitor under the pointer.
+double PairScale(HWND hwnd);
 
 // The status label while the installer downloads, and after the player cancelled.
 std::wstring UpgradeProgressText(int percent);

@@ -1,15 +1,17 @@
 #include "forms/form_qqlogin.h"
 
 #include "browser/web_address.h"
+#include "forms/skin_layout.h"
 #include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"
 #include "settings/helpers.h"
 #include "ui/window_placement.h"
+#include "ui/window_scale.h"
 
 namespace {
 
-constexpr int kStripHeight = 27;
+using skin_layout::kStripHeight;
 
 bool KeyboardForPage(const MSG* msg) {
     const UINT m = msg->message;
@@ -38,22 +40,9 @@ bool CFormQQLogin::Init(const std::wstring& address) {
         // this the QQ window would open underneath the topmost login pair.
         SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    struct Border {
-        CVelImage* image;
-        int id;
-        RECT rect;
-        bool placed;
-    } borders[] = {
-        {&m_imgBack, IDB_TITLE_STRIP, {}, false},
-        {&m_imgLeft, IDB_QQ_BORDER_SIDE, {0, 27, 3, 500}, true},
-        {&m_imgRight, IDB_QQ_BORDER_SIDE, {797, 27, 800, 500}, true},
-        {&m_imgBottom, IDB_QQ_BORDER_BOTTOM, {0, 496, 800, 500}, true},
-    };
-    for (Border& b : borders) {
-        b.image->LoadFromResource(b.id, instance);
-        b.image->m_bTransparent = true;
-        if (b.placed) b.image->SetRect(b.rect);
-        AddControl(b.image);
+    for (CVelImage* image : {&m_imgBack, &m_imgLeft, &m_imgRight, &m_imgBottom}) {
+        image->m_bTransparent = true;
+        AddControl(image);
     }
     AddSkinButton(*this, m_btnClose, IDB_GAME_CLOSE, IDB_GAME_CLOSE_HOVER, RECT{}, instance);
 
@@ -62,11 +51,40 @@ bool CFormQQLogin::Init(const std::wstring& address) {
     m_lblTitle.SetTextColor(RGB(255, 255, 0), true);
     AddControl(&m_lblTitle);
 
-    m_view.Create(L"about:blank", RECT{308, 170, 910, 547}, m_hWnd);
+    m_view.Create(L"about:blank", skin_layout::kInitialView, m_hWnd);
     m_view.notifications.Subscribe(this, &CFormQQLogin::OnWebNotify);
     m_view.blockNewWindows = true;
+    // At the scale of the monitor under the pointer, where it will open.
+    ApplyScale(WindowScaleFor(m_hWnd, skin_layout::kQQSize, WorkAreaAtPointer()));
     m_view.Navigate(address, std::string());
     return true;
+}
+
+void CFormQQLogin::ApplyScale(double scale) {
+    CVelForm::ApplyScale(scale);
+    const HINSTANCE instance = m_host.Instance();
+    ResizeForScale(*this, skin_layout::kQQSize, scale);
+    const struct Border {
+        CVelImage* image;
+        int id;
+        RECT rect;
+    } borders[] = {
+        {&m_imgLeft, IDB_QQ_BORDER_SIDE, skin_layout::kQQBorderLeft},
+        {&m_imgRight, IDB_QQ_BORDER_SIDE, skin_layout::kQQBorderRight},
+        {&m_imgBottom, IDB_QQ_BORDER_BOTTOM, skin_layout::kQQBorderBottom},
+    };
+    m_imgBack.LoadFromResource(IDB_TITLE_STRIP, instance, scale);
+    for (const Border& b : borders) {
+        b.image->LoadFromResource(b.id, instance, scale);
+        b.image->SetRect(ScaleRect(b.rect, scale));
+    }
+    ScaleSkinButton(m_btnClose, IDB_GAME_CLOSE, IDB_GAME_CLOSE_HOVER, RECT{}, instance, scale);
+    m_lblTitle.SetFontSize(ScaleLength(skin_layout::kDefaultFontHeight, scale), false);
+    m_view.SetZoom(scale);
+    // Everything drawn before was drawn at the old scale.
+    if (IsWindowVisible(m_hWnd)) LayoutControls();
+    RedrawWindow(m_hWnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | (IsWindowVisible(m_hWnd) ? RDW_UPDATENOW : 0));
 }
 
 bool CFormQQLogin::ShowCentered() {
@@ -87,11 +105,14 @@ void CFormQQLogin::LayoutControls() {
     RECT client = {};
     GetClientRect(m_hWnd, &client);
     const int w = client.right, h = client.bottom;
-    m_imgBack.SetRect(RECT{0, 0, w, kStripHeight});
+    const int strip = ScaleLength(kStripHeight, m_scale);
+    m_imgBack.SetRect(RECT{0, 0, w, strip});
     m_btnClose.SetRect(RECT{w - m_btnClose.GetImageWidth(), 0, w, m_btnClose.GetImageHeight()});
-    m_lblTitle.SetRect(RECT{5, 2, 205, 22});
+    m_lblTitle.SetRect(ScaleRect(skin_layout::kQQTitle, m_scale));
     // The side and bottom borders stay visible around the page.
-    SetWindowPos(m_view.GetHwnd(), nullptr, 3, kStripHeight, w - 6, h - kStripHeight - 4,
+    const int side = ScaleLength(skin_layout::kQQSideBorder, m_scale);
+    const int bottom = ScaleLength(skin_layout::kQQBottomBorder, m_scale);
+    SetWindowPos(m_view.GetHwnd(), nullptr, side, strip, w - 2 * side, h - strip - bottom,
                  SWP_SHOWWINDOW);
 }
 

@@ -7,6 +7,7 @@
 
 #include "browser/browser_view.h"
 #include "forms/launcher_host.h"
+#include "forms/skin_layout.h"
 #include "ui/vel_button.h"
 #include "ui/vel_form.h"
 #include "ui/vel_image.h"
@@ -24,6 +25,9 @@ public:
     virtual bool Init(const std::wstring& address);
 
     bool ShowCentered();
+    // The window, its art, its title's text and its page at scale.
+    void ApplyScale(double scale) override;
+    SIZE LogicalSize() const override { return skin_layout::kQQSize; }
     void OnWebNotify(UINT code, WPARAM wParam, LPARAM lParam);
 
     CVelImage m_imgBack;

@@ -31,3 +31,20 @@ void AddSkinButtons(Form& form, const ILauncherHost& host, const SkinButton<Form
     for (const SkinButton<Form>& b : table)
         AddSkinButton(form, form.*b.button, b.normal, b.hover, b.rect, host.Instance());
 }
+
+// Loads one button's pictures again at the form's scale and places it at its scaled rect
+// (when not empty).
+void ScaleSkinButton(CVelButton& button, int normal, int hover, const RECT& rect,
+                     HINSTANCE instance, double scale);
+
+// Every button of the table at scale.
+template <class Form, std::size_t N>
+void ScaleSkinButtons(Form& form, const ILauncherHost& host, const SkinButton<Form> (&table)[N],
+                      double scale) {
+    for (const SkinButton<Form>& b : table)
+        ScaleSkinButton(form.*b.button, b.normal, b.hover, b.rect, host.Instance(), scale);
+}
+
+// Resizes the form's window to its logical size at scale, keeping its place (no change when
+// it has that size already), and records the size as the form's rectangle.
+void ResizeForScale(CVelForm& form, SIZE logical, double scale);

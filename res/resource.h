@@ -54,6 +54,11 @@
 // The backdrop frame, a PNG with alpha (custom resource type "PNG")
 #define IDR_BACKDROP_PNG 170
 
+// Every bitmap and the backdrop also come drawn at 2x, under the 1x id plus this offset
+// (IDB_LOGIN_CLOSE 134 -> 1134, IDR_BACKDROP_PNG 170 -> 1170), same type and format, twice the
+// width and height. Used on screens whose scale is above 100 %.
+#define ZEM_RES_2X_OFFSET 1000
+
 // Menus and their commands
 #define IDR_MENU_SETTINGS 149
 #define IDR_MENU_TRAY 156

@@ -1,9 +1,12 @@
 #include "ui/layered_png.h"
 
 #include <cstring>
+#include <utility>
 
+#include "res/resource.h"
 #include "ui/png_decoder.h"
 #include "ui/png_prefetch.h"
+#include "ui/scaled_art.h"
 #include "ui/vel_form.h"
 
 void PremultiplyAlpha(uint8_t* bgra, int width, int height, int pitch) {
@@ -17,26 +20,40 @@ void PremultiplyAlpha(uint8_t* bgra, int width, int height, int pitch) {
     }
 }
 
-bool DrawPngResource(HRSRC resource, HDC dc) {
+namespace {
+
+// The resource decoded (taken from the prefetch when it was decoded ahead). NoStream when
+// nothing could be tried; Decoded with an empty image counts as nothing to draw.
+PngDecodeResult DecodeResource(HRSRC resource, DecodedImage& image) {
     HMODULE module = GetModuleHandleW(nullptr);
     HGLOBAL loaded = LoadResource(module, resource);
-    if (resource == nullptr || loaded == nullptr) return false;
+    if (resource == nullptr || loaded == nullptr) return PngDecodeResult::NoStream;
     const void* bytes = LockResource(loaded);
     const DWORD size = SizeofResource(module, resource);
-    if (bytes == nullptr) return false;
-
-    DecodedImage image;
+    if (bytes == nullptr) return PngDecodeResult::NoStream;
     PngDecodeResult decoded;
     if (!TakePrefetchedPng(bytes, size, decoded, image)) decoded = DecodePng(bytes, size, image);
+    return decoded;
+}
+
+}  // namespace
+
+bool DrawPngResource(HRSRC resource, HDC dc, SIZE size) {
+    DecodedImage image;
+    const PngDecodeResult decoded = DecodeResource(resource, image);
     // Without the in-memory stream (or picture) nothing could be tried: a failure. A picture
     // that does not decode draws nothing, and that is not a failure of the call.
     if (decoded == PngDecodeResult::NoStream) return false;
     if (decoded != PngDecodeResult::Decoded || image.width <= 0 || image.height <= 0) return true;
 
+    CPixels pixels{image.width, image.height, std::move(image.pixels)};
+    PremultiplyAlpha(pixels.bgra.data(), pixels.width, pixels.height, pixels.width * 4);
+    if (size.cx > 0 && size.cy > 0) pixels = ResamplePremultiplied(pixels, size.cx, size.cy);
+
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = image.width;
-    info.bmiHeader.biHeight = -image.height;  // top-down
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height;  // top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -46,13 +63,13 @@ bool DrawPngResource(HRSRC resource, HDC dc) {
         if (dib != nullptr) DeleteObject(dib);
         return false;
     }
-    std::memcpy(bits, image.pixels.data(), image.pixels.size());
-    PremultiplyAlpha(static_cast<uint8_t*>(bits), image.width, image.height, image.width * 4);
+    std::memcpy(bits, pixels.bgra.data(), pixels.bgra.size());
 
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, dib);
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, 0, 0, image.width, image.height, source, 0, 0, image.width, image.height, blend);
+    AlphaBlend(dc, 0, 0, pixels.width, pixels.height, source, 0, 0, pixels.width, pixels.height,
+               blend);
     SelectObject(source, old);
     DeleteDC(source);
     DeleteObject(dib);
@@ -77,8 +94,15 @@ void ApplyLayeredPng(CVelForm& form) {
     HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
 
-    HRSRC png = FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kBackdropPngId), L"PNG");
-    if (png != nullptr) DrawPngResource(png, memory);
+    // At the form's scale: the 1x picture as it is at 1, else the nearest variant at or above
+    // the scale, filtered down to the window's size.
+    const double scale = form.Scale();
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC png = nullptr;
+    if (scale > 1.0 && !IsUnscaled(scale))
+        png = FindResourceW(module, MAKEINTRESOURCEW(kBackdropPngId + ZEM_RES_2X_OFFSET), L"PNG");
+    if (png == nullptr) png = FindResourceW(module, MAKEINTRESOURCEW(kBackdropPngId), L"PNG");
+    if (png != nullptr) DrawPngResource(png, memory, IsUnscaled(scale) ? SIZE{0, 0} : size);
 
     POINT destination = {0, 0}, source = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};

@@ -1,5 +1,7 @@
 #include "ui/vel_button.h"
 
+#include "ui/scaled_art.h"
+
 namespace {
 
 void FreeBitmap(HBITMAP bitmap) {
@@ -29,6 +31,54 @@ void CVelButton::LoadImages(int normalId, int hoverId, int pressedId, HINSTANCE 
         GetObjectW(m_hNormal, sizeof(info), &info);
         m_nImageWidth = info.bmWidth;
         m_nImageHeight = info.bmHeight;
+    }
+}
+
+void CVelButton::LoadImages(int normalId, int hoverId, int pressedId, HINSTANCE module,
+                            double scale, SIZE size) {
+    for (HBITMAP* b : {&m_hNormal, &m_hHover, &m_hPressed}) {
+        FreeBitmap(*b);
+        *b = nullptr;
+    }
+    m_nImageWidth = m_nImageHeight = 0;
+    m_hNormal = LoadScaledBitmap(module, normalId, scale, size);
+    m_hHover = LoadScaledBitmap(module, hoverId, scale, size);
+    m_hPressed = LoadScaledBitmap(module, pressedId, scale, size);
+    if (m_hNormal != nullptr) {
+        BITMAP info = {};
+        GetObjectW(m_hNormal, sizeof(info), &info);
+        m_nImageWidth = info.bmWidth;
+        m_nImageHeight = info.bmHeight;
+    }
+    // The state's picture from the new set.
+    SetStateQuietly(m_state);
+}
+
+void CVelButton::LoadAltImages(int normalId, int hoverId, int pressedId, HINSTANCE module,
+                               double scale) {
+    for (HBITMAP* b : {&m_hAltNormal, &m_hAltHover, &m_hAltPressed}) {
+        FreeBitmap(*b);
+        *b = nullptr;
+    }
+    m_hAltNormal = LoadScaledBitmap(module, normalId, scale);
+    m_hAltHover = LoadScaledBitmap(module, hoverId, scale);
+    m_hAltPressed = LoadScaledBitmap(module, pressedId, scale);
+    SetStateQuietly(m_state);
+}
+
+void CVelButton::SetStateQuietly(ButtonState state) {
+    m_state = state;
+    switch (m_state) {
+        case Hover:
+        case Released:
+            m_hCurrent = m_bChecked ? m_hAltHover : m_hHover;
+            break;
+        case Pressed:
+            m_hCurrent = m_bChecked ? m_hAltPressed : m_hPressed;
+            break;
+        default:
+            m_hCurrent = m_bChecked ? m_hAltNormal : m_hNormal;
+            break;
     }
 }
 

@@ -22,6 +22,11 @@ public:
     // Loads the three bitmaps of the first set from the module's resources; the size of the
     // normal one is the button's image size.
     void LoadImages(int normalId, int hoverId, int pressedId, HINSTANCE module);
+    // The same at a window's scale (scaled_art.h), replacing pictures loaded before.
+    void LoadImages(int normalId, int hoverId, int pressedId, HINSTANCE module, double scale,
+                    SIZE size = SIZE{0, 0});
+    // The checked set at a window's scale, replacing pictures loaded before.
+    void LoadAltImages(int normalId, int hoverId, int pressedId, HINSTANCE module, double scale);
     // Refresh re-selects the bitmap for the current state (after checked changed).
     void SetState(ButtonState state);
     ButtonState GetState() const { return m_state; }
@@ -35,6 +40,8 @@ public:
 
 private:
     void PaintBitmap(HDC dc);
+    // Selects the state's picture without repainting.
+    void SetStateQuietly(ButtonState state);
 
     ButtonState m_state = Normal;
     int m_nImageWidth = 0;

@@ -1,6 +1,7 @@
 #include "ui/vel_form.h"
 
 #include "ui/window_placement.h"
+#include "ui/window_scale.h"
 
 namespace {
 
@@ -55,6 +56,23 @@ bool CVelForm::OnMouseLeave(UINT flags, POINT point) {
 bool CVelForm::OnMouseHover(UINT, POINT) { return true; }
 
 bool CVelForm::CanClose() { return true; }
+
+void CVelForm::ApplyScale(double scale) { m_scale = scale; }
+
+SIZE CVelForm::LogicalSize() const {
+    return ScaleSize(SIZE{m_rect.right - m_rect.left, m_rect.bottom - m_rect.top}, 1.0 / m_scale);
+}
+
+void CVelForm::OnDpiChanged(UINT dpi, const RECT& suggested) {
+    if (m_hWnd == nullptr || dpi == 0) return;
+    const double dpiScale = static_cast<double>(dpi) / 96.0;
+    const POINT centre = {(suggested.left + suggested.right) / 2,
+                          (suggested.top + suggested.bottom) / 2};
+    const SIZE logical = LogicalSize();
+    ApplyScale(dpiScale * FitFactor(logical, dpiScale, WorkAreaAtPoint(centre)));
+    SetWindowPos(m_hWnd, nullptr, suggested.left, suggested.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void CVelForm::TrackMouse() {
     if (m_bTracking) return;
@@ -122,6 +140,9 @@ LRESULT CVelForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_MOUSELEAVE:
             OnMouseLeave(flags, MousePointFromLParam(lParam));
+            return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         default:
             return 1;

@@ -37,10 +37,22 @@ public:
     bool IsTracking() const { return m_bTracking; }
     const std::vector<CVelBaseControl*>& Controls() const { return m_controls; }
 
+    // Device pixels per logical unit of the skin (window_scale.h); 1 until the form sets one.
+    double Scale() const { return m_scale; }
+    // Draws the form at another scale: the form resizes its window, lays its controls out and
+    // reloads its art and fonts for it. The base only records the scale.
+    virtual void ApplyScale(double scale);
+    // The window's size at scale 1.
+    virtual SIZE LogicalSize() const;
+    // The window has moved to a monitor of another DPI (WM_DPICHANGED): drawn at the new DPI,
+    // shrunk to fit that monitor's work area, at the corner the system suggests.
+    virtual void OnDpiChanged(UINT dpi, const RECT& suggested);
+
 protected:
     HWND m_hWnd = nullptr;
     bool m_bTracking = false;
     std::vector<CVelBaseControl*> m_controls;  // not owned
+    double m_scale = 1.0;
 };
 
 // The client point a mouse message carries: both coordinates as unsigned 16-bit values.

@@ -1,5 +1,6 @@
 #include "ui/vel_image.h"
 
+#include "ui/scaled_art.h"
 #include "ui/vel_button.h"
 
 CVelImage::CVelImage() = default;
@@ -16,6 +17,17 @@ HBITMAP CVelImage::GetBitmap() { return m_hBitmap; }
 
 void CVelImage::LoadFromResource(int id, HINSTANCE module) {
     m_hBitmap = LoadBitmapW(module, MAKEINTRESOURCEW(id));
+    if (m_hBitmap == nullptr) return;
+    BITMAP info = {};
+    GetObjectW(m_hBitmap, sizeof(info), &info);
+    m_nImageWidth = info.bmWidth;
+    m_nImageHeight = info.bmHeight;
+}
+
+void CVelImage::LoadFromResource(int id, HINSTANCE module, double scale) {
+    if (m_hBitmap != nullptr) DeleteObject(m_hBitmap);
+    m_nImageWidth = m_nImageHeight = 0;
+    m_hBitmap = LoadScaledBitmap(module, id, scale);
     if (m_hBitmap == nullptr) return;
     BITMAP info = {};
     GetObjectW(m_hBitmap, sizeof(info), &info);

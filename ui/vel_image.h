@@ -17,6 +17,8 @@ public:
 
     // Loads the bitmap from the module's resources and takes its size.
     void LoadFromResource(int id, HINSTANCE module);
+    // The same at a window's scale (scaled_art.h); a reload replaces the bitmap.
+    void LoadFromResource(int id, HINSTANCE module, double scale);
 
     int m_nImageWidth = 0;
     int m_nImageHeight = 0;

@@ -22,6 +22,10 @@ RECT WorkAreaAtPointer() {
     return WorkAreaOf(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY));
 }
 
+RECT WorkAreaAtPoint(POINT point) {
+    return WorkAreaOf(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST));
+}
+
 RECT WorkAreaOfWindow(HWND hwnd) {
     return WorkAreaOf(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST));
 }

@@ -8,6 +8,8 @@
 
 // The work area of the monitor that holds the pointer, or of the primary monitor.
 RECT WorkAreaAtPointer();
+// The work area of the monitor that holds the point, or of the nearest one.
+RECT WorkAreaAtPoint(POINT point);
 // The work area of the monitor that holds most of the window (the nearest when none does).
 RECT WorkAreaOfWindow(HWND hwnd);
 

@@ -31,6 +31,8 @@ public:
     RECT workArea{0, 0, 1600, 860};
     // Every monitor, the primary one among them; empty: the primary alone, as above.
     std::vector<CMonitor> monitors;
+    // What GetDpiForWindow answers for every window (96: text at its normal size).
+    UINT dpi = 96;
 
     // The monitors as they are now (a backend whose display is tied to the user-interface
     // thread answers other threads with the primary one alone).

@@ -6,6 +6,7 @@
 
 #include "platform/posix/paint_state.h"
 #include "platform/posix/window_manager.h"
+#include "platform/posix/window_ops.h"
 
 namespace {
 
@@ -80,6 +81,10 @@ bool CDeviceContext::Target(CDrawTarget* out) {
         out->surface = &state.bitmap->surface;
         out->origin = POINT{0, 0};
         out->clip = RECT{0, 0, out->surface->width, out->surface->height};
+        if (state.bitmap->detailScale > 1) {
+            out->device = &state.bitmap->detail;
+            out->scale = state.bitmap->detailScale;
+        }
         return true;
     }
     if (screen) return false;
@@ -96,7 +101,22 @@ bool CDeviceContext::Target(CDrawTarget* out) {
     OffsetRect(&clip, out->origin.x, out->origin.y);
     RECT whole{0, 0, top->surface.width, top->surface.height};
     IntersectRect(&out->clip, &clip, &whole);
+    if (CSurface* device = ZemDevicePicture(top)) {
+        out->device = device;
+        out->scale = top->deviceScale;
+    }
     return true;
+}
+
+CDrawTarget CDrawTarget::Device() const {
+    CDrawTarget d;
+    d.surface = device;
+    d.origin = POINT{origin.x * scale, origin.y * scale};
+    d.clip = RECT{clip.left * scale, clip.top * scale, clip.right * scale, clip.bottom * scale};
+    RECT whole{0, 0, device->width, device->height};
+    IntersectRect(&d.clip, &d.clip, &whole);
+    d.scale = scale;
+    return d;
 }
 
 HDC GetDC(HWND hwnd) {

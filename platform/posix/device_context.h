@@ -13,6 +13,15 @@ struct CDrawTarget {
     CSurface* surface = nullptr;
     POINT origin{0, 0};
     RECT clip{0, 0, 0, 0};
+    // The same place at device resolution, `scale` device pixels per logical one: a window on
+    // a scaled display draws there too, and a bitmap loaded with a finer variant reads from it.
+    // Null when there is none.
+    CSurface* device = nullptr;
+    int scale = 1;
+
+    // The device-resolution view of this target (surface, origin and clip multiplied), for
+    // targets with a device surface.
+    CDrawTarget Device() const;
 };
 
 class CDeviceContext {

@@ -15,21 +15,14 @@ struct CSource {
 // Calls op(dst, src) for every destination pixel inside the clip whose source pixel exists.
 // A plain copy (kCopy) repeats the row above where both come from the same source row, as
 // they do when a small picture is stretched over a window.
-template <bool kCopy = false, typename Op>
-bool Stretch(HDC dstDc, int x, int y, int cx, int cy, HDC srcDc, int x1, int y1, int cx1, int cy1,
-             Op op) {
-    CDeviceContext* d = CDeviceContext::From(dstDc);
-    CDeviceContext* s = CDeviceContext::From(srcDc);
-    if (d == nullptr || s == nullptr) return false;
-    CDrawTarget dt, st;
-    if (!d->Target(&dt)) return true;  // nothing visible to draw on
-    if (!s->Target(&st)) return false;
-    if (cx <= 0 || cy <= 0 || cx1 <= 0 || cy1 <= 0) return cx >= 0 && cy >= 0;
+template <bool kCopy, typename Op>
+void StretchPixels(const CDrawTarget& dt, int x, int y, int cx, int cy, const CDrawTarget& st,
+                   int x1, int y1, int cx1, int cy1, Op op) {
     int left = std::max<int>(dt.origin.x + x, dt.clip.left),
         right = std::min<int>(dt.origin.x + x + cx, dt.clip.right);
     int top = std::max<int>(dt.origin.y + y, dt.clip.top),
         bottom = std::min<int>(dt.origin.y + y + cy, dt.clip.bottom);
-    if (left >= right || top >= bottom) return true;
+    if (left >= right || top >= bottom) return;
     // Source column of every destination column, computed once per call.
     thread_local std::vector<int> columns;
     columns.resize(static_cast<size_t>(right - left));
@@ -64,6 +57,30 @@ bool Stretch(HDC dstDc, int x, int y, int cx, int cy, HDC srcDc, int x1, int y1,
         lastSy = sy;
         lastRow = drow;
     }
+}
+
+template <bool kCopy = false, typename Op>
+bool Stretch(HDC dstDc, int x, int y, int cx, int cy, HDC srcDc, int x1, int y1, int cx1, int cy1,
+             Op op) {
+    CDeviceContext* d = CDeviceContext::From(dstDc);
+    CDeviceContext* s = CDeviceContext::From(srcDc);
+    if (d == nullptr || s == nullptr) return false;
+    CDrawTarget dt, st;
+    if (!d->Target(&dt)) return true;  // nothing visible to draw on
+    if (!s->Target(&st)) return false;
+    if (cx <= 0 || cy <= 0 || cx1 <= 0 || cy1 <= 0) return cx >= 0 && cy >= 0;
+    StretchPixels<kCopy>(dt, x, y, cx, cy, st, x1, y1, cx1, cy1, op);
+    if (dt.device == nullptr) return true;
+    // The device picture: from the source's variant drawn at the same scale when it has one
+    // (the art drawn finer), otherwise from its pixels, each repeated (never smoothed, so a
+    // key colour stays exactly itself).
+    const int k = dt.scale;
+    if (s->memory && s->state.bitmap != nullptr && ZemBitmapDetail(s->state.bitmap)) s->Target(&st);
+    if (st.device != nullptr && st.scale == k)
+        StretchPixels<kCopy>(dt.Device(), x * k, y * k, cx * k, cy * k, st.Device(), x1 * k, y1 * k,
+                             cx1 * k, cy1 * k, op);
+    else
+        StretchPixels<kCopy>(dt.Device(), x * k, y * k, cx * k, cy * k, st, x1, y1, cx1, cy1, op);
     return true;
 }
 
@@ -108,12 +125,19 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     CDrawTarget t;
     if (!dc->Target(&t)) return 1;
     uint32_t pixel = PixelFromColor(color);
-    int left = std::max<int>(t.origin.x + rect->left, t.clip.left),
-        right = std::min<int>(t.origin.x + rect->right, t.clip.right);
-    int top = std::max<int>(t.origin.y + rect->top, t.clip.top),
-        bottom = std::min<int>(t.origin.y + rect->bottom, t.clip.bottom);
-    for (int y = top; y < bottom; ++y)
-        std::fill(t.surface->Row(y) + left, t.surface->Row(y) + std::max(left, right), pixel);
+    auto fill = [pixel](const CDrawTarget& on, const RECT& r) {
+        int left = std::max<int>(on.origin.x + r.left, on.clip.left),
+            right = std::min<int>(on.origin.x + r.right, on.clip.right);
+        int top = std::max<int>(on.origin.y + r.top, on.clip.top),
+            bottom = std::min<int>(on.origin.y + r.bottom, on.clip.bottom);
+        for (int y = top; y < bottom; ++y)
+            std::fill(on.surface->Row(y) + left, on.surface->Row(y) + std::max(left, right), pixel);
+    };
+    fill(t, *rect);
+    if (t.device != nullptr) {
+        const int k = t.scale;
+        fill(t.Device(), RECT{rect->left * k, rect->top * k, rect->right * k, rect->bottom * k});
+    }
     return 1;
 }
 

@@ -110,20 +110,50 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
     return handle;
 }
 
-HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
+namespace {
+
+bool DecodeBitmapResource(HINSTANCE instance, LPCWSTR name, CSurface* out) {
     HRSRC found = FindResourceW(instance, name, RT_BITMAP);
-    if (found == nullptr) return nullptr;
+    if (found == nullptr) return false;
     auto* data = static_cast<const unsigned char*>(LockResource(LoadResource(instance, found)));
     DWORD size = SizeofResource(instance, found);
-    if (data == nullptr) return nullptr;
+    if (data == nullptr) return false;
     DibPixels picture;
-    if (!DecodeDib(data, size, &picture)) return nullptr;
-    HBITMAP handle = NewBitmap(picture.width, picture.height, false, false);
-    auto* b = static_cast<CBitmapObject*>(CGdiObject::From(handle));
+    if (!DecodeDib(data, size, &picture)) return false;
+    out->Allocate(picture.width, picture.height, false, 0);
     for (int y = 0; y < picture.height; ++y)
-        std::memcpy(b->surface.Row(y),
-                    picture.rows.data() + static_cast<std::size_t>(y) * picture.width,
+        std::memcpy(out->Row(y), picture.rows.data() + static_cast<std::size_t>(y) * picture.width,
                     static_cast<std::size_t>(picture.width) * sizeof(uint32_t));
+    return true;
+}
+
+}  // namespace
+
+bool ZemBitmapDetail(CBitmapObject* b) {
+    if (b->detailScale > 1) return true;
+    if (b->detailId == 0) return false;
+    const int id = b->detailId;
+    b->detailId = 0;  // one try
+    CSurface detail;
+    // A variant of another size is not the same picture drawn finer: it is not used.
+    if (!DecodeBitmapResource(b->detailModule, MAKEINTRESOURCEW(id), &detail) ||
+        detail.width != 2 * b->surface.width || detail.height != 2 * b->surface.height)
+        return false;
+    b->detail = std::move(detail);
+    b->detailScale = 2;
+    return true;
+}
+
+HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
+    CSurface picture;
+    if (!DecodeBitmapResource(instance, name, &picture)) return nullptr;
+    HBITMAP handle = NewBitmap(1, 1, false, false);
+    auto* b = static_cast<CBitmapObject*>(CGdiObject::From(handle));
+    b->surface = std::move(picture);
+    if (IS_INTRESOURCE(name)) {
+        b->detailModule = instance;
+        b->detailId = static_cast<int>(reinterpret_cast<uintptr_t>(name)) + kZemBitmap2xIdOffset;
+    }
     return handle;
 }
 

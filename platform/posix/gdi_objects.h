@@ -23,6 +23,13 @@ class CBitmapObject : public CGdiObject {
 public:
     explicit CBitmapObject(bool stockObject = false) : CGdiObject(CGdiKind::kBitmap, stockObject) {}
     CSurface surface;
+    // The same picture drawn at detailScale times the resolution (a resource's 2x variant),
+    // for windows on a scaled display; detailScale 0 when there is none.
+    CSurface detail;
+    int detailScale = 0;
+    // Where the finer variant is, decoded on first use (only a scaled display asks for it).
+    HINSTANCE detailModule = nullptr;
+    int detailId = 0;
     bool dibSection = false;  // its bits are the caller's to read and write
     int selectedCount = 0;    // device contexts it is selected into
 };
@@ -41,6 +48,12 @@ public:
         : CGdiObject(CGdiKind::kFont, stockObject), font(lf) {}
     LOGFONTW font;
 };
+
+// A resource script puts a bitmap's picture drawn at twice the resolution under its id plus
+// this offset; LoadBitmapW keeps it with the bitmap for windows on a scale-2 display.
+constexpr int kZemBitmap2xIdOffset = 1000;
+// Decodes the bitmap's finer variant if it has one not yet decoded. False when it has none.
+bool ZemBitmapDetail(CBitmapObject* bitmap);
 
 // A brush handle may also be a system colour index plus one (COLOR_WINDOW + 1).
 bool ZemBrushColor(HBRUSH brush, COLORREF* color);

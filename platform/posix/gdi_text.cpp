@@ -72,7 +72,9 @@ double EmPixels(const std::string& family, int height, int weight) {
     return em;
 }
 
-PangoLayout* MakeLayout(const LOGFONTW& lf, const std::wstring& text, UINT format, int wrapWidth) {
+// `scale`: device pixels per logical pixel (the font grows with it).
+PangoLayout* MakeLayout(const LOGFONTW& lf, const std::wstring& text, UINT format, int wrapWidth,
+                        int scale = 1) {
     PangoLayout* layout = pango_cairo_create_layout(MeasureContext());
     ApplyFontOptions(pango_layout_get_context(layout));
     pango_layout_context_changed(layout);
@@ -83,8 +85,8 @@ PangoLayout* MakeLayout(const LOGFONTW& lf, const std::wstring& text, UINT forma
     pango_font_description_set_family(desc, FamiliesFor(family).c_str());
     pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
     pango_font_description_set_style(desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(desc,
-                                             EmPixels(family, lf.lfHeight, weight) * PANGO_SCALE);
+    pango_font_description_set_absolute_size(
+        desc, EmPixels(family, lf.lfHeight, weight) * scale * PANGO_SCALE);
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
     PangoAttrList* attrs = pango_attr_list_new();
@@ -124,6 +126,81 @@ inline uint32_t Mix(uint32_t dst, uint32_t color, uint32_t m) {
     return out;
 }
 
+// Where a laid-out text goes in its rectangle.
+struct CTextPlace {
+    PangoRectangle logical;
+    int x, y, w, h, areaWidth;
+};
+
+CTextPlace PlaceText(PangoLayout* layout, bool empty, const RECT& rect, UINT format) {
+    CTextPlace p{};
+    pango_layout_get_pixel_extents(layout, nullptr, &p.logical);
+    p.w = p.logical.width;
+    p.h = p.logical.height;
+    if (empty) {
+        p.w = 0;
+        PangoFontMetrics* m = pango_context_get_metrics(
+            pango_layout_get_context(layout), pango_layout_get_font_description(layout), nullptr);
+        p.h = (pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m) + PANGO_SCALE -
+               1) /
+              PANGO_SCALE;
+        pango_font_metrics_unref(m);
+    }
+    const int rectWidth = rect.right - rect.left;
+    p.x = rect.left;
+    p.y = rect.top;
+    p.areaWidth = (pango_layout_get_width(layout) > 0) ? rectWidth : p.w;
+    if (format & DT_CENTER)
+        p.x = rect.left + (rectWidth - p.areaWidth) / 2;
+    else if (format & DT_RIGHT)
+        p.x = rect.right - p.areaWidth;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            p.y = rect.top + (rect.bottom - rect.top - p.h) / 2;
+        else if (format & DT_BOTTOM)
+            p.y = rect.bottom - p.h;
+    }
+    return p;
+}
+
+void RenderText(const CDrawTarget& t, PangoLayout* layout, const CTextPlace& p, const RECT& rect,
+                UINT format, const CDeviceContext::State& state) {
+    RECT clip = t.clip;
+    if (!(format & DT_NOCLIP)) {
+        RECT r = rect;
+        OffsetRect(&r, t.origin.x, t.origin.y);
+        IntersectRect(&clip, &clip, &r);
+    }
+    if (state.bkMode == OPAQUE) {
+        uint32_t bk = PixelFromColor(state.bkColor);
+        RECT box{t.origin.x + p.x + p.logical.x, t.origin.y + p.y,
+                 t.origin.x + p.x + p.logical.x + p.areaWidth, t.origin.y + p.y + p.h};
+        IntersectRect(&box, &box, &clip);
+        for (int py = box.top; py < box.bottom; ++py)
+            std::fill(t.surface->Row(py) + box.left, t.surface->Row(py) + box.right, bk);
+    }
+    if (IsRectEmpty(&clip)) return;
+    int mw = clip.right - clip.left, mh = clip.bottom - clip.top;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, mw, mh);
+    cairo_t* cr = cairo_create(mask);
+    cairo_move_to(cr, t.origin.x + p.x - clip.left, t.origin.y + p.y - clip.top);
+    pango_cairo_update_layout(cr, layout);
+    pango_cairo_show_layout(cr, layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(mask);
+    const unsigned char* bits = cairo_image_surface_get_data(mask);
+    int stride = cairo_image_surface_get_stride(mask);
+    uint32_t color = PixelFromColor(state.textColor);
+    for (int py = 0; py < mh; ++py) {
+        uint32_t* row = t.surface->Row(clip.top + py) + clip.left;
+        const unsigned char* m = bits + py * stride;
+        for (int px = 0; px < mw; ++px) {
+            if (m[px] != 0) row[px] = Mix(row[px], color, m[px]);
+        }
+    }
+    cairo_surface_destroy(mask);
+}
+
 }  // namespace
 
 int DrawTextW(HDC hdc, LPCWSTR text, int length, LPRECT rect, UINT format) {
@@ -134,77 +211,28 @@ int DrawTextW(HDC hdc, LPCWSTR text, int length, LPRECT rect, UINT format) {
     const LOGFONTW& lf = (dc->state.font != nullptr ? dc->state.font : ZemDefaultFont())->font;
     int rectWidth = rect->right - rect->left;
     PangoLayout* layout = MakeLayout(lf, s, format, rectWidth);
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout, nullptr, &logical);
-    int w = logical.width, h = logical.height;
-    if (s.empty()) {
-        w = 0;
-        PangoFontMetrics* m = pango_context_get_metrics(
-            pango_layout_get_context(layout), pango_layout_get_font_description(layout), nullptr);
-        h = (pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m) + PANGO_SCALE -
-             1) /
-            PANGO_SCALE;
-        pango_font_metrics_unref(m);
-    }
+    const CTextPlace place = PlaceText(layout, s.empty(), *rect, format);
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + w;
-        rect->bottom = rect->top + h;
+        rect->right = rect->left + place.w;
+        rect->bottom = rect->top + place.h;
         g_object_unref(layout);
-        return h;
+        return place.h;
     }
-    int x = rect->left, y = rect->top;
-    int areaWidth = (pango_layout_get_width(layout) > 0) ? rectWidth : w;
-    if (format & DT_CENTER)
-        x = rect->left + (rectWidth - areaWidth) / 2;
-    else if (format & DT_RIGHT)
-        x = rect->right - areaWidth;
-    if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER)
-            y = rect->top + (rect->bottom - rect->top - h) / 2;
-        else if (format & DT_BOTTOM)
-            y = rect->bottom - h;
-    }
-    int result = (y - rect->top) + h;
+    int result = (place.y - rect->top) + place.h;
     CDrawTarget t;
     if (!dc->Target(&t) || s.empty()) {
         g_object_unref(layout);
         return result;
     }
-    RECT clip = t.clip;
-    if (!(format & DT_NOCLIP)) {
-        RECT r = *rect;
-        OffsetRect(&r, t.origin.x, t.origin.y);
-        IntersectRect(&clip, &clip, &r);
-    }
-    if (dc->state.bkMode == OPAQUE) {
-        uint32_t bk = PixelFromColor(dc->state.bkColor);
-        RECT box{t.origin.x + x + logical.x, t.origin.y + y, t.origin.x + x + logical.x + areaWidth,
-                 t.origin.y + y + h};
-        IntersectRect(&box, &box, &clip);
-        for (int py = box.top; py < box.bottom; ++py)
-            std::fill(t.surface->Row(py) + box.left, t.surface->Row(py) + box.right, bk);
-    }
-    if (!IsRectEmpty(&clip)) {
-        int mw = clip.right - clip.left, mh = clip.bottom - clip.top;
-        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, mw, mh);
-        cairo_t* cr = cairo_create(mask);
-        cairo_move_to(cr, t.origin.x + x - clip.left, t.origin.y + y - clip.top);
-        pango_cairo_update_layout(cr, layout);
-        pango_cairo_show_layout(cr, layout);
-        cairo_destroy(cr);
-        cairo_surface_flush(mask);
-        const unsigned char* bits = cairo_image_surface_get_data(mask);
-        int stride = cairo_image_surface_get_stride(mask);
-        uint32_t color = PixelFromColor(dc->state.textColor);
-        for (int py = 0; py < mh; ++py) {
-            uint32_t* row = t.surface->Row(clip.top + py) + clip.left;
-            const unsigned char* m = bits + py * stride;
-            for (int px = 0; px < mw; ++px) {
-                if (m[px] != 0) row[px] = Mix(row[px], color, m[px]);
-            }
-        }
-        cairo_surface_destroy(mask);
-    }
+    RenderText(t, layout, place, *rect, format, dc->state);
     g_object_unref(layout);
+    if (t.device != nullptr) {
+        // The device picture gets the text laid out again at its resolution, not enlarged.
+        const int k = t.scale;
+        const RECT r{rect->left * k, rect->top * k, rect->right * k, rect->bottom * k};
+        PangoLayout* fine = MakeLayout(lf, s, format, rectWidth * k, k);
+        RenderText(t.Device(), fine, PlaceText(fine, false, r, format), r, format, dc->state);
+        g_object_unref(fine);
+    }
     return result;
 }

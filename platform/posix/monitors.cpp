@@ -98,3 +98,8 @@ BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info) {
     info->dwFlags = m.primary ? MONITORINFOF_PRIMARY : 0;
     return TRUE;
 }
+
+UINT GetDpiForWindow(HWND hwnd) {
+    if (!IsWindow(hwnd)) return 0;
+    return Backend().dpi;
+}

@@ -76,6 +76,7 @@ typedef struct tagMSG {
 #define WM_EXITSIZEMOVE 0x0232
 #define WM_MOUSEHOVER 0x02A1
 #define WM_MOUSELEAVE 0x02A3
+#define WM_DPICHANGED 0x02E0
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 

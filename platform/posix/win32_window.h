@@ -221,6 +221,11 @@ int GetSystemMetrics(int index);
 HMONITOR MonitorFromPoint(POINT point, DWORD flags);
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
 BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info);
+// The dots per inch a window is drawn for: the subset keeps logical coordinates, so this is 96
+// unless the display asks for larger text (the backend's dpi); the device scale of a HiDPI
+// screen is the backend's business, not the program's.
+#define USER_DEFAULT_SCREEN_DPI 96
+UINT GetDpiForWindow(HWND hwnd);
 DWORD GetSysColor(int index);
 
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);

@@ -8,5 +8,12 @@ void ZemActivate(HWND hwnd, int how, bool raise);
 // window of the same thread, or none.
 void ZemActivateOther(HWND leaving);
 BOOL ZemSetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
-// Allocates the top-level window's pixels for its current size.
+// Allocates the top-level window's pixels for its current size (and its device pixels at its
+// device scale).
 void ZemResizeSurface(CWindow* w);
+// The display shows the top-level window at `scale` device pixels per logical pixel: its
+// device picture is made anew at that resolution and the whole window is to be repainted.
+void ZemSetDeviceScale(CWindow* w, int scale);
+// The top-level window's device picture, made (blank, like a new window's pixels) on the first
+// drawing; null at device scale 1 and for a window shown by UpdateLayeredWindow.
+CSurface* ZemDevicePicture(CWindow* w);

@@ -5,6 +5,7 @@
 #include "platform/posix/backend.h"
 #include "platform/posix/message_queue.h"
 #include "platform/posix/paint_state.h"
+#include "platform/posix/win32_gdi.h"
 #include "platform/posix/win32_message.h"
 #include "platform/posix/window_manager.h"
 #include "platform/posix/window_ops.h"
@@ -51,23 +52,55 @@ bool AtZPlace(CWindow* w, HWND after) {
 
 }  // namespace
 
+namespace {
+
+// Gives the surface the size, keeping what it shows where both sizes overlap.
+void Resize(CSurface& surface, int width, int height) {
+    if (surface.width == width && surface.height == height && surface.bits != nullptr) return;
+    CSurface next;
+    next.Allocate(width, height, false, 0);
+    for (int y = 0; y < std::min(height, surface.height); ++y) {
+        std::memcpy(next.Row(y), surface.Row(y),
+                    sizeof(uint32_t) * static_cast<size_t>(std::min(width, surface.width)));
+    }
+    surface = std::move(next);
+}
+
+}  // namespace
+
 void ZemResizeSurface(CWindow* w) {
     if (w->IsChild()) return;
     // A window shown by UpdateLayeredWindow is never painted: its picture is all it needs.
     if (w->layered == CLayeredMode::kUpdated) {
         w->surface = CSurface{};
+        w->device = CSurface{};
         return;
     }
     int width = std::max(w->Width(), 0), height = std::max(w->Height(), 0);
-    if (w->surface.width == width && w->surface.height == height && w->surface.bits != nullptr)
-        return;
-    CSurface next;
-    next.Allocate(width, height, false, 0);
-    for (int y = 0; y < std::min(height, w->surface.height); ++y) {
-        std::memcpy(next.Row(y), w->surface.Row(y),
-                    sizeof(uint32_t) * static_cast<size_t>(std::min(width, w->surface.width)));
+    Resize(w->surface, width, height);
+    // The device picture is made when the window is first drawn on (ZemDevicePicture): windows
+    // that never draw (a layered picture, one never shown) do not fill one.
+    if (w->deviceScale > 1 && w->device.bits != nullptr)
+        Resize(w->device, width * w->deviceScale, height * w->deviceScale);
+    else
+        w->device = CSurface{};
+}
+
+CSurface* ZemDevicePicture(CWindow* w) {
+    if (w->IsChild() || w->deviceScale <= 1 || w->layered == CLayeredMode::kUpdated) return nullptr;
+    if (w->device.bits == nullptr) {
+        const int k = w->deviceScale;
+        w->device.Allocate(std::max(w->Width(), 0) * k, std::max(w->Height(), 0) * k, false, 0);
     }
-    w->surface = std::move(next);
+    return &w->device;
+}
+
+void ZemSetDeviceScale(CWindow* w, int scale) {
+    scale = std::max(scale, 1);
+    if (w->IsChild() || w->deviceScale == scale) return;
+    w->deviceScale = scale;
+    w->device = CSurface{};
+    if (w->everPainted) InvalidateRect(w->handle, nullptr, TRUE);
 }
 
 BOOL ZemSetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {

@@ -56,6 +56,13 @@ struct CWindow {
     CSurface ulw;  // premultiplied picture given by UpdateLayeredWindow
 
     CSurface surface;  // what the window shows (top-level windows; children draw into it)
+    // Device pixels per logical pixel of the display the window is on (the toolkit's scale;
+    // 1 headless). Above 1 every drawing call on the window is also made at that resolution
+    // into `device` (scaled rectangles and fonts, the bitmaps' finer variants), which is what
+    // the display shows and cuts its shape from; `surface` stays the logical picture that
+    // GetPixel, hit tests and the headless composition read.
+    int deviceScale = 1;
+    CSurface device;
     void* backendData = nullptr;
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }

@@ -7,8 +7,8 @@
 std::atomic<long> CWindowShape::allRowsScanned_{0};
 
 bool CWindowShape::Key::operator==(const Key& o) const {
-    if (width != o.width || height != o.height || exStyle != o.exStyle || mode != o.mode ||
-        colorKeyed != o.colorKeyed || keyPixel != o.keyPixel ||
+    if (width != o.width || height != o.height || scale != o.scale || exStyle != o.exStyle ||
+        mode != o.mode || colorKeyed != o.colorKeyed || keyPixel != o.keyPixel ||
         children.size() != o.children.size())
         return false;
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -27,6 +27,13 @@ CWindowShape::Key CWindowShape::KeyOf(CWindow& w) {
     k.mode = w.layered;
     k.colorKeyed = w.colorKeyed;
     k.keyPixel = w.colorKeyed ? PixelFromColor(w.colorKey) : 0;
+    // A picture the program paints is cut at the resolution the display shows it in; one given
+    // by UpdateLayeredWindow exists only at the logical one.
+    if (k.mode != CLayeredMode::kUpdated && w.deviceScale > 1 && w.device.bits != nullptr) {
+        k.scale = w.deviceScale;
+        k.width *= k.scale;
+        k.height *= k.scale;
+    }
     // Only a colour key looks at the children: they cover its key-coloured pixels.
     if ((k.exStyle & WS_EX_LAYERED) && k.mode == CLayeredMode::kAttributes && k.colorKeyed) {
         CWindowManager& wm = CWindowManager::Get();
@@ -34,8 +41,11 @@ CWindowShape::Key CWindowShape::KeyOf(CWindow& w) {
         for (HWND c : w.children) {
             CWindow* child = wm.Find(c);
             if (child != nullptr && (child->style & WS_VISIBLE) &&
-                child->rect.right > child->rect.left && child->rect.bottom > child->rect.top)
-                k.children.push_back(child->rect);
+                child->rect.right > child->rect.left && child->rect.bottom > child->rect.top) {
+                const RECT& r = child->rect;
+                k.children.push_back(
+                    RECT{r.left * k.scale, r.top * k.scale, r.right * k.scale, r.bottom * k.scale});
+            }
         }
     }
     return k;
@@ -97,7 +107,7 @@ CWindowShape::Row CWindowShape::ScanRow(const CWindow& w, int y) const {
         return spans(std::min(width, p.width), false, [&](int x) { return (bits[x] >> 24) != 0; });
     }
     // A colour key: the key-coloured pixels of the surface, except where a child lies.
-    const CSurface& s = w.surface;
+    const CSurface& s = key_.scale > 1 ? w.device : w.surface;
     if (!key_.colorKeyed || y < 0 || y >= s.height) return solidAll();
     const uint32_t* bits = s.Row(y);
     const uint32_t keyPixel = key_.keyPixel;
@@ -142,8 +152,8 @@ bool CWindowShape::Update(CWindow& w, const RECT* dirty) {
         from = 0;
         to = key_.height;
     } else if (dirty != nullptr) {
-        from = std::max<int>(dirty->top, 0);
-        to = std::min<int>(dirty->bottom, key_.height);
+        from = std::max<int>(dirty->top * key_.scale, 0);
+        to = std::min<int>(dirty->bottom * key_.scale, key_.height);
         if (dirty->right <= dirty->left) to = from;
     }
     bool changed = !valid_;

@@ -24,6 +24,9 @@ public:
     void Reset();
 
     const std::vector<Row>& Rows() const { return rows_; }
+    // Device pixels per logical pixel of the rows (the window's device scale when it is cut
+    // from its device picture, otherwise 1).
+    int Scale() const { return key_.scale; }
     int Width() const { return key_.width; }
     int Height() const { return key_.height; }
     // Rows scanned since construction: what a move must leave unchanged.
@@ -39,7 +42,8 @@ public:
 
 private:
     struct Key {
-        int width = -1, height = -1;
+        int width = -1, height = -1;  // of the rows, in pixels at `scale`
+        int scale = 1;
         DWORD exStyle = 0;
         CLayeredMode mode = CLayeredMode::kNone;
         bool colorKeyed = false;

@@ -39,3 +39,29 @@ zem_run_steps() {
     sleep 3
     shot 05-game-after-qq
 }
+
+# zem_run_scale2_login LAUNCHER ARGS...: starts the launcher at GDK_SCALE=2 on a 3200 x 1800
+# display of its own, takes 06-login-2x once the login window shows, and ends both.
+zem_run_scale2_login() {
+    local fifo disp xvfb pid saved=$DISPLAY
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 7 -screen 0 3200x1800x24 -nolisten tcp -noreset 7>"$fifo" >/dev/null 2>&1 </dev/null &
+    xvfb=$!
+    read -r disp <"$fifo"
+    rm -f "$fifo"
+    export DISPLAY=":$disp"
+    GDK_SCALE=2 "$@" &
+    pid=$!
+    if zem_wait_for_window '^Zemrath$' 15; then
+        sleep 3  # the login page renders
+        shot 06-login-2x
+    else
+        zem_log "the launcher showed no window at scale 2 within 15 s"
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null || true
+    export DISPLAY=$saved
+}

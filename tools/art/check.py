@@ -50,8 +50,8 @@ def near_key(p):
     return p != KEY and abs(p[0] - 255) + abs(p[1] - 128) + abs(p[2] - 255) < 90
 
 
-def check_bmp(name, size):
-    path = os.path.join(ART, name + ".bmp")
+def check_bmp(name, size, folder=ART):
+    path = os.path.join(folder, name + ".bmp")
     raw = open(path, "rb").read()
     magic, fsize, _, _, off = struct.unpack_from("<2sIHHI", raw, 0)
     hsize, w, h, planes, bpp, comp = struct.unpack_from("<IiiHHI", raw, 14)
@@ -66,6 +66,23 @@ def check_bmp(name, size):
     if bad:
         fail("%s: %d pinkish pixels next to the key colour" % (name, bad))
     return img
+
+
+def check_2x(name, size):
+    """The 2x variant: twice the size, the same header rules, and cut-outs that agree with the
+    1x picture's: no 2x2 block is wholly keyed under a solid 1x pixel, or wholly solid under a
+    keyed one (mixed blocks are the finer edge)."""
+    one = Image.open(os.path.join(ART, name + ".bmp")).convert("RGB")
+    two = check_bmp(name, (size[0] * 2, size[1] * 2), os.path.join(ART, "2x"))
+    px1, px2 = one.load(), two.load()
+    differ = 0
+    for y in range(size[1]):
+        for x in range(size[0]):
+            keys = sum(px2[2 * x + i, 2 * y + j] == KEY for i in (0, 1) for j in (0, 1))
+            if keys in (0, 4) and (px1[x, y] == KEY) != (keys == 4):
+                differ += 1
+    if differ:
+        fail("2x/%s: %d pixels keyed differently from the 1x picture" % (name, differ))
 
 
 def check_backdrop():
@@ -162,6 +179,7 @@ def preview(out):
 def main():
     for name, size in sorted(SIZES.items()):
         check_bmp(name, size)
+        check_2x(name, size)
     if any(p != KEY for p in Image.open(os.path.join(ART, "bmp136_login_back.bmp")).convert("RGB").getdata()):
         fail("bmp136_login_back: must be entirely the key colour")
     check_backdrop()

@@ -26,6 +26,10 @@ KEY = (255, 128, 255)
 CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 SERIF_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"
 SS = 8  # supersampling factor for shapes with smooth edges
+# Device pixels per skin pixel of the picture being drawn: 1 for the files in res/art/, 2 for
+# their variants in res/art/2x/. Every piece is drawn afresh at that resolution (coordinates,
+# strokes, fonts and blurs multiplied), never enlarged from the 1x picture.
+K = 1
 
 
 # --------------------------------------------------------------------------
@@ -69,10 +73,20 @@ def paint(base, fill, mask):
 
 
 def ss_mask(w, h, draw_fn, ss=SS):
-    """Anti-aliased L mask: draw_fn(draw, s) draws in white at scale s."""
-    big = Image.new("L", (w * ss, h * ss), 0)
-    draw_fn(ImageDraw.Draw(big), ss)
-    return big.resize((w, h), Image.BOX)
+    """Anti-aliased L mask of a w x h skin-pixel area (K times that in device pixels):
+    draw_fn(draw, s) draws in white with skin coordinates multiplied by s."""
+    big = Image.new("L", (w * K * ss, h * K * ss), 0)
+    draw_fn(ImageDraw.Draw(big), ss * K)
+    return big.resize((w * K, h * K), Image.BOX)
+
+
+def box(d, x0, y0, x1, y1, fill=None, outline=None):
+    """A rectangle given by its first and last skin pixels, inclusive, at the current scale."""
+    r = (x0 * K, y0 * K, (x1 + 1) * K - 1, (y1 + 1) * K - 1)
+    if outline is not None:
+        d.rectangle(r, outline=outline, width=K)
+    else:
+        d.rectangle(r, fill=fill)
 
 
 def keyed(rgba, matte):
@@ -105,6 +119,12 @@ def keyed(rgba, matte):
 # file writers (kept by hand so the layout is exactly what windres and our
 # own loader expect)
 
+def out_path(name):
+    folder = OUT if K == 1 else os.path.join(OUT, "%dx" % K)
+    os.makedirs(folder, exist_ok=True)
+    return os.path.join(folder, name)
+
+
 def write_bmp24(name, img):
     img = img.convert("RGB")
     w, h = img.size
@@ -121,7 +141,7 @@ def write_bmp24(name, img):
     data = b"".join(rows)
     info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
     head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0, 14 + len(info))
-    with open(os.path.join(OUT, name), "wb") as f:
+    with open(out_path(name), "wb") as f:
         f.write(head + info + data)
 
 
@@ -159,7 +179,7 @@ def write_ico(name, images):
 
 
 def write_png(name, img):
-    img.save(os.path.join(OUT, name), "PNG", optimize=False, compress_level=9)
+    img.save(out_path(name), "PNG", optimize=False, compress_level=9)
 
 
 # --------------------------------------------------------------------------
@@ -178,16 +198,18 @@ STRIP_STOPS = [(0.0, (70, 50, 36)), (0.08, (58, 42, 31)), (0.6, (34, 25, 20)),
 
 
 def strip_rows():
-    rows = [ramp(STRIP_STOPS, (y + 0.5) / 24) for y in range(24)]
-    rows[0] = (96, 72, 48)  # a faint top highlight
-    rows += [(12, 9, 7), GOLD, (96, 70, 34)]
+    n = 24 * K
+    rows = [ramp(STRIP_STOPS, (y + 0.5) / n) for y in range(n)]
+    rows[0] = (96, 72, 48)  # a faint top highlight, one device pixel
+    for c in [(12, 9, 7), GOLD, (96, 70, 34)]:
+        rows += [c] * K
     return rows
 
 
 def strip_image(w):
-    col = Image.new("RGB", (1, STRIP_H))
+    col = Image.new("RGB", (1, STRIP_H * K))
     col.putdata(strip_rows())
-    return col.resize((w, STRIP_H), Image.NEAREST)
+    return col.resize((w * K, STRIP_H * K), Image.NEAREST)
 
 
 # band of the login backdrop that carries the four link buttons
@@ -197,13 +219,14 @@ BAND_X0, BAND_X1 = 556, 1071
 
 def band_rows():
     stops = [(0.0, (58, 36, 28)), (0.5, (38, 24, 20)), (1.0, (26, 17, 15))]
-    return [ramp(stops, (y + 0.5) / BAND_H) for y in range(BAND_H)]
+    n = BAND_H * K
+    return [ramp(stops, (y + 0.5) / n) for y in range(n)]
 
 
 def band_image(w):
-    col = Image.new("RGB", (1, BAND_H))
+    col = Image.new("RGB", (1, BAND_H * K))
     col.putdata(band_rows())
-    return col.resize((w, BAND_H), Image.NEAREST)
+    return col.resize((w * K, BAND_H * K), Image.NEAREST)
 
 
 # --------------------------------------------------------------------------
@@ -280,20 +303,20 @@ def emblem(size, ss=16):
 
 def caption_base(w, hover, close=False):
     """RGBA background of a 27 px caption button (transparent when idle)."""
-    img = Image.new("RGBA", (w, STRIP_H), (0, 0, 0, 0))
+    img = Image.new("RGBA", (w * K, STRIP_H * K), (0, 0, 0, 0))
     if not hover:
         return img
     if close:
         # a red plate over the strip, leaving its gold line visible
-        plate = vgrad(w, 24, [(0.0, (214, 72, 52)), (1.0, (150, 30, 22))]).convert("RGBA")
+        plate = vgrad(w * K, 24 * K, [(0.0, (214, 72, 52)), (1.0, (150, 30, 22))]).convert("RGBA")
         img.paste(plate, (0, 0))
         return img
     mask = ss_mask(w, STRIP_H, lambda d, s: d.rounded_rectangle(
         (1.5 * s, 2 * s, (w - 1.5) * s, 23 * s), radius=4 * s, fill=255))
     ring = ss_mask(w, STRIP_H, lambda d, s: d.rounded_rectangle(
         (1.5 * s, 2 * s, (w - 1.5) * s, 23 * s), radius=4 * s, outline=255, width=s))
-    fill = vgrad(w, STRIP_H, [(0.0, (118, 88, 56)), (0.5, (84, 62, 40)), (1.0, (62, 46, 32))])
-    layer = Image.new("RGBA", (w, STRIP_H), (0, 0, 0, 0))
+    fill = vgrad(w * K, STRIP_H * K, [(0.0, (118, 88, 56)), (0.5, (84, 62, 40)), (1.0, (62, 46, 32))])
+    layer = Image.new("RGBA", (w * K, STRIP_H * K), (0, 0, 0, 0))
     layer.paste(fill.convert("RGBA"), (0, 0), mask)
     layer.paste((186, 146, 80, 255), (0, 0), Image.composite(ring, Image.new("L", ring.size, 0), mask))
     return layer
@@ -308,30 +331,30 @@ def caption_button(w, hover, glyph, close=False):
 
 
 def g_close(d, w, c, hover):
-    # a 2 px wide cross, 9 px across, centred
-    cx, cy = w // 2 - 5, 8
-    for i in range(9):
-        d.point([(cx + i, cy + i), (cx + i + 1, cy + i),
-                 (cx + 9 - i, cy + i), (cx + 8 - i, cy + i)], fill=c)
+    # a 2 px wide cross, 9 px across, centred (stepping by one device pixel)
+    cx, cy = (w // 2 - 5) * K, 8 * K
+    for i in range(9 * K):
+        for j in range(2 * K):
+            d.point([(cx + i + j, cy + i), (cx + 10 * K - 1 - i - j, cy + i)], fill=c)
 
 
 def g_min(d, w, c, hover):
     x0 = w // 2 - 5
-    d.rectangle((x0, 15, x0 + 9, 16), fill=c)
+    box(d, x0, 15, x0 + 9, 16, fill=c)
 
 
 def g_max(d, w, c, hover):
     x0 = w // 2 - 5
-    d.rectangle((x0, 7, x0 + 10, 17), outline=c)
-    d.rectangle((x0, 8, x0 + 10, 8), fill=c)  # a thicker top edge, like a title bar
+    box(d, x0, 7, x0 + 10, 17, outline=c)
+    box(d, x0, 8, x0 + 10, 8, fill=c)  # a thicker top edge, like a title bar
 
 
 def g_tray(d, w, c, hover):
     cx = w // 2
-    d.rectangle((cx - 1, 6, cx, 11), fill=c)          # shaft
-    for i in range(4):                                 # arrow head
-        d.rectangle((cx - 4 + i, 12 + i, cx + 3 - i, 12 + i), fill=c)
-    d.rectangle((cx - 6, 17, cx + 5, 18), fill=c)      # the tray it drops into
+    box(d, cx - 1, 6, cx, 11, fill=c)                  # shaft
+    for i in range(4 * K):                             # arrow head
+        d.rectangle((cx * K - 4 * K + i, 12 * K + i, cx * K + 4 * K - 1 - i, 12 * K + i), fill=c)
+    box(d, cx - 6, 17, cx + 5, 18, fill=c)             # the tray it drops into
 
 
 def restore_button(w, hover):
@@ -342,15 +365,15 @@ def restore_button(w, hover):
     d = ImageDraw.Draw(img)
     c = TEXT_HOT if hover else TEXT_GOLD
     x0 = w // 2 - 6
-    d.rectangle((x0 + 3, 6, x0 + 11, 14), outline=c)
-    d.rectangle((x0 + 3, 7, x0 + 11, 7), fill=c)
+    box(d, x0 + 3, 6, x0 + 11, 14, outline=c)
+    box(d, x0 + 3, 7, x0 + 11, 7, fill=c)
     # clear the overlap inside the front square back to the background
     clean = keyed(base, strip_image(w))
-    for y in range(11, 19):
-        for x in range(x0, x0 + 9):
+    for y in range(11 * K, 19 * K):
+        for x in range(x0 * K, (x0 + 9) * K):
             img.putpixel((x, y), clean.getpixel((x, y)))
-    d.rectangle((x0, 10, x0 + 8, 18), outline=c)
-    d.rectangle((x0, 11, x0 + 8, 11), fill=c)
+    box(d, x0, 10, x0 + 8, 18, outline=c)
+    box(d, x0, 11, x0 + 8, 11, fill=c)
     return img
 
 
@@ -369,23 +392,23 @@ def pill(label, hover):
     else:
         rim = [(0.0, (196, 156, 86)), (1.0, (112, 80, 40))]
         body = [(0.0, (78, 58, 40)), (0.5, (54, 40, 29)), (1.0, (40, 30, 22))]
-    layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    layer.paste(vgrad(w, h, rim).convert("RGBA"), (0, 0), mask)
-    layer.paste(vgrad(w, h, body).convert("RGBA"), (0, 0), inner)
-    under = strip_image(w).crop((0, PILL_Y, w, PILL_Y + h))
+    layer = Image.new("RGBA", (w * K, h * K), (0, 0, 0, 0))
+    layer.paste(vgrad(w * K, h * K, rim).convert("RGBA"), (0, 0), mask)
+    layer.paste(vgrad(w * K, h * K, body).convert("RGBA"), (0, 0), inner)
+    under = strip_image(w).crop((0, PILL_Y * K, w * K, (PILL_Y + h) * K))
     img = keyed(layer, under)
     d = ImageDraw.Draw(img)
-    font = ImageFont.truetype(CJK_FONT, 12)
+    font = ImageFont.truetype(CJK_FONT, 12 * K)
     tw = d.textlength(label, font=font)
-    x = (w - tw) / 2
+    x = (w * K - tw) / 2
     shade = (20, 12, 6) if hover else (16, 11, 8)
-    d.text((round(x), 2), label, font=font, fill=shade)
-    d.text((round(x), 1), label, font=font, fill=TEXT_HOT if hover else TEXT_GOLD)
+    d.text((round(x), 2 * K), label, font=font, fill=shade)
+    d.text((round(x), 1 * K), label, font=font, fill=TEXT_HOT if hover else TEXT_GOLD)
     return img
 
 
 def game_logo():
-    return keyed(emblem(24), strip_image(24).crop((0, 1, 24, 25)))
+    return keyed(emblem(24 * K), strip_image(24).crop((0, K, 24 * K, 25 * K)))
 
 
 # --------------------------------------------------------------------------
@@ -395,21 +418,21 @@ BORDER_DARK = (22, 16, 12)
 
 
 def border_side():
-    img = Image.new("RGB", (3, 359))
-    for y in range(359):
-        img.putpixel((0, y), BORDER_DARK)
-        img.putpixel((1, y), GOLD_DIM)
-        img.putpixel((2, y), BORDER_DARK)
+    img = Image.new("RGB", (3 * K, 359 * K))
+    for y in range(359 * K):
+        for x in range(3 * K):
+            img.putpixel((x, y), GOLD_DIM if x // K == 1 else BORDER_DARK)
     return img
 
 
 def border_bottom():
     w = 469
-    img = Image.new("RGB", (w, 4), BORDER_DARK)
+    img = Image.new("RGB", (w * K, 4 * K), BORDER_DARK)
     d = ImageDraw.Draw(img)
-    d.line((1, 1, w - 2, 1), fill=GOLD_DIM)
-    d.point([(1, 0), (w - 2, 0)], fill=GOLD_DIM)  # joins the side borders' line
-    d.line((0, 3, w - 1, 3), fill=(10, 8, 6))
+    box(d, 1, 1, w - 2, 1, fill=GOLD_DIM)
+    box(d, 1, 0, 1, 0, fill=GOLD_DIM)  # joins the side borders' line
+    box(d, w - 2, 0, w - 2, 0, fill=GOLD_DIM)
+    box(d, 0, 3, w - 1, 3, fill=(10, 8, 6))
     return img
 
 
@@ -462,13 +485,13 @@ def gold_text(img, xy, text, font, glow=True):
     mask = Image.new("L", (w, h), 0)
     ImageDraw.Draw(mask).text(xy, text, font=font, fill=255)
     outline = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(outline).text(xy, text, font=font, fill=255, stroke_width=3)
+    ImageDraw.Draw(outline).text(xy, text, font=font, fill=255, stroke_width=3 * K)
     bbox = mask.getbbox()
     if glow:
-        halo = outline.filter(ImageFilter.GaussianBlur(9)).point(lambda v: int(v * 0.55))
+        halo = outline.filter(ImageFilter.GaussianBlur(9 * K)).point(lambda v: int(v * 0.55))
         img = add_light(img, halo, (170, 70, 20))
     drop = Image.new("L", (w, h), 0)
-    drop.paste(outline, (2, 3))
+    drop.paste(outline, (2 * K, 3 * K))
     paint(img, (8, 4, 2), drop.point(lambda v: int(v * 0.7)))
     paint(img, (40, 22, 10), outline)
     grad = Image.new("RGB", (w, h), (0, 0, 0))
@@ -506,39 +529,40 @@ def poly_mask(w, h, polys, ss=4):
 
 def gilt(img, polys, gold, shadow=(10, 6, 4)):
     """Paints gold ornaments with a soft dark drop below them."""
-    m = poly_mask(img.size[0], img.size[1], polys)
+    m = poly_mask(img.size[0] // K, img.size[1] // K, polys)
     drop = Image.new("L", img.size, 0)
-    drop.paste(m, (1, 2))
-    paint(img, shadow, drop.filter(ImageFilter.GaussianBlur(1.2)))
+    drop.paste(m, (K, 2 * K))
+    paint(img, shadow, drop.filter(ImageFilter.GaussianBlur(1.2 * K)))
     paint(img, gold, m)
     return m
 
 
 def backdrop():
-    W, H = BW, BH
+    W, H = BW, BH  # skin pixels; the pictures are K times that
+    DW, DH = W * K, H * K
     x0, y0, x1, y1 = FRAME
     # ---- body of the frame: warm dark leather with soft mottling
-    body = vgrad(W, H, [(0.0, (56, 36, 30)), (0.25, (40, 26, 22)), (0.7, (28, 19, 17)),
+    body = vgrad(DW, DH, [(0.0, (56, 36, 30)), (0.25, (40, 26, 22)), (0.7, (28, 19, 17)),
                         (1.0, (18, 12, 11))])
-    noise = smooth_noise(W, H, 7, 16, 1234)
-    fine = smooth_noise(W, H, 2, 7, 99)
+    noise = smooth_noise(DW, DH, 7 * K, 16, 1234)
+    fine = smooth_noise(DW, DH, 2 * K, 7, 99)
     body = ImageChops.add(body, Image.merge("RGB", [noise.point(lambda v: max(0, v - 128) // 2)] * 3))
     body = ImageChops.subtract(body, Image.merge("RGB", [noise.point(lambda v: max(0, 128 - v) // 2)] * 3))
     body = ImageChops.add(body, Image.merge("RGB", [fine.point(lambda v: max(0, v - 128) // 3)] * 3))
     # warm light behind the title, cooler dark towards the bottom corners
-    body = add_light(body, radial_mask(W, H, 320, 70, 520, 220, 70, 1.6), (150, 70, 30))
-    body = add_light(body, radial_mask(W, H, 820, 40, 700, 160, 28, 1.5), (120, 60, 30))
-    vign = radial_mask(W, H, W / 2, H / 2, W * 0.62, H * 0.70, 255, 0.6)
-    body = Image.composite(body, ImageChops.multiply(body, solid(W, H, (150, 140, 140))), vign)
+    body = add_light(body, radial_mask(DW, DH, 320 * K, 70 * K, 520 * K, 220 * K, 70, 1.6), (150, 70, 30))
+    body = add_light(body, radial_mask(DW, DH, 820 * K, 40 * K, 700 * K, 160 * K, 28, 1.5), (120, 60, 30))
+    vign = radial_mask(DW, DH, DW / 2, DH / 2, DW * 0.62, DH * 0.70, 255, 0.6)
+    body = Image.composite(body, ImageChops.multiply(body, solid(DW, DH, (150, 140, 140))), vign)
 
     d = ImageDraw.Draw(body)
     # faint diamond lattice tooled into the leather
-    lat = Image.new("L", (W, H), 0)
+    lat = Image.new("L", (DW, DH), 0)
     ld = ImageDraw.Draw(lat)
     step = 36
     for k in range(-H, W + H, step):
-        ld.line((k, 0, k + H, H), fill=255)
-        ld.line((k, H, k + H, 0), fill=255)
+        ld.line((k * K, 0, (k + H) * K, DH), fill=255, width=K)
+        ld.line((k * K, DH, (k + H) * K, 0), fill=255, width=K)
     lat = lat.point(lambda v: v * 10 // 255)
     body = add_light(body, lat, (255, 200, 140))
     d = ImageDraw.Draw(body)
@@ -552,11 +576,11 @@ def backdrop():
         return ss_mask(W, H, lambda dd, s: dd.rounded_rectangle(box(s), radius=r * s, outline=255,
                                                                  width=int(width * s)), ss)
 
-    gold_v = vgrad(W, H, [(0.0, (246, 214, 140)), (0.15, (206, 158, 76)), (0.5, (150, 106, 46)),
+    gold_v = vgrad(DW, DH, [(0.0, (246, 214, 140)), (0.15, (206, 158, 76)), (0.5, (150, 106, 46)),
                           (0.85, (196, 148, 70)), (1.0, (120, 84, 36))])
     paint(body, (30, 18, 10), rr_mask(0, 6))
     paint(body, gold_v, rr_mask(1, 3))
-    paint(body, ImageChops.add(gold_v, solid(W, H, (30, 30, 30))), rr_mask(1.5, 1))
+    paint(body, ImageChops.add(gold_v, solid(DW, DH, (30, 30, 30))), rr_mask(1.5, 1))
     paint(body, (12, 8, 6), rr_mask(5, 2))
     paint(body, (120, 86, 42), rr_mask(10, 1, radius=12))
     paint(body, (10, 6, 4), rr_mask(11, 1, radius=11))
@@ -579,17 +603,19 @@ def backdrop():
     px0, py0, px1, py1 = PANEL
 
     def frame_rect(inset, fill, width=1):
-        d.rectangle((px0 - inset, py0 - inset, px1 - 1 + inset, py1 - 1 + inset), outline=fill, width=width)
+        d.rectangle(((px0 - inset) * K, (py0 - inset) * K, (px1 + inset) * K - 1, (py1 + inset) * K - 1),
+                    outline=fill, width=width * K)
 
     # the tab behind the link buttons rises out of the bezel
     tx0, ty0, tx1, ty1 = TAB
-    tab_poly = lambda g: [(tx0 - g, ty1), (tx0 - g, ty0 + 10 - g * 0.4), (tx0 + 10 - g * 0.4, ty0 - g),
-                          (tx1 - 10 + g * 0.4, ty0 - g), (tx1 + g, ty0 + 10 - g * 0.4), (tx1 + g, ty1)]
-    shadow = Image.new("L", (W, H), 0)
+    tab_poly = lambda g: [(x * K, y * K) for x, y in (
+        (tx0 - g, ty1), (tx0 - g, ty0 + 10 - g * 0.4), (tx0 + 10 - g * 0.4, ty0 - g),
+        (tx1 - 10 + g * 0.4, ty0 - g), (tx1 + g, ty0 + 10 - g * 0.4), (tx1 + g, ty1))]
+    shadow = Image.new("L", (DW, DH), 0)
     sd = ImageDraw.Draw(shadow)
-    sd.rectangle((px0 - 10, py0 - 10, px1 + 10, py1 + 10), fill=200)
+    box(sd, px0 - 10, py0 - 10, px1 + 10, py1 + 10, fill=200)
     sd.polygon(tab_poly(6), fill=200)
-    paint(body, (6, 4, 3), shadow.filter(ImageFilter.GaussianBlur(6)))
+    paint(body, (6, 4, 3), shadow.filter(ImageFilter.GaussianBlur(6 * K)))
     d = ImageDraw.Draw(body)
     bezel = [(8, (70, 50, 26)), (7, (226, 186, 104)), (6, (176, 132, 62)), (5, (120, 86, 40)),
              (4, (46, 32, 18)), (3, (14, 10, 8)), (2, (10, 8, 7)), (1, (16, 14, 13))]
@@ -599,21 +625,24 @@ def backdrop():
     # tab interior: the band for the buttons, then the bezel's dark well below it
     d.polygon(tab_poly(-4), fill=(14, 10, 8))
     band = band_image(tx1 - tx0 - 8)
-    body.paste(band, (tx0 + 4, BAND_Y))
-    d.rectangle((tx0 + 4, BAND_Y + BAND_H, tx1 - 5, py0 - 1), fill=(14, 10, 8))
-    d.rectangle((tx0 + 4, BAND_Y + BAND_H, tx1 - 5, BAND_Y + BAND_H), fill=(90, 64, 32))
+    body.paste(band, ((tx0 + 4) * K, BAND_Y * K))
+    box(d, tx0 + 4, BAND_Y + BAND_H, tx1 - 5, py0 - 1, fill=(14, 10, 8))
+    box(d, tx0 + 4, BAND_Y + BAND_H, tx1 - 5, BAND_Y + BAND_H, fill=(90, 64, 32))
     # separators in the one-pixel gaps between the link buttons
+    rows = band_rows()
     for name, x, _ in LINKS[1:]:
         sx = x - 1
-        for y in range(BAND_Y + 6, BAND_Y + BAND_H - 6):
+        for dy in range((BAND_Y + 6) * K, (BAND_Y + BAND_H - 6) * K):
+            y = (dy + 0.5) / K - 0.5
             t = 1 - abs((y - (BAND_Y + BAND_H / 2)) / (BAND_H / 2 - 6))
-            body.putpixel((sx, y), mix(band_rows()[y - BAND_Y], GOLD, 0.85 * t))
-    d.rectangle((px0, py0, px1 - 1, py1 - 1), fill=(24, 22, 22))
+            for dx in range(sx * K, (sx + 1) * K):
+                body.putpixel((dx, dy), mix(rows[dy - BAND_Y * K], GOLD, 0.85 * t))
+    box(d, px0, py0, px1 - 1, py1 - 1, fill=(24, 22, 22))
 
     # ---- sockets for the round close and minimise buttons
     def socket(cx, cy, r):
         sm = ss_mask(W, H, lambda dd, s: dd.ellipse(((cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s), fill=255))
-        paint(body, (4, 2, 2), sm.filter(ImageFilter.GaussianBlur(3)))
+        paint(body, (4, 2, 2), sm.filter(ImageFilter.GaussianBlur(3 * K)))
         paint(body, gold_v, sm)
         r2 = r - 2
         sm2 = ss_mask(W, H, lambda dd, s: dd.ellipse(((cx - r2) * s, (cy - r2) * s, (cx + r2) * s, (cy + r2) * s), fill=255))
@@ -623,24 +652,24 @@ def backdrop():
     socket(MIN_POS[0] + 14, MIN_POS[1] + 13.5, 15.5)
 
     # ---- title and emblem
-    em = emblem(88)
-    body.paste(em.convert("RGB"), (70, 31), em)
-    font = ImageFont.truetype(SERIF_BOLD, 60)
-    body = gold_text(body, (170, 31), "Zemrath", font)
+    em = emblem(88 * K)
+    body.paste(em.convert("RGB"), (70 * K, 31 * K), em)
+    font = ImageFont.truetype(SERIF_BOLD, 60 * K)
+    body = gold_text(body, (170 * K, 31 * K), "Zemrath", font)
     # ornamental rule under the title
     ry, rx = 111, 318
     gilt(body, [taper_pts(rx, rx - 150, ry, 1.4), taper_pts(rx, rx + 150, ry, 1.4),
                 diamond_pts(rx, ry, 5.5), diamond_pts(rx - 154, ry, 3), diamond_pts(rx + 154, ry, 3)], gold_v)
-    sub = ImageFont.truetype(CJK_FONT, 14)
+    sub = ImageFont.truetype(CJK_FONT, 14 * K)
     d = ImageDraw.Draw(body)
     label = "远 古 王 座  ·  永 恒 之 战"
     tw = d.textlength(label, font=sub)
-    d.text((rx - tw / 2 + 1, 117 + 1), label, font=sub, fill=(8, 4, 2))
-    d.text((rx - tw / 2, 117), label, font=sub, fill=(200, 164, 104))
+    d.text((rx * K - tw / 2 + K, (117 + 1) * K), label, font=sub, fill=(8, 4, 2))
+    d.text((rx * K - tw / 2, 117 * K), label, font=sub, fill=(200, 164, 104))
 
     # ---- embers drifting up the header
     rnd = random.Random(7)
-    ember = Image.new("L", (W, H), 0)
+    ember = Image.new("L", (DW, DH), 0)
     ed = ImageDraw.Draw(ember)
     for _ in range(70):
         ex = rnd.uniform(30, W - 30)
@@ -654,20 +683,20 @@ def backdrop():
         if ey > PANEL[3] or abs(ex - 83) < 18 or abs(ex - 1185) < 18:
             continue  # keep the notice and the side rules clean
         r = rnd.uniform(0.6, 1.6)
-        ed.ellipse((ex - r, ey - r, ex + r, ey + r), fill=int(rnd.uniform(120, 255)))
-    body = add_light(body, ember.filter(ImageFilter.GaussianBlur(2.5)), (255, 120, 40))
+        ed.ellipse(((ex - r) * K, (ey - r) * K, (ex + r) * K, (ey + r) * K), fill=int(rnd.uniform(120, 255)))
+    body = add_light(body, ember.filter(ImageFilter.GaussianBlur(2.5 * K)), (255, 120, 40))
     body = add_light(body, ember.point(lambda v: v // 2), (255, 200, 120))
 
     # ---- bottom: the usual play-healthy notice between two tapered rules
     cy = (PANEL[3] + 8 + y1 - 14) // 2
     cx = (px0 + px1) // 2
     note = "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。"
-    nf = ImageFont.truetype(CJK_FONT, 12)
+    nf = ImageFont.truetype(CJK_FONT, 12 * K)
     d = ImageDraw.Draw(body)
     tw = d.textlength(note, font=nf)
-    d.text((cx - tw / 2 + 1, cy - 7 + 1), note, font=nf, fill=(6, 4, 3))
-    d.text((cx - tw / 2, cy - 7), note, font=nf, fill=(150, 124, 88))
-    ha = tw / 2 + 14
+    d.text((cx * K - tw / 2 + K, (cy - 7 + 1) * K), note, font=nf, fill=(6, 4, 3))
+    d.text((cx * K - tw / 2, (cy - 7) * K), note, font=nf, fill=(150, 124, 88))
+    ha = tw / K / 2 + 14
     gilt(body, [taper_pts(cx - ha, cx - ha - 160, cy + 1, 1.2), taper_pts(cx + ha, cx + ha + 160, cy + 1, 1.2),
                 diamond_pts(cx - ha, cy + 1, 3.5), diamond_pts(cx + ha, cy + 1, 3.5)], gold_v)
 
@@ -677,23 +706,24 @@ def backdrop():
         gilt(body, [vtaper_pts(sx, my - 14, my - 250, 1.6), vtaper_pts(sx, my + 14, my + 250, 1.6),
                     diamond_pts(sx, my, 12), diamond_pts(sx, my - 22, 3.5), diamond_pts(sx, my + 22, 3.5)], gold_v)
         gem = poly_mask(W, H, [diamond_pts(sx, my, 8)])
-        paint(body, vgrad(W, H, [(0.0, (230, 80, 60)), (0.5, (150, 26, 22)), (1.0, (70, 8, 10))]).crop(
-            (0, 0, W, H)), gem)
+        paint(body, vgrad(DW, DH, [(0.0, (230, 80, 60)), (0.5, (150, 26, 22)), (1.0, (70, 8, 10))]).crop(
+            (0, 0, DW, DH)), gem)
         hl = poly_mask(W, H, [[(sx - 4, my - 1), (sx, my - 6), (sx + 1.5, my - 4.5), (sx - 2.5, my)]])
         paint(body, (255, 190, 170), hl.point(lambda v: v * 7 // 10))
 
     # ---- alpha: the frame, its soft shadow, nothing else
     frame_mask = ss_mask(W, H, lambda dd, s: dd.rounded_rectangle(
         (x0 * s, y0 * s, x1 * s - 1, y1 * s - 1), radius=FRAME_R * s, fill=255), 4)
-    shade = Image.new("L", (W, H), 0)
-    ImageDraw.Draw(shade).rounded_rectangle((x0 + 2, y0 + 5, x1 - 3, y1 + 1), radius=FRAME_R, fill=170)
-    shade = shade.filter(ImageFilter.GaussianBlur(7))
+    shade = Image.new("L", (DW, DH), 0)
+    ImageDraw.Draw(shade).rounded_rectangle(((x0 + 2) * K, (y0 + 5) * K, (x1 - 2) * K - 1, (y1 + 2) * K - 1),
+                                            radius=FRAME_R * K, fill=170)
+    shade = shade.filter(ImageFilter.GaussianBlur(7 * K))
     # fade the shadow out completely before the picture's rounded edge
     edge = ss_mask(W, H, lambda dd, s: dd.rounded_rectangle((2 * s, 2 * s, (W - 2) * s, (H - 2) * s),
                                                             radius=30 * s, fill=255), 2)
-    edge = edge.filter(ImageFilter.GaussianBlur(2))
+    edge = edge.filter(ImageFilter.GaussianBlur(2 * K))
     shade = ImageChops.multiply(shade, edge)
-    shadow_img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    shadow_img = Image.new("RGBA", (DW, DH), (0, 0, 0, 0))
     shadow_img.putalpha(shade)
     top = body.convert("RGBA")
     top.putalpha(frame_mask)
@@ -708,22 +738,24 @@ def round_button(size, pos, under_img, r, body_stops, rim_stops, draw_glyph):
     """A round button painted over a crop of whatever lies beneath it."""
     w, h = size
     cx, cy = w / 2, h / 2
-    layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    layer = Image.new("RGBA", (w * K, h * K), (0, 0, 0, 0))
     outer = ss_mask(w, h, lambda d, s: d.ellipse(((cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s), fill=255))
     ri = r - 1.6
     inner = ss_mask(w, h, lambda d, s: d.ellipse(((cx - ri) * s, (cy - ri) * s, (cx + ri) * s, (cy + ri) * s), fill=255))
-    layer.paste(vgrad(w, h, rim_stops).convert("RGBA"), (0, 0), outer)
-    body = vgrad(w, h, body_stops)
+    layer.paste(vgrad(w * K, h * K, rim_stops).convert("RGBA"), (0, 0), outer)
+    body = vgrad(w * K, h * K, body_stops)
     # a soft highlight on the upper half, like a glazed gem
-    hl = radial_mask(w * 4, h * 4, cx * 4, cy * 4 - ri * 2.2, ri * 3.6, ri * 2.2, 90, 1.2).resize((w, h), Image.BOX)
+    f = 4 * K
+    hl = radial_mask(w * f, h * f, cx * f, cy * f - ri * 2.2 * K, ri * 3.6 * K, ri * 2.2 * K, 90,
+                     1.2).resize((w * K, h * K), Image.BOX)
     body = add_light(body, hl, (255, 220, 190))
     layer.paste(body.convert("RGBA"), (0, 0), inner)
     glyph = ss_mask(w, h, lambda d, s: draw_glyph(d, s, cx, cy))
-    shadow = Image.new("L", (w, h), 0)
-    shadow.paste(glyph, (0, 1))
+    shadow = Image.new("L", (w * K, h * K), 0)
+    shadow.paste(glyph, (0, K))
     layer.paste((40, 10, 6, 255), (0, 0), ImageChops.multiply(shadow.point(lambda v: v * 4 // 10), inner))
     layer.paste((255, 250, 240, 255), (0, 0), glyph)
-    under = under_img.crop((pos[0], pos[1], pos[0] + w, pos[1] + h)).convert("RGB")
+    under = under_img.crop((pos[0] * K, pos[1] * K, (pos[0] + w) * K, (pos[1] + h) * K)).convert("RGB")
     return keyed(layer, under)
 
 
@@ -742,36 +774,36 @@ def dash_glyph(half, thick):
 
 
 def link_button(label, hover):
-    w, h = 128, BAND_H
-    img = band_image(w)
-    font = ImageFont.truetype(CJK_FONT, 16)
+    img = band_image(128)
+    w, h = img.size  # device pixels
+    font = ImageFont.truetype(CJK_FONT, 16 * K)
     d = ImageDraw.Draw(img)
     if hover:
-        glow = radial_mask(w, h, w / 2, h / 2 + 2, w * 0.55, h * 0.75, 150, 1.3)
+        glow = radial_mask(w, h, w / 2, h / 2 + 2 * K, w * 0.55, h * 0.75, 150, 1.3)
         img = add_light(img, glow, (170, 96, 40))
         d = ImageDraw.Draw(img)
         for x in range(w):
             t = max(0.0, 1 - abs(x - w / 2) / (w * 0.42)) ** 1.2
-            for y, base_t in ((h - 5, 1.0), (h - 4, 0.45)):
-                img.putpixel((x, y), mix(img.getpixel((x, y)), GOLD_LIGHT, t * base_t))
-            img.putpixel((x, 3), mix(img.getpixel((x, 3)), GOLD, t * 0.35))
+            for row, base_t in ((h // K - 5, 1.0), (h // K - 4, 0.45)):
+                for y in range(row * K, (row + 1) * K):
+                    img.putpixel((x, y), mix(img.getpixel((x, y)), GOLD_LIGHT, t * base_t))
+            for y in range(3 * K, 4 * K):
+                img.putpixel((x, y), mix(img.getpixel((x, y)), GOLD, t * 0.35))
     tw = d.textlength(label, font=font)
     tx = round((w - tw) / 2)
-    ty = 9
-    d.text((tx + 1, ty + 1), label, font=font, fill=(10, 5, 3))
+    ty = 9 * K
+    d.text((tx + K, ty + K), label, font=font, fill=(10, 5, 3))
     d.text((tx, ty), label, font=font, fill=TEXT_HOT if hover else TEXT_GOLD)
     dcol = GOLD_LIGHT if hover else GOLD_DIM
-    diamond(d, tx - 11, 20, 3, dcol)
-    diamond(d, tx + tw + 10, 20, 3, dcol)
+    diamond(d, tx - 11 * K, 20 * K, 3 * K, dcol)
+    diamond(d, tx + tw + 10 * K, 20 * K, 3 * K, dcol)
     return img
 
 
 # --------------------------------------------------------------------------
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-
-    back = backdrop()
+def draw_pieces(back):
+    """Writes every picture at the current scale K over the backdrop drawn at that scale."""
     write_png("backdrop.png", back)
     flat = Image.new("RGB", back.size, (0, 0, 0))
     flat.paste(back.convert("RGB"), (0, 0), back)
@@ -790,7 +822,7 @@ def main():
                                                      min_body, close_rim, dash_glyph(5, 2.2)))
     write_bmp24("bmp169_login_min_hover.bmp", round_button(MIN_SIZE, MIN_POS, flat, 12.0,
                                                            min_body_hot, close_rim_hot, dash_glyph(5, 2.2)))
-    write_bmp24("bmp136_login_back.bmp", solid(29, 30, KEY))
+    write_bmp24("bmp136_login_back.bmp", solid(29 * K, 30 * K, KEY))
 
     ids = {"forum": (171, 175), "home": (172, 176), "pay": (173, 177), "service": (174, 178)}
     for name, _, label in LINKS:
@@ -817,7 +849,18 @@ def main():
     write_bmp24("bmp182_border_side.bmp", border_side())
     write_bmp24("bmp184_border_bottom.bmp", border_bottom())
 
+
+
+def main():
+    global K
+    os.makedirs(OUT, exist_ok=True)
+    K = 1
+    back = backdrop()
+    draw_pieces(back)
     write_ico("zemrath.ico", [emblem(s) for s in (16, 20, 24, 32, 48, 64, 128)])
+    K = 2
+    draw_pieces(backdrop())
+    K = 1
     print("wrote", OUT)
 
 

@@ -148,15 +148,20 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
         return TRUE;
     }
     bool picture = w->layered == CLayeredMode::kUpdated;
-    CSurface& s = picture ? w->ulw : w->surface;
+    // On a scaled display the window's device picture is shown pixel for pixel.
+    const bool fine = !picture && w->deviceScale > 1 && w->device.bits != nullptr;
+    CSurface& s = picture ? w->ulw : fine ? w->device : w->surface;
     if (s.width <= 0 || s.height <= 0) return TRUE;
     cairo_surface_t* img = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(s.bits),
         picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, s.width, s.height, s.width * 4);
+    if (fine) cairo_surface_set_device_scale(img, w->deviceScale, w->deviceScale);
+    const int width = fine ? s.width / w->deviceScale : s.width;
+    const int height = fine ? s.height / w->deviceScale : s.height;
     // A hosted widget (a page) covers its area with its own opaque pixels: ours are not drawn
     // under it, so a page that animates does not make each of its frames repaint the window.
     cairo_save(cr);
-    ClipOutHostedWidgets(cr, *g, s.width, s.height);
+    ClipOutHostedWidgets(cr, *g, width, height);
     if (g->alphaVisual) {
         // A compositor blends the window with what lies behind it: the picture's alpha is
         // handed over as it is.
@@ -167,11 +172,27 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
         cairo_paint(cr);
     }
     cairo_set_source_surface(cr, img, 0, 0);
+    // A painted picture with fewer pixels than the display is enlarged pixel by pixel: a
+    // smoothing filter would mix the colour key into the edges the shape leaves standing. (A
+    // per-pixel-alpha picture has no key, and is smoothed.)
+    if (!picture) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(img);
     if (g->fixed != nullptr) gtk_container_propagate_draw(GTK_CONTAINER(g->window), g->fixed, cr);
     return TRUE;
+}
+
+// The window went to a display of another scale (or the desktop's scale changed): its device
+// picture is drawn anew at the new resolution and its shape cut again.
+void OnScaleFactor(GObject*, GParamSpec*, gpointer data) {
+    auto* g = static_cast<CGtkWindow*>(data);
+    CWindow* w = CWindowManager::Get().Find(g->hwnd);
+    if (w == nullptr) return;
+    ZemSetDeviceScale(w, gtk_widget_get_scale_factor(g->window));
+    g->shape.Reset();
+    ZemGtkUpdateShape(g->window, g->shape, *w, nullptr);
+    gtk_widget_queue_draw(g->window);
 }
 
 gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer data) {
@@ -362,6 +383,8 @@ public:
         g_signal_connect(g->window, "key-release-event", G_CALLBACK(OnKey), g);
         g_signal_connect(g->window, "configure-event", G_CALLBACK(OnConfigure), g);
         ZemGtkConnectWindowEvents(g);
+        g_signal_connect(g->window, "notify::scale-factor", G_CALLBACK(OnScaleFactor), g);
+        ZemSetDeviceScale(&w, gtk_widget_get_scale_factor(g->window));
         gtk_window_set_title(win, WideToUtf8(w.text).c_str());
         SetIcon(win, w);
         w.backendData = g;

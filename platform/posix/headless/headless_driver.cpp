@@ -16,7 +16,10 @@ void CHeadlessDriver::Install() {
     ZemSelectBackend(ZEM_BACKEND_HEADLESS);
     ZemHeadlessResetScript();
     ZemInputReset(POINT{0, 0});
+    Backend().dpi = USER_DEFAULT_SCREEN_DPI;
 }
+
+void CHeadlessDriver::SetDpi(UINT dpi) { Backend().dpi = dpi; }
 
 void CHeadlessDriver::SetScreen(int width, int height, RECT workArea) {
     Backend().screen = RECT{0, 0, width, height};

@@ -43,6 +43,8 @@ public:
     // Several monitors (virtual-screen coordinates); the primary one is the screen that
     // SystemParametersInfoW, GetSystemMetrics and Compose see.
     static void SetMonitors(const std::vector<CMonitor>& monitors);
+    // What GetDpiForWindow answers (96 after Install): 144 draws the forms at 150 %.
+    static void SetDpi(UINT dpi);
 
     static void MoveMouse(int x, int y);
     static void MouseDown(int x, int y, CMouseButton button = CMouseButton::kLeft);

@@ -449,4 +449,179 @@ TEST_F(LauncherWindowManagerE2E, PanelAtTheTopKeepsThePairAndTheGameWindowInTheW
         << geometry;
 }
 
+// A 24-bit bottom-up bitmap file of the skin's art as 0xRRGGBB pixels, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned> pixels;
+};
+Picture ReadBitmap(const std::string& path) {
+    Picture p;
+    const std::string raw = ReadAll(path);
+    if (raw.size() < 54) return p;
+    auto le32 = [&](size_t at) {
+        return static_cast<int>(
+            static_cast<unsigned char>(raw[at]) | static_cast<unsigned char>(raw[at + 1]) << 8 |
+            static_cast<unsigned char>(raw[at + 2]) << 16 |
+            static_cast<unsigned>(static_cast<unsigned char>(raw[at + 3])) << 24);
+    };
+    p.width = le32(18);
+    p.height = le32(22);
+    const size_t stride = (static_cast<size_t>(p.width) * 3 + 3) & ~size_t{3};
+    if (raw.size() < 54 + stride * p.height) return Picture{};
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const size_t at = 54 + stride * (p.height - 1 - y) + 3 * static_cast<size_t>(x);
+            p.pixels.push_back(static_cast<unsigned char>(raw[at + 2]) << 16 |
+                               static_cast<unsigned char>(raw[at + 1]) << 8 |
+                               static_cast<unsigned char>(raw[at]));
+        }
+    return p;
+}
+// A rectangle of the screen as 0xRRGGBB pixels, top row first.
+Picture ScreenPicture(long x, long y, int width, int height) {
+    Picture p;
+    const std::string out = Output("DISPLAY=" + ScreenDisplay() + " import -window root -crop " +
+                                   std::to_string(width) + "x" + std::to_string(height) + "+" +
+                                   std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:-");
+    p.width = width;
+    p.height = height;
+    p.pixels.assign(static_cast<size_t>(width) * height, 0xFFFFFFFFu);
+    for (const std::string& line : Lines(out)) {
+        int px = 0, py = 0;
+        const size_t hash = line.find("  #");
+        if (std::sscanf(line.c_str(), "%d,%d:", &px, &py) != 2 || hash == std::string::npos ||
+            px >= width || py >= height)
+            continue;
+        p.pixels[static_cast<size_t>(py) * width + px] =
+            static_cast<unsigned>(std::strtoul(line.substr(hash + 3, 6).c_str(), nullptr, 16));
+    }
+    return p;
+}
+// Pixels of the screen (or of a rectangle "WxH+X+Y" of it) that are exactly the skin's key
+// colour.
+long KeyColouredPixelsOnScreen(const std::string& crop = "") {
+    const std::string out = Output("DISPLAY=" + ScreenDisplay() + " import -window root " +
+                                   (crop.empty() ? "" : "-crop " + crop + " ") +
+                                   "png:- | convert png:- -fill black +opaque '#FF80FF' -fill "
+                                   "white -opaque '#FF80FF' -format '%[fx:round(mean*w*h)]' info:");
+    return out.empty() ? -1 : std::atol(out.c_str());
+}
+// Pixels with a magenta cast (red and blue both well above green) in a rectangle: the rim a
+// smoothed key colour leaves.
+int MagentaTinted(const Picture& p) {
+    int n = 0;
+    for (unsigned c : p.pixels) {
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        n += c <= 0xFFFFFF && r - g > 25 && b - g > 25;
+    }
+    return n;
+}
+
+// At device scale 2 (GDK_SCALE=2) on a 3200 x 1800 screen whose manager keeps an 80-pixel
+// (40 logical) top margin: the pair is the skin at twice its size, centred in the work area;
+// its round buttons are exactly the 2x art and no key colour shows anywhere; the page's
+// start button, clicked at its scaled place, signs in, and the game window fills the work area.
+TEST_F(LauncherWindowManagerE2E, DeviceScaleTwoDrawsTheSkinFromItsFineArtInsideTheWorkArea) {
+    const char* margin = std::getenv("ZEM_WM_TOP_MARGIN");
+    ASSERT_NE(nullptr, margin) << "runs under a manager with a top margin";
+    const long top = std::atol(margin);
+    ASSERT_TRUE(Has(Output("xdpyinfo"), "dimensions:    3200x1800 pixels"))
+        << "runs on a 3200 x 1800 screen";
+    std::vector<std::string> env = Env();
+    env.push_back("GDK_SCALE=2");
+    launcher = Spawn({ZEM_LAUNCHER_BINARY}, env, dir / "launcher.out");
+    ASSERT_GT(launcher, 0);
+    std::string back, login;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            back.clear();
+            login.clear();
+            for (const std::string& xid : Windows()) {
+                if (!Shown(xid)) continue;
+                (Has(WmState(xid), "_NET_WM_STATE_SKIP_TASKBAR") ? login : back) = xid;
+            }
+            return !back.empty() && !login.empty();
+        },
+        30))
+        << Output("xdotool search --name '^Zemrath$'");
+    const Corner at = Origin(login);
+    EXPECT_EQ((3200 - 2 * 1266) / 2, at.x);
+    EXPECT_EQ(top + (1800 - top - 2 * 814) / 2, at.y);
+    const std::string size = Output("xdotool getwindowgeometry --shell " + login);
+    EXPECT_TRUE(Has(size, "WIDTH=2532\n") && Has(size, "HEIGHT=1628\n")) << size;
+    EXPECT_EQ(at.x, Origin(back).x);
+    EXPECT_EQ(at.y, Origin(back).y);
+
+    // The page, drawn by the toolkit at the device scale: its background and start button at
+    // twice their places in the view.
+    const long pageX = at.x + 2 * 147, pageY = at.y + 2 * 147;
+    const long startX = pageX + 2 * 258, startY = pageY + 2 * 279;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            unsigned background = 0;
+            return ScreenColour(static_cast<int>(pageX + 40), static_cast<int>(pageY + 40),
+                                background) &&
+                   background == 0x15100c &&
+                   DemoButtonShownAt(static_cast<int>(startX), static_cast<int>(startY));
+        },
+        30))
+        << "the login page is not drawn";
+    Screenshot("scale2-login");
+
+    // The round close and minimise buttons are the 2x art pixel for pixel where it is not the
+    // key colour, and no pixel of the key colour (nor a rim tinted by it) shows.
+    struct Art {
+        const char* file;
+        long x, y;  // in the login window, logical
+    };
+    for (const Art& art :
+         {Art{"bmp134_login_close.bmp", 1115, 57}, Art{"bmp135_login_min.bmp", 1087, 80}}) {
+        SCOPED_TRACE(art.file);
+        const Picture want = ReadBitmap(std::string(ZEM_SOURCE_DIR) + "/res/art/2x/" + art.file);
+        ASSERT_GT(want.width, 0);
+        const Picture seen =
+            ScreenPicture(at.x + 2 * art.x, at.y + 2 * art.y, want.width, want.height);
+        int differ = 0, compared = 0;
+        for (size_t i = 0; i < want.pixels.size(); ++i) {
+            if (want.pixels[i] == 0xFF80FF) continue;
+            ++compared;
+            differ += seen.pixels[i] != want.pixels[i];
+        }
+        EXPECT_GT(compared, want.width * want.height / 2);
+        EXPECT_EQ(0, differ) << "of " << compared << " pixels";
+        EXPECT_EQ(0, MagentaTinted(seen));
+    }
+    EXPECT_EQ(0, KeyColouredPixelsOnScreen());
+
+    // Sign in at the start button's scaled place (clicked again until the page takes it).
+    int polls = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (Has(ReadAll(log), "GET /zem/wd/start.html?")) return true;
+            if (polls++ % 10 == 0) Click(startX, startY);
+            return false;
+        },
+        30))
+        << ReadAll(log);
+    std::string game;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const std::string& xid : Windows())
+                if (xid != back && xid != login && Shown(xid)) game = xid;
+            return !game.empty() && Origin(game).y == top;
+        },
+        15))
+        << "no game window in the work area";
+    const std::string geometry = Output("xdotool getwindowgeometry --shell " + game);
+    EXPECT_EQ(0, Origin(game).x);
+    EXPECT_TRUE(Has(geometry, "WIDTH=3200\n") &&
+                Has(geometry, "HEIGHT=" + std::to_string(1800 - top) + "\n"))
+        << geometry;
+    // Its caption strip and buttons (the page below may animate in any colour).
+    const std::string strip = "3200x54+0+" + std::to_string(top);
+    ASSERT_TRUE(WaitFor([&] { return KeyColouredPixelsOnScreen(strip) == 0; }, 10))
+        << KeyColouredPixelsOnScreen(strip) << " key-coloured pixels on the game window's strip";
+    Screenshot("scale2-game");
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 # ends both afterwards. The desktop suites need a manager and a tray they can start and stop;
 # the other suites keep the build's bare display, where no manager runs.
 #   [ZEM_WINDOW_MANAGER=openbox|mutter-x11|mutter-wayland|weston|weston-wayland-only]
-#   [ZEM_WM_TOP_MARGIN=N] with_window_manager.sh COMMAND [ARGS...]
+#   [ZEM_WM_TOP_MARGIN=N] [ZEM_SCREEN_SIZE=WxH] with_window_manager.sh COMMAND [ARGS...]
+# The screen is 1600x900 unless ZEM_SCREEN_SIZE says otherwise.
 # openbox (the default) and mutter-x11 manage the private Xvfb itself. mutter-wayland and
 # weston run a nested Wayland session in a window covering the Xvfb, with its Xwayland: the
 # command's DISPLAY is then Xwayland (where the launcher's windows are), and
@@ -23,7 +24,7 @@ listen=(-nolisten tcp)
 [ "${ZEM_PRIVATE_NETWORK:-}" = 1 ] && listen+=(-nolisten unix)
 # Weston's window covers the top 1600 x 900 of a taller screen: its X backend follows the
 # pointer only after the pointer has entered its window, from the strip below.
-screen=1600x900x24
+screen=${ZEM_SCREEN_SIZE:-1600x900}x24
 case "$manager" in weston*) screen=1600x940x24 ;; esac
 Xvfb -displayfd 7 -screen 0 "$screen" "${listen[@]}" 7>"$fifo" >/dev/null 2>&1 </dev/null &
 xvfb=$!

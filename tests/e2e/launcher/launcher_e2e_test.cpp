@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -343,6 +344,124 @@ bool YellowTextIn(const fs::path& dir, int left, int top, int width, int height)
         return false;
     return Count(ReadAll(shot), "#FFFF00") >= 20;
 }
+
+// How the desktop asks for large text: the font DPI doubled through the toolkit's variable or
+// through the XSETTINGS a desktop's settings daemon publishes (Xft/DPI 192, in 1/1024 units).
+enum class LargeText { kToolkitVariable, kXSettings };
+
+class LauncherLargeTextE2E : public LauncherE2E, public ::testing::WithParamInterface<LargeText> {
+protected:
+    void TearDown() override {
+        LauncherE2E::TearDown();
+        Stop(settingsDaemon);
+    }
+    // Publishes Xft/DPI 192 on the display until the test ends.
+    void PublishLargeText() {
+        const fs::path conf = dir / "xsettings.conf", out = dir / "xsettingsd.out";
+        std::ofstream(conf) << "Xft/DPI 196608\n";
+        settingsDaemon = Spawn({"/usr/bin/xsettingsd", "-c", conf.string()}, {}, out);
+        ASSERT_GT(settingsDaemon, 0);
+        ASSERT_TRUE(
+            WaitFor([&] { return ReadAll(out).find("Created window") != std::string::npos; }, 10))
+            << ReadAll(out);
+    }
+    pid_t settingsDaemon = -1;
+};
+
+// The first screen pixel, row by row from the top, inside the rectangle whose colour
+// (0xRRGGBB) passes the test.
+bool FindOnScreen(int left, int top, int width, int height, const std::function<bool(unsigned)>& is,
+                  int& x, int& y) {
+    if (width <= 0 || height <= 0) return false;
+    const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" +
+                             std::to_string(left) + "+" + std::to_string(top);
+    FILE* out =
+        popen(("import -window root -crop " + crop + " -depth 8 txt:- 2>/dev/null").c_str(), "r");
+    if (out == nullptr) return false;
+    bool found = false;
+    char line[256];
+    while (!found && fgets(line, sizeof line, out) != nullptr) {
+        int px = 0, py = 0;
+        const char* hash = std::strstr(line, "  #");
+        if (std::sscanf(line, "%d,%d:", &px, &py) != 2 || hash == nullptr) continue;
+        if (is(static_cast<unsigned>(std::strtoul(hash + 3, nullptr, 16)))) {
+            x = left + px;
+            y = top + py;
+            found = true;
+        }
+    }
+    pclose(out);
+    return found;
+}
+
+// The demo pages' button gradient, and the gold of their links.
+bool ButtonPixel(unsigned c) {
+    const unsigned r = c >> 16, g = (c >> 8) & 0xff, b = c & 0xff;
+    return r >= 0x90 && g >= 0x60 && g < r && b < 0x60;
+}
+bool LinkPixel(unsigned c) {
+    return (c >> 16) >= 0xe0 && ((c >> 8) & 0xff) >= 0xb0 && (c & 0xff) <= 0x90;
+}
+
+// With the font DPI doubled the page keeps the size it is laid out for inside its fixed view
+// (whose scroll bars are hidden); only the form controls, whose text is the desktop's own,
+// grow. The start button is in view and signs in, and after the game the QQ link below it is
+// in view and opens the QQ window.
+TEST_P(LauncherLargeTextE2E, TheStartButtonAndTheQQLinkStayInReach) {
+    std::vector<std::string> env;
+    if (GetParam() == LargeText::kToolkitVariable) {
+        env.push_back("GDK_DPI_SCALE=2");
+    } else {
+        PublishLargeText();
+    }
+    StartLauncher({}, env);
+    ASSERT_TRUE(WaitFor([&] { return Requested("GET /zem/wd/index.html?referer="); }, 30))
+        << ReadAll(log);
+    // The start button, down the column through it: where the page draws it at 96 DPI, or
+    // lower by what the larger controls above it take, and inside the view.
+    const int viewBottom = kPageY + skin::kPageHeight;
+    int bx = 0, buttonTop = 0, buttonBottom = 0, ignored = 0;
+    const auto buttonShown = [&] {
+        unsigned background = 0;
+        return ScreenColour(kPageX + 20, kPageY + 20, background) && background == 0x15100c &&
+               FindOnScreen(kPageX + 258, kPageY + 200, 1, skin::kPageHeight - 200, ButtonPixel, bx,
+                            buttonTop);
+    };
+    ASSERT_TRUE(WaitFor(buttonShown, 20)) << "no start button in the view";
+    ASSERT_TRUE(FindOnScreen(
+        bx, buttonTop, 1, viewBottom - buttonTop, [](unsigned c) { return !ButtonPixel(c); },
+        ignored, buttonBottom));
+    EXPECT_GE(buttonTop, kPageY + 260);
+    EXPECT_LT(buttonBottom, viewBottom);
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(bx) + " " +
+                        std::to_string((buttonTop + buttonBottom) / 2) + " click 1"));
+    ASSERT_TRUE(
+        WaitFor([&] { return Requested("GET /zem/wd/start.html?wd_username=player1"); }, 15))
+        << ReadAll(log);
+    ASSERT_TRUE(WaitFor(
+        [] { return GameWindowShown() && DemoButtonShownAt(kReturnLinkX, kReturnLinkY); }, 20))
+        << "the game page is not drawn";
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(kReturnLinkX) + " " +
+                        std::to_string(kReturnLinkY) + " click 1"));
+    // The QQ link's gold text below the button, inside the view.
+    int qx = 0, qy = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return !GameWindowShown() && buttonShown() &&
+                   FindOnScreen(kPageX + 200, buttonBottom, 60,
+                                std::min(80, viewBottom - buttonBottom), LinkPixel, qx, qy);
+        },
+        20))
+        << "the login page is back without its QQ link in the view";
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(qx) + " " + std::to_string(qy) + " click 1"));
+    ASSERT_TRUE(WaitFor([&] { return Requested("GET /qqconn/oauth/redirect_to_login.php"); }, 15))
+        << ReadAll(log);
+    EXPECT_TRUE(WaitFor([] { return WindowOfSizeShown(skin::kQQWidth, skin::kQQHeight); }, 15))
+        << "no QQ window";
+}
+
+INSTANTIATE_TEST_SUITE_P(FontDpiDoubled, LauncherLargeTextE2E,
+                         ::testing::Values(LargeText::kToolkitVariable, LargeText::kXSettings));
 
 TEST_F(LauncherE2E, PlatformDownAtStartShowsTheErrorTextAndAClickRetriesOnceItIsBack) {
     Stop(demo);

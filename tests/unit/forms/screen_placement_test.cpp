@@ -1,18 +1,23 @@
 // Every launcher window on a table of screens (small screens, panels on each side, two
-// monitors with the primary one not at the origin): the pair, the QQ window and the restored
-// game window open inside the work area of the monitor under the pointer, never across two,
-// with the close buttons in sight when a window is larger than the work area; the game window
-// maximises to the whole work area of its monitor.
+// monitors with the primary one not at the origin, 150 % and 200 %): the pair, the QQ window
+// and the restored game window open inside the work area of the monitor under the pointer,
+// never across two, drawn at the screen's DPI and shrunk until they fit; their close buttons
+// are where the player sees and clicks them; the game window maximises to the whole work area
+// of its monitor.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "browser/engine_scripted.h"
+#include "forms/form_login.h"
 #include "forms/messages.h"
 #include "launcher_forms_fixture.h"
 #include "platform/posix/headless/headless_driver.h"
 #include "settings/endpoints.h"
+#include "tests/common/skin_geometry.h"
 
 namespace {
 
@@ -21,11 +26,10 @@ struct ScreenCase {
     std::vector<CMonitor> monitors;
     POINT pointer;
     size_t expected;  // the monitor the windows open on
+    UINT dpi = 96;
 };
 
 std::ostream& operator<<(std::ostream& out, const ScreenCase& c) { return out << c.name; }
-
-const RECT kPairClose = {1115, 57, 1148, 89};
 
 const ScreenCase kScreens[] = {
     {"1024x768", {{{0, 0, 1024, 768}, {0, 0, 1024, 768}, true}}, {500, 300}, 0},
@@ -52,6 +56,9 @@ const ScreenCase kScreens[] = {
       {{1600, 0, 3200, 900}, {1600, 30, 3200, 900}, true}},
      {2400, 500},
      1},
+    {"1920x1080At150", {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}}, {500, 300}, 0, 144},
+    {"3840x2160At200", {{{0, 0, 3840, 2160}, {0, 0, 3840, 2112}, true}}, {500, 300}, 0, 192},
+    {"1366x768At125", {{{0, 0, 1366, 768}, {0, 0, 1366, 728}, true}}, {500, 300}, 0, 120},
     // The pointer below the shorter monitor, on no monitor at all: the primary one.
     {"PointerOffEveryMonitor",
      {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true},
@@ -81,6 +88,7 @@ protected:
     void SetUp() override {
         CLauncherFormsTest::SetUp();
         CHeadlessDriver::SetMonitors(GetParam().monitors);
+        CHeadlessDriver::SetDpi(GetParam().dpi);
         CHeadlessDriver::MoveMouse(GetParam().pointer.x, GetParam().pointer.y);
         CHeadlessDriver::PumpUntilIdle();
         work = GetParam().monitors[GetParam().expected].work;
@@ -97,19 +105,12 @@ protected:
         GetWindowRect(hwnd, &r);
         return r;
     }
-    // Inside the work area when it fits; otherwise its top edge and its close button are.
+    // Inside the work area (shrunk to fit when it would not), its close button too.
     void ExpectPlaced(HWND hwnd, const RECT& close) {
         const RECT r = WindowRect(hwnd);
         SCOPED_TRACE(Text(r) + " in " + Text(work));
-        const bool fits = r.right - r.left <= work.right - work.left &&
-                          r.bottom - r.top <= work.bottom - work.top;
-        if (fits) {
-            EXPECT_TRUE(Inside(r, work));
-        } else {
-            EXPECT_GE(r.top, work.top);
-            EXPECT_TRUE(Inside(Offset(close, r), work))
-                << "close button " << Text(Offset(close, r));
-        }
+        EXPECT_TRUE(Inside(r, work));
+        EXPECT_TRUE(Inside(Offset(close, r), work)) << "close button " << Text(Offset(close, r));
         // The close button is what the player sees there, not another window.
         const RECT c = Offset(close, r);
         HWND hit = WindowFromPoint(POINT{(c.left + c.right) / 2, (c.top + c.bottom) / 2});
@@ -123,10 +124,37 @@ TEST_P(ScreenPlacementTest, EveryWindowOpensInsideTheWorkAreaOfOneMonitor) {
     HWND login = global.FormLogin().GetHwnd(), back = global.FormBack().GetHwnd();
     {
         SCOPED_TRACE("login pair");
-        ExpectPlaced(login, kPairClose);
+        const RECT close = global.FormLogin().m_btnClose.GetRect();
+        ExpectPlaced(login, close);
         const RECT l = WindowRect(login), b = WindowRect(back);
         EXPECT_EQ(l.left, b.left);
         EXPECT_EQ(l.top, b.top);
+        EXPECT_EQ(l.right, b.right);
+        EXPECT_EQ(l.bottom, b.bottom);
+        // Drawn at the screen's DPI, or smaller where that does not fit; never larger.
+        const double scale = global.FormLogin().Scale();
+        EXPECT_LE(scale, GetParam().dpi / 96.0 + 1e-9);
+        EXPECT_EQ(std::lround(skin::kPairWidth * scale), l.right - l.left);
+        EXPECT_EQ(std::lround(skin::kPairHeight * scale), l.bottom - l.top);
+        // The buttons and the page scale with the window.
+        EXPECT_EQ(std::lround(1115 * scale), close.left);
+        EXPECT_EQ(std::lround(1148 * scale), close.right);
+        RECT page = {};
+        GetWindowRect(global.FormLogin().m_view.GetHwnd(), &page);
+        EXPECT_TRUE(Inside(page, work)) << "page " << Text(page);
+        const int pageRight = skin::kPageLeft + skin::kPageWidth;
+        EXPECT_EQ(std::lround(pageRight * scale) - std::lround(skin::kPageLeft * scale),
+                  page.right - page.left);
+        auto* engine = static_cast<CScriptedEngine*>(global.FormLogin().m_view.Engine());
+        EXPECT_DOUBLE_EQ(scale, engine->zoom);
+        // A click at the close button's scaled place asks the exit question.
+        CHeadlessDriver::AnswerNextMessageBox(IDNO);
+        const size_t asked = CHeadlessDriver::MessageBoxes().size();
+        CHeadlessDriver::Click(l.left + (close.left + close.right) / 2,
+                               l.top + (close.top + close.bottom) / 2);
+        Pump();
+        ASSERT_EQ(asked + 1, CHeadlessDriver::MessageBoxes().size());
+        EXPECT_EQ(kExitQuestion, CHeadlessDriver::MessageBoxes().back().text);
         // Centred when it fits, in each direction.
         if (l.right - l.left <= work.right - work.left) {
             EXPECT_LE(std::abs((l.left - work.left) - (work.right - l.right)), 1);

@@ -93,3 +93,65 @@ TEST(Resources, IconGroupHasSevenSizesOf32Bits) {
     EXPECT_EQ(16, *std::min_element(widths.begin(), widths.end()));
     EXPECT_EQ(128, *std::max_element(widths.begin(), widths.end()));
 }
+
+// Every bitmap and the backdrop come drawn at 2x under the 1x id plus the offset, twice the
+// size, so a window at 200 % (or, scaled down, between 100 % and 200 %) has crisp art.
+TEST(Resources, EveryPictureHasATwiceAsLargeVariantAtItsIdPlusTheOffset) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    const int ids[] = {IDB_LOGIN_CLOSE,
+                       IDB_LOGIN_MIN,
+                       IDB_LOGIN_BACK,
+                       IDB_LOGIN_CLOSE_HOVER,
+                       IDB_LOGIN_MIN_HOVER,
+                       IDB_LOGIN_FORUM,
+                       IDB_LOGIN_HOME,
+                       IDB_LOGIN_PAY,
+                       IDB_LOGIN_SERVICE,
+                       IDB_LOGIN_FORUM_HOVER,
+                       IDB_LOGIN_HOME_HOVER,
+                       IDB_LOGIN_PAY_HOVER,
+                       IDB_LOGIN_SERVICE_HOVER,
+                       IDB_GAME_TRAY,
+                       IDB_GAME_CLOSE,
+                       IDB_GAME_FORUM,
+                       IDB_GAME_LOGO,
+                       IDB_GAME_MAX,
+                       IDB_GAME_MIN,
+                       IDB_GAME_RESTORE,
+                       IDB_GAME_HOME,
+                       IDB_GAME_PAY,
+                       IDB_GAME_SERVICE,
+                       IDB_GAME_SETTINGS,
+                       IDB_TITLE_STRIP,
+                       IDB_GAME_TRAY_HOVER,
+                       IDB_GAME_CLOSE_HOVER,
+                       IDB_GAME_FORUM_HOVER,
+                       IDB_GAME_MAX_HOVER,
+                       IDB_GAME_MIN_HOVER,
+                       IDB_GAME_RESTORE_HOVER,
+                       IDB_GAME_HOME_HOVER,
+                       IDB_GAME_SERVICE_HOVER,
+                       IDB_GAME_SETTINGS_HOVER,
+                       IDB_GAME_PAY_HOVER,
+                       IDB_QQ_BORDER_SIDE,
+                       IDB_QQ_BORDER_BOTTOM};
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        HBITMAP one = LoadBitmapW(instance, MAKEINTRESOURCEW(id));
+        HBITMAP two = LoadBitmapW(instance, MAKEINTRESOURCEW(id + ZEM_RES_2X_OFFSET));
+        ASSERT_NE(nullptr, one);
+        ASSERT_NE(nullptr, two);
+        BITMAP a{}, b{};
+        ASSERT_NE(0, GetObjectW(one, sizeof a, &a));
+        ASSERT_NE(0, GetObjectW(two, sizeof b, &b));
+        EXPECT_EQ(2 * a.bmWidth, b.bmWidth);
+        EXPECT_EQ(2 * a.bmHeight, b.bmHeight);
+        DeleteObject(one);
+        DeleteObject(two);
+    }
+    Blob png = Find(IDR_BACKDROP_PNG + ZEM_RES_2X_OFFSET, L"PNG");
+    ASSERT_NE(nullptr, png.data);
+    ASSERT_GT(png.size, 33u);
+    EXPECT_EQ(static_cast<uint32_t>(2 * skin::kPairWidth), Be32(png.data + 16));
+    EXPECT_EQ(static_cast<uint32_t>(2 * skin::kPairHeight), Be32(png.data + 20));
+}
