@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessible_controls.h"
 #include "platform/posix/input_router.h"
 #include "platform/posix/menu_record.h"
 #include "platform/posix/tray_icons.h"
@@ -57,6 +58,9 @@ public:
     // Hosts a toolkit widget in a child window's rectangle (zem_widget_host.h); false when
     // the backend has no toolkit.
     virtual bool AttachWidget(CWindow& /*child*/, void* /*widget*/) { return false; }
+    // A painted control of the top-level window changed (zem_accessible_host.h); a backend
+    // that shows the controls to assistive technology tells its clients.
+    virtual void AccessibleChanged(CWindow&, int /*index*/, AccessibleChange) {}
     virtual int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
                            UINT type) = 0;
     // Opens a document or address, or starts a program; false when there is nothing to open.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/posix/backend.h"
+#include "platform/posix/gtk/gtk_accessible.h"
 #include "platform/posix/gtk/gtk_shape.h"
 #include "platform/posix/gtk/gtk_shell.h"
 #include "platform/posix/gtk/gtk_window.h"
@@ -268,7 +269,7 @@ public:
         if (w.IsChild()) return;  // children are placeholders for widgets attached later
         auto* g = new CGtkWindow;
         g->hwnd = w.handle;
-        g->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        g->window = ZemGtkNewAccessibleWindow(w.handle);
         GtkWindow* win = GTK_WINDOW(g->window);
         gtk_window_set_decorated(win, FALSE);
         gtk_window_set_resizable(win, FALSE);
@@ -324,6 +325,10 @@ public:
         g->widgets.emplace_back(child.handle, w);
         PlaceWidgets(*g);
         return true;
+    }
+
+    void AccessibleChanged(CWindow& w, int index, AccessibleChange change) override {
+        if (CGtkWindow* g = Of(w)) ZemGtkAccessibleChanged(g->window, index, change);
     }
 
     void ZOrderChanged() override {
