@@ -1,0 +1,368 @@
+#!/usr/bin/python3
+"""An assistive client's view of the Linux launcher, over the session's accessibility bus.
+
+check_accessible_tree.py LAUNCHER_PID REQUEST_LOG XML_REPORT
+
+Finds the launcher's windows by their accessible names, prints each one's tree of painted
+controls, checks every control against the table of what the window shows (role, name, its one
+"click" action), and drives the session through those objects and the page's own ones as an
+assistive technology would: the QQ window from the page's QQ link and closed by its close
+button, the game window from the page's start button and back through the game page's return
+link, then the pair's minimise button and its close button, whose exit question is answered
+yes. Each of those steps is one case of the report (GoogleTest's XML layout, which the test
+command counts); exit status 0 when all held.
+"""
+import subprocess
+import sys
+import time
+from xml.sax.saxutils import quoteattr
+
+import pyatspi
+
+LAUNCHER_PID = int(sys.argv[1])
+REQUEST_LOG = sys.argv[2]
+XML_REPORT = sys.argv[3]
+
+BUTTON, LINK, LABEL = pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LINK, pyatspi.ROLE_LABEL
+ROLE_NAMES = {BUTTON: "push button", LINK: "link", LABEL: "label"}
+
+# Every control each window paints, as (role, name). Each has the action "click".
+LOGIN_WINDOW = "Zemrath 登录"
+LOGIN_CONTROLS = [
+    (BUTTON, "最小化"),
+    (BUTTON, "关闭"),
+    (LINK, "官网首页"),
+    (LINK, "充值中心"),
+    (LINK, "游戏论坛"),
+    (LINK, "客服中心"),
+]
+GAME_WINDOW = "Zemrath - s1"  # the demo page starts server s1
+GAME_CONTROLS = [
+    (BUTTON, "最小化"),
+    (BUTTON, "最大化"),
+    (BUTTON, "关闭"),
+    (LINK, "官网首页"),
+    (LINK, "充值中心"),
+    (LINK, "游戏论坛"),
+    (LINK, "客服中心"),
+]
+QQ_WINDOW = "QQ 登录"
+QQ_CONTROLS = [
+    (BUTTON, "关闭"),
+]
+
+failures = []  # of the step that runs
+
+
+class StepAborted(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED: " + what, flush=True)
+    return condition
+
+
+def wait_for(probe, seconds, what):
+    """Polls probe until it gives something true, up to seconds; aborts the step otherwise."""
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            value = probe()
+        except Exception:  # an object that went away while it was read: look again
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            failures.append(what)
+            print("FAILED: " + what, flush=True)
+            dump_everything()
+            raise StepAborted(what)
+        time.sleep(0.1)
+
+
+def launcher_app():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.get_process_id() == LAUNCHER_PID:
+            return app
+    return None
+
+
+def children(node):
+    result = []
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            result.append(child)
+    return result
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def window(name):
+    """The launcher's top-level window of that accessible name, while it is shown."""
+    app = launcher_app()
+    if app is None:
+        return None
+    for frame in children(app):
+        if frame.name == name and showing(frame):
+            return frame
+    return None
+
+
+def window_names():
+    app = launcher_app()
+    return [f.name for f in children(app) if showing(f)] if app is not None else []
+
+
+def actions(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def extents(node):
+    try:
+        return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        return None
+
+
+def describe(node, depth):
+    states = [pyatspi.stateToString(s) for s in node.getState().getStates()]
+    keep = [s for s in states if s in ("focusable", "focused", "pressed", "showing", "visible")]
+    box = extents(node)
+    where = " at %d,%d %dx%d" % (box.x, box.y, box.width, box.height) if box else ""
+    acts = actions(node)
+    return "%s[%s] %r%s%s {%s}" % ("  " * depth, node.getRoleName(), node.name, where,
+                                    " actions=" + ",".join(acts) if acts else "",
+                                    " ".join(keep))
+
+
+def dump(frame, page_depth=2):
+    """The window and its direct children; the hosted page only a few levels deep."""
+    print(describe(frame, 0), flush=True)
+
+    def walk(node, depth, limit):
+        for child in children(node):
+            print(describe(child, depth), flush=True)
+            if depth < limit:
+                walk(child, depth + 1, limit)
+
+    walk(frame, 1, page_depth)
+
+
+def dump_everything():
+    app = launcher_app()
+    if app is None:
+        print("(the launcher is not on the accessibility bus)", flush=True)
+        return
+    for frame in children(app):
+        dump(frame, 1)
+
+
+def controls_of(frame):
+    """The window's painted controls: the children that are not the hosted page's widgets."""
+    return [c for c in children(frame) if c.getRole() in (BUTTON, LINK, LABEL)]
+
+
+def find_control(frame, role, name):
+    for c in controls_of(frame):
+        if c.getRole() == role and c.name == name:
+            return c
+    return None
+
+
+def check_window(title, table):
+    frame = wait_for(lambda: window(title), 20, "no window named %r (shown: %r)" %
+                     (title, window_names()))
+    # Its controls are there once the form has laid them out.
+    wait_for(lambda: all(find_control(frame, r, n) for r, n in table), 10,
+             "the controls of %r are not all there" % title)
+    print("--- %s" % title, flush=True)
+    dump(frame)
+    frame_box = extents(frame)
+    for role, name in table:
+        control = find_control(frame, role, name)
+        if not check(control is not None, "%s: no %s %r" % (title, ROLE_NAMES[role], name)):
+            continue
+        check(actions(control) == ["click"], "%s: %r has actions %r" % (title, name,
+                                                                        actions(control)))
+        box = extents(control)
+        # Its rectangle is on the screen, inside its window.
+        check(box is not None and box.width > 0 and box.height > 0 and frame_box is not None and
+              frame_box.x <= box.x and box.x + box.width <= frame_box.x + frame_box.width and
+              frame_box.y <= box.y and box.y + box.height <= frame_box.y + frame_box.height,
+              "%s: %r lies at %r, outside its window at %r" % (title, name, box, frame_box))
+    return frame
+
+
+def click(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in ("click", "press", "jump", "activate"):
+            return action.doAction(i)
+    return action.doAction(0)
+
+
+def find_in_page(frame, roles, name_part, depth=25):
+    """A node of the hosted page (searched below the window's own widgets) by role and name."""
+    stack = [(c, 1) for c in children(frame) if c.getRole() not in (BUTTON, LINK, LABEL)]
+    while stack:
+        node, d = stack.pop()
+        if node.getRole() in roles and name_part in (node.name or ""):
+            return node
+        if d < depth:
+            stack.extend((c, d + 1) for c in children(node))
+    return None
+
+
+def requested(part):
+    try:
+        with open(REQUEST_LOG, encoding="utf-8", errors="replace") as f:
+            return part in f.read()
+    except OSError:
+        return False
+
+
+def visible_windows_of_size(width, height):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zemrath$"],
+                         capture_output=True, text=True).stdout.split()
+    found = []
+    for wid in out:
+        geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid],
+                             capture_output=True, text=True).stdout
+        fields = dict(line.split("=", 1) for line in geo.split() if "=" in line)
+        if fields.get("WIDTH") == str(width) and fields.get("HEIGHT") == str(height):
+            found.append(wid)
+    return found
+
+
+def alive():
+    try:
+        with open("/proc/%d/stat" % LAUNCHER_PID) as f:
+            return f.read().split(")")[-1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+class Session:
+    """The steps, in order; each leaves the launcher where the next one starts."""
+
+    def login_window(self):
+        wait_for(launcher_app, 30, "the launcher is not on the accessibility bus")
+        self.login = check_window(LOGIN_WINDOW, LOGIN_CONTROLS)
+        names = window_names()
+        check(len(names) == len(set(names)), "two windows share a name: %r" % names)
+
+    def qq_window(self):
+        # The page's own tree is still there under the window: its QQ link opens the QQ window.
+        link = wait_for(lambda: find_in_page(self.login, (LINK, BUTTON), "QQ"), 20,
+                        "the login page's QQ link is not reachable")
+        click(link)
+        qq = check_window(QQ_WINDOW, QQ_CONTROLS)
+        click(find_control(qq, BUTTON, "关闭"))
+        wait_for(lambda: window(QQ_WINDOW) is None, 10, "the QQ window's 关闭 did not close it")
+
+    def game_window(self):
+        start = wait_for(lambda: find_in_page(self.login, (BUTTON, LINK), "进入游戏"), 10,
+                         "the login page's start button is not reachable")
+        click(start)
+        wait_for(lambda: requested("wd_server=s1&wd_entergame=1"), 15,
+                 "the start button did not reach the platform")
+        game = check_window(GAME_WINDOW, GAME_CONTROLS)
+        back = wait_for(lambda: find_in_page(game, (LINK, BUTTON), "返回登录"), 20,
+                        "the game page's return link is not reachable")
+        click(back)
+        wait_for(lambda: window(GAME_WINDOW) is None and window(LOGIN_WINDOW), 15,
+                 "the game window did not give way to the login window")
+        self.login = check_window(LOGIN_WINDOW, LOGIN_CONTROLS)
+
+    def minimise(self):
+        # The pair leaves the screen, as a click on the button makes it.
+        click(find_control(self.login, BUTTON, "最小化"))
+        wait_for(lambda: not visible_windows_of_size(1266, 814), 10,
+                 "the pair is still on the screen after 最小化")
+        print("--- 最小化: the pair is off the screen", flush=True)
+
+    def close_asks_and_quits(self):
+        click(find_control(self.login, BUTTON, "关闭"))
+        app = launcher_app()
+
+        def question():
+            for node in children(app):
+                if node.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) and showing(node):
+                    return node
+            return None
+
+        box = wait_for(question, 10, "关闭 asked no exit question")
+        print("--- the exit question", flush=True)
+        dump(box, 3)
+        yes = wait_for(lambda: find_below(box, BUTTON, ("是", "Yes", "_Yes")), 5,
+                       "the question has no yes button")
+        click(yes)
+        wait_for(lambda: not alive(), 15, "the launcher did not quit after the question's yes")
+        print("--- the launcher has quit", flush=True)
+
+
+def find_below(node, role, names, depth=8):
+    stack = [(c, 1) for c in children(node)]
+    while stack:
+        n, d = stack.pop()
+        if n.getRole() == role and n.name in names:
+            return n
+        if d < depth:
+            stack.extend((c, d + 1) for c in children(n))
+    return None
+
+
+STEPS = ["login_window", "qq_window", "game_window", "minimise", "close_asks_and_quits"]
+
+
+def main():
+    session = Session()
+    results = []
+    aborted = False
+    for step in STEPS:
+        failures.clear()
+        started = time.monotonic()
+        if aborted:
+            failures.append("not run: an earlier step failed")
+        else:
+            print("=== %s" % step, flush=True)
+            try:
+                getattr(session, step)()
+            except StepAborted:
+                aborted = True
+        results.append((step, list(failures), time.monotonic() - started))
+    failed = sum(1 for _, f, _ in results if f)
+    with open(XML_REPORT, "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+        out.write('<testsuites tests="%d" failures="%d" disabled="0" errors="0" '
+                  'name="accessibility_e2e">\n' % (len(results), failed))
+        out.write('  <testsuite name="AccessibleTree" tests="%d" failures="%d">\n' %
+                  (len(results), failed))
+        for step, fails, seconds in results:
+            out.write('    <testcase name="%s" time="%.3f"' % (step, seconds))
+            if not fails:
+                out.write(" />\n")
+                continue
+            out.write(">\n")
+            for f in fails:
+                out.write("      <failure message=%s />\n" % quoteattr(f))
+            out.write("    </testcase>\n")
+        out.write("  </testsuite>\n</testsuites>\n")
+    print("%d of %d steps passed" % (len(results) - failed, len(results)), flush=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
