@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "forms/control_table.h"
 #include "forms/form_links.h"
 #include "forms/form_login.h"
 #include "forms/messages.h"
@@ -84,6 +85,7 @@ bool CFormGame::Init(const std::wstring& address) {
     m_lblPageError.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     m_lblPageError.SetRect(RECT{0, 0, 0, 0});
     AddControl(&m_lblPageError);
+    DescribeGameControls(*this);
     m_strAddress = address;
 
     m_view.Create(L"about:blank", RECT{308, 170, 910, 547}, m_hWnd);
@@ -221,6 +223,10 @@ bool CFormGame::OnLButtonUp(UINT flags, POINT point) {
     CVelBaseControl* hit = HitTest(point);
     if (hit == nullptr) return false;
     hit->OnLButtonUp(flags, point);
+    return OnControlClicked(hit);
+}
+
+bool CFormGame::OnControlClicked(CVelBaseControl* hit) {
     if (hit == &m_btnMin) {
         ShowWindow(m_hWnd, SW_MINIMIZE);
         return true;
@@ -256,6 +262,12 @@ bool CFormGame::OnLButtonUp(UINT flags, POINT point) {
         return false;
     }
     return false;
+}
+
+bool CFormGame::FocusPage(bool) {
+    if (m_bPageErrorShown || !IsWindowVisible(m_view.GetHwnd())) return false;
+    m_view.FocusDocument();
+    return true;
 }
 
 bool CFormGame::CanClose() { return Confirmed(m_hWnd, kGameExitQuestion); }

@@ -68,6 +68,10 @@ public:
     // Milliseconds of a monotonic clock; tests replace it to step through time.
     void SetClockForTesting(std::function<uint64_t()> clock) { m_clock = std::move(clock); }
 
+protected:
+    bool OnControlClicked(CVelBaseControl* control) override;
+    bool FocusPage(bool forward) override;
+
 private:
     void LayoutControls();
     // Tracks the popup of a menu resource and returns the chosen command; 0 when nothing was

@@ -1,6 +1,7 @@
 #include "forms/form_login.h"
 
 #include "browser/web_address.h"
+#include "forms/control_table.h"
 #include "forms/form_back.h"
 #include "forms/form_links.h"
 #include "forms/messages.h"
@@ -81,6 +82,7 @@ bool CFormLogin::Init() {
     m_lblStatus.SetFontSize(26, true);
     m_lblStatus.SetCursor(hand);
     AddControl(&m_lblStatus);
+    DescribeLoginControls(*this);
     return true;
 }
 
@@ -139,6 +141,10 @@ bool CFormLogin::OnLButtonUp(UINT flags, POINT point) {
     CVelBaseControl* hit = HitTest(point);
     if (hit == nullptr) return false;
     hit->OnLButtonUp(flags, point);
+    return OnControlClicked(hit);
+}
+
+bool CFormLogin::OnControlClicked(CVelBaseControl* hit) {
     if (hit == &m_btnMin) {
         ShowWindow(m_host.Backdrop().GetHwnd(), SW_MINIMIZE);
         return true;
@@ -164,7 +170,7 @@ void CFormLogin::OnStatusClicked() {
     if (m_bUpgrading) {
         m_host.CancelUpgrade();
         m_lblStatus.SetText(kUpgradeCancellingText, true);
-        m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        m_lblStatus.SetClickable(false);
         return;
     }
     // Only an error text makes the label a retry link.
@@ -172,7 +178,7 @@ void CFormLogin::OnStatusClicked() {
     m_bRetrying = true;
     LoadLoginPage();
     m_lblStatus.SetText(kRetryingText, true);
-    m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    m_lblStatus.SetClickable(false);
 }
 
 BOOL CFormLogin::PreTranslateMessage(MSG* pMsg) {
@@ -313,7 +319,7 @@ void CFormLogin::OnFirstPageFailed() {
     // Without a page the player would see nothing at all and the launcher would wait
     // off-screen for good: the frame, its buttons and the error text are shown instead.
     m_lblStatus.SetText(kNetworkErrorText, true);
-    m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    m_lblStatus.SetClickable(true);
     ShowCentred();
     CenterAndShow(m_host.Backdrop(), m_host, m_bRetrying);
     TakeForeground();
@@ -351,6 +357,14 @@ void CFormLogin::ShowCentred() {
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
 }
 
+bool CFormLogin::FocusPage(bool) {
+    // The page is on show unless it failed, was lost or gave way to an upgrade's progress.
+    if (!m_bPageShown || m_bPageLost || m_bUpgrading || !IsWindowVisible(m_view.GetHwnd()))
+        return false;
+    m_view.FocusDocument();
+    return true;
+}
+
 void CFormLogin::ReleasePageDuringGame() { m_view.ReleasePage(); }
 
 void CFormLogin::ReturnFromGame() {
@@ -372,7 +386,7 @@ void CFormLogin::ShowUpgradeProgress(int percent) {
     if (!m_bUpgrading) {
         m_bUpgrading = true;
         ShowWindow(m_view.GetHwnd(), SW_HIDE);
-        m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        m_lblStatus.SetClickable(true);
     }
     m_lblStatus.SetText(UpgradeProgressText(percent), true);
     ShowWindow(m_hWnd, SW_SHOW);
@@ -382,7 +396,7 @@ void CFormLogin::EndUpgradeProgress() {
     if (m_bUpgrading) {
         m_bUpgrading = false;
         m_lblStatus.SetText(L"", true);
-        m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        m_lblStatus.SetClickable(false);
         // Only the player's cancel ends an upgrade quietly; any other end is a failure, and
         // the player is told so beside the page, which comes back.
         if (!m_host.IsUpgradeCancelled()) {
@@ -407,7 +421,7 @@ void CFormLogin::ClearStatusForPage() {
     }
     // The retry's own text goes with the page it waited for.
     if (!m_lblStatus.GetText().empty()) m_lblStatus.SetText(L"", false);
-    m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    m_lblStatus.SetClickable(false);
 }
 
 void CFormLogin::ShowPageLost() {
@@ -416,7 +430,7 @@ void CFormLogin::ShowPageLost() {
     ShowWindow(m_view.GetHwnd(), SW_HIDE);
     m_lblStatus.SetRect(kStatusRect);
     m_lblStatus.SetText(kNetworkErrorText, true);
-    m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    m_lblStatus.SetClickable(true);
     RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 

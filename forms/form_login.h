@@ -61,6 +61,10 @@ public:
     // Tests shorten the limit (0: the constant again).
     static void SetFirstPageDeadlineForTesting(uint32_t milliseconds);
 
+protected:
+    bool OnControlClicked(CVelBaseControl* control) override;
+    bool FocusPage(bool forward) override;
+
 private:
     bool KeepOnTop() const { return m_host.KeepOnTop(); }
     // The first page is on screen: place the pair centred and show the browser area.

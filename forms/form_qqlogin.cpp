@@ -1,6 +1,7 @@
 #include "forms/form_qqlogin.h"
 
 #include "browser/web_address.h"
+#include "forms/control_table.h"
 #include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"
@@ -61,6 +62,7 @@ bool CFormQQLogin::Init(const std::wstring& address) {
     m_lblTitle.SetText(L"Zemrath", true);
     m_lblTitle.SetTextColor(RGB(255, 255, 0), true);
     AddControl(&m_lblTitle);
+    DescribeQQLoginControls(*this);
 
     m_view.Create(L"about:blank", RECT{308, 170, 910, 547}, m_hWnd);
     m_view.notifications.Subscribe(this, &CFormQQLogin::OnWebNotify);
@@ -114,8 +116,18 @@ bool CFormQQLogin::OnLButtonUp(UINT flags, POINT point) {
     CVelBaseControl* hit = HitTest(point);
     if (hit == nullptr) return false;
     hit->OnLButtonUp(flags, point);
+    return OnControlClicked(hit);
+}
+
+bool CFormQQLogin::OnControlClicked(CVelBaseControl* hit) {
     if (hit != &m_btnClose) return false;
     Destroy();
+    return true;
+}
+
+bool CFormQQLogin::FocusPage(bool) {
+    if (!IsWindowVisible(m_view.GetHwnd())) return false;
+    m_view.FocusDocument();
     return true;
 }
 

@@ -34,6 +34,10 @@ public:
     CVelLabel m_lblTitle;
     CBrowserView m_view;
 
+protected:
+    bool OnControlClicked(CVelBaseControl* control) override;
+    bool FocusPage(bool forward) override;
+
 private:
     void LayoutControls();
 

@@ -36,3 +36,9 @@ void CVelBaseControl::SetParentWnd(HWND parent) { m_hParent = parent; }
 void CVelBaseControl::Redraw() {
     RedrawWindow(m_hParent, &m_rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
+
+std::wstring CVelBaseControl::AccessibleName() { return m_strAccessibleName; }
+
+bool CVelBaseControl::IsFocusable() {
+    return m_bFocusable && m_rect.right > m_rect.left && m_rect.bottom > m_rect.top;
+}

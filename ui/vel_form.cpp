@@ -1,6 +1,11 @@
 #include "ui/vel_form.h"
 
+#include "ui/focus_mark.h"
 #include "ui/window_placement.h"
+
+// The forms alive, for the accessibility layer to find a window's form (vel_form_focus.cpp).
+void RegisterLiveForm(CVelForm* form);
+void ForgetLiveForm(CVelForm* form);
 
 namespace {
 
@@ -14,9 +19,10 @@ POINT MousePointFromLParam(LPARAM lParam) {
     return POINT{static_cast<LONG>(LOWORD(lParam)), static_cast<LONG>(HIWORD(lParam))};
 }
 
-CVelForm::CVelForm() = default;
+CVelForm::CVelForm() { RegisterLiveForm(this); }
 
 CVelForm::~CVelForm() {
+    ForgetLiveForm(this);
     // The controls belong to the concrete form and the window to whoever destroys it.
     m_controls.clear();
     m_hWnd = nullptr;
@@ -35,6 +41,8 @@ bool CVelForm::OnMouseMove(UINT flags, POINT point) {
 
 void CVelForm::Paint(HDC dc) {
     for (CVelBaseControl* control : m_controls) control->Paint(dc);
+    // Only while a control has the keyboard focus: at rest the skin is drawn as it is.
+    if (m_focused != nullptr) DrawFocusMark(dc, m_focused->GetRect(), FocusMarkColour());
 }
 
 bool CVelForm::AddControl(CVelBaseControl* control) {
@@ -123,6 +131,15 @@ LRESULT CVelForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_MOUSELEAVE:
             OnMouseLeave(flags, MousePointFromLParam(lParam));
             return 0;
+        case WM_KEYDOWN:
+            return OnKeyDown(wParam) ? 0 : 1;
+        case WM_KILLFOCUS: {
+            // The page (a child) took the keyboard, from a click or from Tab: no control of
+            // the form keeps the mark.
+            const HWND to = reinterpret_cast<HWND>(wParam);
+            if (to != nullptr && IsChild(m_hWnd, to)) SetFocusedControl(nullptr);
+            return 1;
+        }
         default:
             return 1;
     }

@@ -3,6 +3,7 @@
 // operations. Concrete windows derive from it.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "ui/vel_base_control.h"
@@ -37,10 +38,57 @@ public:
     bool IsTracking() const { return m_bTracking; }
     const std::vector<CVelBaseControl*>& Controls() const { return m_controls; }
 
+    // --- Keyboard focus among the form's own controls and what a click does ---
+    // The control with the keyboard focus, or null (the page or nothing of the form has it).
+    CVelBaseControl* FocusedControl() const { return m_focused; }
+    // Moves the focus (and its mark) to control, null for none, and tells the change hook.
+    // A control that is not the form's, or cannot take the focus now, is refused.
+    bool SetFocusedControl(CVelBaseControl* control);
+    // Does what a click on the control does; the keyboard (Enter, Space) and assistive
+    // technology's default action come here. False when the click means nothing.
+    bool Activate(CVelBaseControl* control);
+    // The order Tab visits the controls in (the form's control table sets it); only the
+    // focusable ones at the moment are visited.
+    void SetTabOrder(std::vector<CVelBaseControl*> order) { m_tabOrder = std::move(order); }
+    const std::vector<CVelBaseControl*>& TabOrder() const { return m_tabOrder; }
+    // The focusable control after from in Tab order (before it when backwards), or null past
+    // the end; from null starts at the first (the last when backwards).
+    CVelBaseControl* NextInTabOrder(CVelBaseControl* from, bool forward);
+    // Tab (or Shift+Tab) at the form itself: the next control, past the end the page (when
+    // the form has one on show) and then the controls again.
+    void MoveFocus(bool forward);
+    // The keyboard has left the form's page at its end (forward) or its start: the first or
+    // the last control takes the focus.
+    void FocusFromPage(bool forward);
+    // A key pressed while the form's window itself has the keyboard focus; true when used.
+    virtual bool OnKeyDown(WPARAM key);
+
+    // The accessibility layer's hook: told when the focus moves to a control (or away: null)
+    // and when a control's state or name changed. One per process, on the UI thread.
+    enum class ControlChange { Focus, State, Name };
+    using ControlChangeHook = void (*)(CVelForm& form, CVelBaseControl* control,
+                                       ControlChange change);
+    static void SetControlChangeHook(ControlChangeHook hook);
+    // Forms call it when a control's state or name changes behind its back.
+    void NotifyControlChange(CVelBaseControl* control, ControlChange change);
+    // The form whose window this is (null for none): the accessibility layer's way in.
+    static CVelForm* FromWindow(HWND hwnd);
+
 protected:
+    // What a click on the control means to the concrete form (after the control's own mouse
+    // handling, for a real click); false when nothing.
+    virtual bool OnControlClicked(CVelBaseControl* control);
+    // Gives the keyboard to the form's page at its start (forward) or end; false when the
+    // form has no page on show (Tab then stays among the controls).
+    virtual bool FocusPage(bool forward);
+    // The skin's colour for the focus mark.
+    virtual COLORREF FocusMarkColour() const;
+
     HWND m_hWnd = nullptr;
     bool m_bTracking = false;
     std::vector<CVelBaseControl*> m_controls;  // not owned
+    std::vector<CVelBaseControl*> m_tabOrder;  // not owned
+    CVelBaseControl* m_focused = nullptr;
 };
 
 // The client point a mouse message carries: both coordinates as unsigned 16-bit values.

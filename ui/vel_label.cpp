@@ -133,3 +133,10 @@ void CVelLabel::DrawTextIn(HDC dc, RECT area, UINT format, bool applyAutoWidth) 
 }
 
 void CVelLabel::Paint(HDC dc) { DrawTextIn(dc, m_rect, m_uFormat, true); }
+
+std::wstring CVelLabel::AccessibleName() {
+    const std::wstring named = CVelBaseControl::AccessibleName();
+    return named.empty() ? m_strText : named;
+}
+
+bool CVelLabel::IsFocusable() { return !m_strText.empty() && CVelBaseControl::IsFocusable(); }
