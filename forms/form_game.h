@@ -26,6 +26,8 @@ public:
     bool CanClose() override;
     LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Its name for assistive technology (form_window_names.cpp).
+    std::wstring AccessibleWindowName() override;
     // Builds the window and its controls and starts loading the game address.
     virtual bool Init(const std::wstring& address);
 

@@ -25,6 +25,8 @@ public:
     bool OnLButtonUp(UINT flags, POINT point) override;
     LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Its name for assistive technology (form_window_names.cpp).
+    std::wstring AccessibleWindowName() override;
     // Builds the window and its controls and starts loading the login page.
     virtual bool Init();
 

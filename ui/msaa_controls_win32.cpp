@@ -186,7 +186,10 @@ public:
         if (IsSelf(child)) return DISP_E_MEMBERNOTFOUND;
         CAccessibleControl c;
         const HRESULT hr = Describe(child, c);
-        return hr == S_OK ? ReturnText(kDefaultAction, action) : hr;
+        if (hr != S_OK) return hr;
+        // Buttons and links are clicked; a label is only read.
+        return c.role != AccessibleRole::Label ? ReturnText(kDefaultAction, action)
+                                               : DISP_E_MEMBERNOTFOUND;
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
         if ((flags & SELFLAG_TAKEFOCUS) == 0 || IsSelf(child)) return DISP_E_MEMBERNOTFOUND;
@@ -248,6 +251,7 @@ public:
         CAccessibleControl c;
         const HRESULT hr = Describe(child, c);
         if (hr != S_OK) return hr;
+        if (c.role == AccessibleRole::Label) return DISP_E_MEMBERNOTFOUND;
         return Controls()->AccessibleDoAction(child.lVal - 1) ? S_OK : E_FAIL;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }

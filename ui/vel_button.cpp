@@ -1,5 +1,7 @@
 #include "ui/vel_button.h"
 
+#include "ui/vel_form.h"
+
 namespace {
 
 void FreeBitmap(HBITMAP bitmap) {
@@ -48,6 +50,9 @@ void CVelButton::SetState(ButtonState state) {
             break;
     }
     Redraw();
+    // A refresh follows checked, which may rename the button (maximise / restore).
+    NotifyFormOfControl(
+        *this, state == Refresh ? CVelForm::ControlChange::Name : CVelForm::ControlChange::State);
 }
 
 bool CVelButton::OnMouseMove(UINT, POINT point) {

@@ -1,6 +1,7 @@
 #include "ui/vel_form.h"
 
 #include "ui/focus_mark.h"
+#include "ui/form_accessibility.h"
 #include "ui/window_placement.h"
 
 // The forms alive, for the accessibility layer to find a window's form (vel_form_focus.cpp).
@@ -23,6 +24,8 @@ CVelForm::CVelForm() { RegisterLiveForm(this); }
 
 CVelForm::~CVelForm() {
     ForgetLiveForm(this);
+    // A window that outlives its form (destroyed later by its owner) describes nothing.
+    RegisterAccessibleControls(m_hWnd, nullptr);
     // The controls belong to the concrete form and the window to whoever destroys it.
     m_controls.clear();
     m_hWnd = nullptr;
@@ -81,6 +84,7 @@ bool CVelForm::Create(LPCWSTR className, LPCWSTR windowName, HINSTANCE instance)
                              m_rect.right, m_rect.bottom, nullptr, nullptr, instance, nullptr);
     if (m_hWnd == nullptr) return false;
     SetWindowTextW(m_hWnd, L"Zemrath");
+    ConnectAccessibility();
     return true;
 }
 
@@ -130,6 +134,12 @@ LRESULT CVelForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_MOUSELEAVE:
             OnMouseLeave(flags, MousePointFromLParam(lParam));
+            return 0;
+        case WM_NCDESTROY:
+            RegisterAccessibleControls(hwnd, nullptr);
+            return 1;
+        case WM_VELACTIVATE:
+            Activate(reinterpret_cast<CVelBaseControl*>(lParam));
             return 0;
         case WM_KEYDOWN:
             return OnKeyDown(wParam) ? 0 : 1;

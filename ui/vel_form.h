@@ -3,12 +3,18 @@
 // operations. Concrete windows derive from it.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/accessible_controls.h"
 #include "ui/vel_base_control.h"
 
-class CVelForm : public CVelBaseControl {
+// Posted to a form's window by the accessibility layer: lParam is the control whose default
+// action (a click) an assistive program asked for.
+inline constexpr UINT WM_VELACTIVATE = WM_USER + 300;
+
+class CVelForm : public CVelBaseControl, public IAccessibleControls {
 public:
     CVelForm();
     ~CVelForm() override;
@@ -74,7 +80,23 @@ public:
     // The form whose window this is (null for none): the accessibility layer's way in.
     static CVelForm* FromWindow(HWND hwnd);
 
+    // --- What assistive technology is shown (vel_form_accessible.cpp) ---
+    // The order the controls that are more than pictures are listed in (the form's control
+    // table, visual order); a form without one lists its Tab order, then the rest as added.
+    void SetAccessibleOrder(std::vector<CVelBaseControl*> order) {
+        m_accessibleOrder = std::move(order);
+    }
+    std::vector<CVelBaseControl*> AccessibleControls() const;
+    // The window's own accessible name; by default its title.
+    std::wstring AccessibleWindowName() override;
+    int AccessibleControlCount() override;
+    bool AccessibleControlAt(int index, CAccessibleControl& control) override;
+    bool AccessibleDoAction(int index) override;
+    bool AccessibleFocus(int index) override;
+
 protected:
+    // Hands the new window's controls to the platform's accessibility layer.
+    void ConnectAccessibility();
     // What a click on the control means to the concrete form (after the control's own mouse
     // handling, for a real click); false when nothing.
     virtual bool OnControlClicked(CVelBaseControl* control);
@@ -86,10 +108,14 @@ protected:
 
     HWND m_hWnd = nullptr;
     bool m_bTracking = false;
-    std::vector<CVelBaseControl*> m_controls;  // not owned
-    std::vector<CVelBaseControl*> m_tabOrder;  // not owned
+    std::vector<CVelBaseControl*> m_controls;         // not owned
+    std::vector<CVelBaseControl*> m_tabOrder;         // not owned
+    std::vector<CVelBaseControl*> m_accessibleOrder;  // not owned
     CVelBaseControl* m_focused = nullptr;
 };
+
+// Tells the form that owns the control's window (if any) that its state or name changed.
+void NotifyFormOfControl(CVelBaseControl& control, CVelForm::ControlChange change);
 
 // The client point a mouse message carries: both coordinates as unsigned 16-bit values.
 POINT MousePointFromLParam(LPARAM lParam);

@@ -186,12 +186,17 @@ static void zem_control_component_init(AtkComponentIface* iface) {
     iface->grab_focus = zem_control_grab_focus;
 }
 
-static gint zem_control_get_n_actions(AtkAction*) { return 1; }
+// Buttons and links are clicked; a label is only read.
+static gint zem_control_get_n_actions(AtkAction* action) {
+    CAccessibleControl c;
+    return Describe(AsControl(action), c) && c.role != AccessibleRole::Label ? 1 : 0;
+}
 
 static gboolean zem_control_do_action(AtkAction* action, gint i) {
     ZemControlAccessible* self = AsControl(action);
     IAccessibleControls* controls = ControlsOfWidget(self->window);
-    return i == 0 && controls != nullptr && controls->AccessibleDoAction(self->index);
+    return i == 0 && zem_control_get_n_actions(action) == 1 &&
+           controls->AccessibleDoAction(self->index);
 }
 
 static const gchar* zem_control_action_name(AtkAction*, gint i) {
@@ -322,11 +327,9 @@ void ZemGtkAccessibleChanged(GtkWidget* window, int index, AccessibleChange chan
     if (!G_TYPE_CHECK_INSTANCE_TYPE(accessible, zem_window_accessible_get_type())) return;
     // Only objects a client has asked for are told: nobody else holds a state to correct.
     std::vector<AtkObject*>& objects = *AsWindow(accessible)->controls;
-    if (change == AccessibleChange::Name) {
-        if (index >= 0 && index < static_cast<int>(objects.size()))
-            g_object_notify(G_OBJECT(objects[static_cast<size_t>(index)]), "accessible-name");
-        return;
-    }
-    // Focus leaves one control as it reaches another: every object compares.
+    if (change == AccessibleChange::Name && index >= 0 && index < static_cast<int>(objects.size()))
+        g_object_notify(G_OBJECT(objects[static_cast<size_t>(index)]), "accessible-name");
+    // Focus leaves one control as it reaches another, and a text that comes or goes shows or
+    // hides its label: every object compares.
     for (AtkObject* obj : objects) Refresh(AsControl(obj));
 }

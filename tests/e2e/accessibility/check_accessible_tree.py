@@ -1,16 +1,20 @@
-#!/usr/bin/python3
-"""An assistive client's view of the Linux launcher, over the session's accessibility bus.
+#!/ usr / bin / python3
+""
+    "An assistive client's view of the Linux launcher, over the session's accessibility bus.
 
-check_accessible_tree.py LAUNCHER_PID REQUEST_LOG XML_REPORT
+    check_accessible_tree.py LAUNCHER_PID REQUEST_LOG XML_REPORT
 
-Finds the launcher's windows by their accessible names, prints each one's tree of painted
-controls, checks every control against the table of what the window shows (role, name, its one
-"click" action), and drives the session through those objects and the page's own ones as an
-assistive technology would: the QQ window from the page's QQ link and closed by its close
-button, the game window from the page's start button and back through the game page's return
-link, then the pair's minimise button and its close button, whose exit question is answered
-yes. Each of those steps is one case of the report (GoogleTest's XML layout, which the test
-command counts); exit status 0 when all held.
+        Finds the launcher 's windows by their accessible names, prints each one' s tree of painted
+            controls,
+    checks every control against the table of what the window
+        shows(role, name, and the "click" action of buttons and links),
+    and drives the session through those objects and the page's own ones as an assistive
+    technology would : the QQ window from the page's QQ link and closed by its close button,
+    the game window from the page 's start button and back through the game page' s return link,
+    then the pair's minimise button and its close button, whose exit question is answered yes
+        .Each of those steps is one case of the
+    report(GoogleTest's XML layout, which the test command counts);
+exit status 0 when all held.
 """
 import subprocess
 import sys
@@ -26,28 +30,34 @@ XML_REPORT = sys.argv[3]
 BUTTON, LINK, LABEL = pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LINK, pyatspi.ROLE_LABEL
 ROLE_NAMES = {BUTTON: "push button", LINK: "link", LABEL: "label"}
 
-# Every control each window paints, as (role, name). Each has the action "click".
+#Every control each window paints, as(role, name) in the window's order; buttons and links
+#have the one action "click", labels none.A name of None : a label that reads the page's
+#title, whatever it is.
 LOGIN_WINDOW = "Zemrath 登录"
 LOGIN_CONTROLS = [
-    (BUTTON, "最小化"),
-    (BUTTON, "关闭"),
     (LINK, "官网首页"),
     (LINK, "充值中心"),
     (LINK, "游戏论坛"),
     (LINK, "客服中心"),
+    (BUTTON, "最小化"),
+    (BUTTON, "关闭"),
 ]
 GAME_WINDOW = "Zemrath - s1"  # the demo page starts server s1
 GAME_CONTROLS = [
+    (LABEL, None),
+    (LINK, "充值中心"),
+    (LINK, "官网首页"),
+    (LINK, "游戏论坛"),
+    (LINK, "客服中心"),
+    (BUTTON, "设置"),
+    (BUTTON, "最小化到托盘"),
     (BUTTON, "最小化"),
     (BUTTON, "最大化"),
     (BUTTON, "关闭"),
-    (LINK, "官网首页"),
-    (LINK, "充值中心"),
-    (LINK, "游戏论坛"),
-    (LINK, "客服中心"),
 ]
 QQ_WINDOW = "QQ 登录"
 QQ_CONTROLS = [
+    (LABEL, None),
     (BUTTON, "关闭"),
 ]
 
@@ -81,6 +91,14 @@ def wait_for(probe, seconds, what):
             dump_everything()
             raise StepAborted(what)
         time.sleep(0.1)
+
+
+def settle(done, result, seconds):
+    """Polls done until it holds or seconds pass; then gives result() as it is."""
+    deadline = time.monotonic() + seconds
+    while not done() and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return result()
 
 
 def launcher_app():
@@ -176,7 +194,7 @@ def controls_of(frame):
 
 def find_control(frame, role, name):
     for c in controls_of(frame):
-        if c.getRole() == role and c.name == name:
+        if c.getRole() == role and (c.name == name or (name is None and c.name)):
             return c
     return None
 
@@ -184,24 +202,44 @@ def find_control(frame, role, name):
 def check_window(title, table):
     frame = wait_for(lambda: window(title), 20, "no window named %r (shown: %r)" %
                      (title, window_names()))
-    # Its controls are there once the form has laid them out.
+#Its controls are there once the form has laid them out.
     wait_for(lambda: all(find_control(frame, r, n) for r, n in table), 10,
              "the controls of %r are not all there" % title)
     print("--- %s" % title, flush=True)
     dump(frame)
-    frame_box = extents(frame)
+#Exactly the table's controls are on show, in its order (the visual and Tab order).
+    shown = [(c.getRole(), c.name) for c in controls_of(frame) if showing(c)]
+    check(len(shown) == len(table) and
+          all(r == er and (n == en or (en is None and n)) for (r, n), (er, en) in zip(shown, table)),
+          "%s shows %r" % (title, [(ROLE_NAMES.get(r, r), n) for r, n in shown]))
     for role, name in table:
         control = find_control(frame, role, name)
         if not check(control is not None, "%s: no %s %r" % (title, ROLE_NAMES[role], name)):
             continue
-        check(actions(control) == ["click"], "%s: %r has actions %r" % (title, name,
-                                                                        actions(control)))
-        box = extents(control)
-        # Its rectangle is on the screen, inside its window.
-        check(box is not None and box.width > 0 and box.height > 0 and frame_box is not None and
-              frame_box.x <= box.x and box.x + box.width <= frame_box.x + frame_box.width and
-              frame_box.y <= box.y and box.y + box.height <= frame_box.y + frame_box.height,
-              "%s: %r lies at %r, outside its window at %r" % (title, name, box, frame_box))
+        want = [] if role == LABEL else ["click"]
+        check(actions(control) == want, "%s: %r has actions %r" % (title, name, actions(control)))
+
+#Each rectangle is on the screen, inside the window as the display has it(the toolkit's
+#own report of where a window that was just placed stands can lag behind).
+    size = extents(frame)
+
+    def misplaced():
+        frame_box = None
+        for wid in visible_windows_of_size(size.width, size.height):
+            frame_box = window_geometry(wid)
+        wrong = []
+        for role, name in table:
+            control = find_control(frame, role, name)
+            box = extents(control) if control is not None else None
+            if not (box is not None and box.width > 0 and box.height > 0 and
+                    frame_box is not None and frame_box.x <= box.x and
+                    box.x + box.width <= frame_box.x + frame_box.width and
+                    frame_box.y <= box.y and box.y + box.height <= frame_box.y + frame_box.height):
+                wrong.append("%r at %r, its window at %r" % (name, box, frame_box))
+        return wrong
+
+    wrong = settle(lambda: not misplaced(), misplaced, 10)
+    check(not wrong, "%s: controls outside their window: %s" % (title, "; ".join(wrong or [])))
     return frame
 
 
@@ -233,15 +271,32 @@ def requested(part):
         return False
 
 
+class Box:
+    def __init__(self, x, y, width, height):
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    def __repr__(self):
+        return "[%d, %d, %d, %d]" % (self.x, self.y, self.width, self.height)
+
+
+def window_geometry(wid):
+    geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid],
+                         capture_output=True, text=True).stdout
+    f = dict(line.split("=", 1) for line in geo.split() if "=" in line)
+    try:
+        return Box(int(f["X"]), int(f["Y"]), int(f["WIDTH"]), int(f["HEIGHT"]))
+    except (KeyError, ValueError):
+        return None
+
+
 def visible_windows_of_size(width, height):
+    """The launcher's windows on show with that size (all carry the product's title)."""
     out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zemrath$"],
                          capture_output=True, text=True).stdout.split()
     found = []
     for wid in out:
-        geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid],
-                             capture_output=True, text=True).stdout
-        fields = dict(line.split("=", 1) for line in geo.split() if "=" in line)
-        if fields.get("WIDTH") == str(width) and fields.get("HEIGHT") == str(height):
+        box = window_geometry(wid)
+        if box is not None and box.width == width and box.height == height:
             found.append(wid)
     return found
 
@@ -264,7 +319,7 @@ class Session:
         check(len(names) == len(set(names)), "two windows share a name: %r" % names)
 
     def qq_window(self):
-        # The page's own tree is still there under the window: its QQ link opens the QQ window.
+#The page's own tree is still there under the window: its QQ link opens the QQ window.
         link = wait_for(lambda: find_in_page(self.login, (LINK, BUTTON), "QQ"), 20,
                         "the login page's QQ link is not reachable")
         click(link)
@@ -287,7 +342,8 @@ class Session:
         self.login = check_window(LOGIN_WINDOW, LOGIN_CONTROLS)
 
     def minimise(self):
-        # The pair leaves the screen, as a click on the button makes it.
+#The pair leaves the screen, as a click on the button makes it.
+        wait_for(lambda: visible_windows_of_size(1266, 814), 10, "the pair is not on the screen")
         click(find_control(self.login, BUTTON, "最小化"))
         wait_for(lambda: not visible_windows_of_size(1266, 814), 10,
                  "the pair is still on the screen after 最小化")
