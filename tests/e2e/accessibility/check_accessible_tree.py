@@ -1,20 +1,16 @@
-#!/ usr / bin / python3
-""
-    "An assistive client's view of the Linux launcher, over the session's accessibility bus.
+#!/usr/bin/python3
+"""An assistive client's view of the Linux launcher, over the session's accessibility bus.
 
-    check_accessible_tree.py LAUNCHER_PID REQUEST_LOG XML_REPORT
+check_accessible_tree.py LAUNCHER_PID REQUEST_LOG XML_REPORT
 
-        Finds the launcher 's windows by their accessible names, prints each one' s tree of painted
-            controls,
-    checks every control against the table of what the window
-        shows(role, name, and the "click" action of buttons and links),
-    and drives the session through those objects and the page's own ones as an assistive
-    technology would : the QQ window from the page's QQ link and closed by its close button,
-    the game window from the page 's start button and back through the game page' s return link,
-    then the pair's minimise button and its close button, whose exit question is answered yes
-        .Each of those steps is one case of the
-    report(GoogleTest's XML layout, which the test command counts);
-exit status 0 when all held.
+Finds the launcher's windows by their accessible names, prints each one's tree of painted
+controls, checks every control against the table of what the window shows (role, name, and the
+"click" action of buttons and links), and drives the session through those objects and the page's own ones as an
+assistive technology would: the QQ window from the page's QQ link and closed by its close
+button, the game window from the page's start button and back through the game page's return
+link, then the pair's minimise button and its close button, whose exit question is answered
+yes. Each of those steps is one case of the report (GoogleTest's XML layout, which the test
+command counts); exit status 0 when all held.
 """
 import subprocess
 import sys
@@ -30,9 +26,9 @@ XML_REPORT = sys.argv[3]
 BUTTON, LINK, LABEL = pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LINK, pyatspi.ROLE_LABEL
 ROLE_NAMES = {BUTTON: "push button", LINK: "link", LABEL: "label"}
 
-#Every control each window paints, as(role, name) in the window's order; buttons and links
-#have the one action "click", labels none.A name of None : a label that reads the page's
-#title, whatever it is.
+# Every control each window paints, as (role, name) in the window's order; buttons and links
+# have the one action "click", labels none. A name of None: a label that reads the page's
+# title, whatever it is.
 LOGIN_WINDOW = "Zemrath 登录"
 LOGIN_CONTROLS = [
     (LINK, "官网首页"),
@@ -202,12 +198,12 @@ def find_control(frame, role, name):
 def check_window(title, table):
     frame = wait_for(lambda: window(title), 20, "no window named %r (shown: %r)" %
                      (title, window_names()))
-#Its controls are there once the form has laid them out.
+    # Its controls are there once the form has laid them out.
     wait_for(lambda: all(find_control(frame, r, n) for r, n in table), 10,
              "the controls of %r are not all there" % title)
     print("--- %s" % title, flush=True)
     dump(frame)
-#Exactly the table's controls are on show, in its order (the visual and Tab order).
+    # Exactly the table's controls are on show, in its order (the visual and Tab order).
     shown = [(c.getRole(), c.name) for c in controls_of(frame) if showing(c)]
     check(len(shown) == len(table) and
           all(r == er and (n == en or (en is None and n)) for (r, n), (er, en) in zip(shown, table)),
@@ -219,11 +215,10 @@ def check_window(title, table):
         want = [] if role == LABEL else ["click"]
         check(actions(control) == want, "%s: %r has actions %r" % (title, name, actions(control)))
 
-#Each rectangle is on the screen, inside the window as the display has it(the toolkit's
-#own report of where a window that was just placed stands can lag behind).
-    size = extents(frame)
-
+    # Each rectangle is on the screen, inside the window as the display has it (the toolkit's
+    # own report of where a window that was just placed stands can lag behind).
     def misplaced():
+        size = extents(frame)
         frame_box = None
         for wid in visible_windows_of_size(size.width, size.height):
             frame_box = window_geometry(wid)
@@ -235,7 +230,8 @@ def check_window(title, table):
                     frame_box is not None and frame_box.x <= box.x and
                     box.x + box.width <= frame_box.x + frame_box.width and
                     frame_box.y <= box.y and box.y + box.height <= frame_box.y + frame_box.height):
-                wrong.append("%r at %r, its window at %r" % (name, box, frame_box))
+                wrong.append("%r at %r, its window at %r (%dx%d)" %
+                             (name, box, frame_box, size.width, size.height))
         return wrong
 
     wrong = settle(lambda: not misplaced(), misplaced, 10)
@@ -319,7 +315,7 @@ class Session:
         check(len(names) == len(set(names)), "two windows share a name: %r" % names)
 
     def qq_window(self):
-#The page's own tree is still there under the window: its QQ link opens the QQ window.
+        # The page's own tree is still there under the window: its QQ link opens the QQ window.
         link = wait_for(lambda: find_in_page(self.login, (LINK, BUTTON), "QQ"), 20,
                         "the login page's QQ link is not reachable")
         click(link)
@@ -342,7 +338,7 @@ class Session:
         self.login = check_window(LOGIN_WINDOW, LOGIN_CONTROLS)
 
     def minimise(self):
-#The pair leaves the screen, as a click on the button makes it.
+        # The pair leaves the screen, as a click on the button makes it.
         wait_for(lambda: visible_windows_of_size(1266, 814), 10, "the pair is not on the screen")
         click(find_control(self.login, BUTTON, "最小化"))
         wait_for(lambda: not visible_windows_of_size(1266, 814), 10,
