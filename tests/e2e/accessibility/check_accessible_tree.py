@@ -5,7 +5,8 @@ check_accessible_tree.py LAUNCHER_PID REQUEST_LOG XML_REPORT
 
 Finds the launcher's windows by their accessible names, prints each one's tree of painted
 controls, checks every control against the table of what the window shows (role, name, and the
-"click" action of buttons and links), and drives the session through those objects and the page's own ones as an
+"click" action of buttons and links), listens for the focus event of a control a client
+focuses, and drives the session through those objects and the page's own ones as an
 assistive technology would: the QQ window from the page's QQ link and closed by its close
 button, the game window from the page's start button and back through the game page's return
 link, then the pair's minimise button and its close button, whose exit question is answered
@@ -18,6 +19,7 @@ import time
 from xml.sax.saxutils import quoteattr
 
 import pyatspi
+from gi.repository import GLib
 
 LAUNCHER_PID = int(sys.argv[1])
 REQUEST_LOG = sys.argv[2]
@@ -89,12 +91,14 @@ def wait_for(probe, seconds, what):
         time.sleep(0.1)
 
 
-def settle(done, result, seconds):
-    """Polls done until it holds or seconds pass; then gives result() as it is."""
+def settle(probe, seconds):
+    """Polls probe until it gives nothing (all is well) or seconds pass; gives its last answer."""
     deadline = time.monotonic() + seconds
-    while not done() and time.monotonic() < deadline:
+    while True:
+        answer = probe()
+        if not answer or time.monotonic() > deadline:
+            return answer
         time.sleep(0.1)
-    return result()
 
 
 def launcher_app():
@@ -234,8 +238,9 @@ def check_window(title, table):
                              (name, box, frame_box, size.width, size.height))
         return wrong
 
-    wrong = settle(lambda: not misplaced(), misplaced, 10)
-    check(not wrong, "%s: controls outside their window: %s" % (title, "; ".join(wrong or [])))
+    wrong = settle(misplaced, 10)
+    check(not wrong, "%s: controls outside their window: %s (the display shows %r)" %
+          (title, "; ".join(wrong or []), shown_windows()))
     return frame
 
 
@@ -285,6 +290,12 @@ def window_geometry(wid):
         return None
 
 
+def shown_windows():
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zemrath$"],
+                         capture_output=True, text=True).stdout.split()
+    return [window_geometry(wid) for wid in out]
+
+
 def visible_windows_of_size(width, height):
     """The launcher's windows on show with that size (all carry the product's title)."""
     out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zemrath$"],
@@ -313,6 +324,32 @@ class Session:
         self.login = check_window(LOGIN_WINDOW, LOGIN_CONTROLS)
         names = window_names()
         check(len(names) == len(set(names)), "two windows share a name: %r" % names)
+
+    def focus_events(self):
+        # A client moves the focus to a control; it, and every listener, hear of it.
+        heard = []
+
+        def on_focus(event):
+            if event.detail1 == 1:
+                heard.append(event.source.name)
+
+        pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+        try:
+            service = find_control(self.login, LINK, "客服中心")
+            check(service.queryComponent().grabFocus(), "客服中心 refused the focus")
+            context = GLib.MainContext.default()
+
+            def heard_it():
+                while context.iteration(False):
+                    pass
+                return "客服中心" in heard
+
+            wait_for(heard_it, 10, "no focus event for 客服中心 (heard %r)" % heard)
+            check(service.getState().contains(pyatspi.STATE_FOCUSED), "客服中心 is not focused")
+            check(not find_control(self.login, BUTTON, "关闭").getState().contains(
+                pyatspi.STATE_FOCUSED), "关闭 is focused too")
+        finally:
+            pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
 
     def qq_window(self):
         # The page's own tree is still there under the window: its QQ link opens the QQ window.
@@ -376,7 +413,7 @@ def find_below(node, role, names, depth=8):
     return None
 
 
-STEPS = ["login_window", "qq_window", "game_window", "minimise", "close_asks_and_quits"]
+STEPS = ["login_window", "focus_events", "qq_window", "game_window", "minimise", "close_asks_and_quits"]
 
 
 def main():
