@@ -147,9 +147,9 @@ def actions(node):
     return [action.getName(i) for i in range(action.nActions)]
 
 
-def extents(node):
+def extents(node, coords=pyatspi.DESKTOP_COORDS):
     try:
-        return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return node.queryComponent().getExtents(coords)
     except NotImplementedError:
         return None
 
@@ -219,23 +219,28 @@ def check_window(title, table):
         want = [] if role == LABEL else ["click"]
         check(actions(control) == want, "%s: %r has actions %r" % (title, name, actions(control)))
 
-    # Each rectangle is on the screen, inside the window as the display has it (the toolkit's
-    # own report of where a window that was just placed stands can lag behind).
+    # Each rectangle is where the control is painted: its place in the window, from the window's
+    # place on the display, inside the window. A window that was just placed may be reported
+    # at its old place for a moment: the two sides agree once it has settled.
     def misplaced():
         size = extents(frame)
         frame_box = None
         for wid in visible_windows_of_size(size.width, size.height):
             frame_box = window_geometry(wid)
+        if frame_box is None:
+            return ["no window of %dx%d on the display" % (size.width, size.height)]
         wrong = []
         for role, name in table:
             control = find_control(frame, role, name)
             box = extents(control) if control is not None else None
-            if not (box is not None and box.width > 0 and box.height > 0 and
-                    frame_box is not None and frame_box.x <= box.x and
+            inner = extents(control, pyatspi.WINDOW_COORDS) if control is not None else None
+            if not (box is not None and inner is not None and box.width > 0 and
+                    box.height > 0 and box.x == frame_box.x + inner.x and
+                    box.y == frame_box.y + inner.y and
                     box.x + box.width <= frame_box.x + frame_box.width and
-                    frame_box.y <= box.y and box.y + box.height <= frame_box.y + frame_box.height):
-                wrong.append("%r at %r, its window at %r (%dx%d)" %
-                             (name, box, frame_box, size.width, size.height))
+                    box.y + box.height <= frame_box.y + frame_box.height):
+                wrong.append("%r at %r (%r in the window), the window at %r" %
+                             (name, box, inner, frame_box))
         return wrong
 
     wrong = settle(misplaced, 10)
