@@ -28,7 +28,9 @@ IAccessibleControls* ControlsOfWidget(GtkWidget* widget) {
 
 struct ZemControlAccessible {
     AtkObject parent;
-    GtkWidget* window;  // not referenced: the window's accessible, which holds us, goes first
+    // The window whose description answers, until its widget goes; a client may keep the
+    // object longer, and it then answers as defunct.
+    HWND hwnd;
     int index;
     std::string* name;  // the last name handed out (ATK returns borrowed strings)
     bool lastFocused, lastPressed, lastShowing;
@@ -50,13 +52,27 @@ ZemControlAccessible* AsControl(gpointer p) {
     return G_TYPE_CHECK_INSTANCE_CAST(p, zem_control_accessible_get_type(), ZemControlAccessible);
 }
 
+IAccessibleControls* ControlsOf(ZemControlAccessible* self) {
+    return self->hwnd != nullptr ? ZemAccessibleControlsOf(self->hwnd) : nullptr;
+}
+
+// The top-level widget, through the window's accessible (which the object's parent link
+// keeps alive, and which forgets the widget once it is destroyed); null by then.
+GtkWidget* WindowWidget(ZemControlAccessible* self) {
+    AtkObject* parent = atk_object_get_parent(ATK_OBJECT(self));
+    return parent != nullptr && GTK_IS_ACCESSIBLE(parent)
+               ? gtk_accessible_get_widget(GTK_ACCESSIBLE(parent))
+               : nullptr;
+}
+
 bool Describe(ZemControlAccessible* self, CAccessibleControl& out) {
-    IAccessibleControls* controls = ControlsOfWidget(self->window);
+    IAccessibleControls* controls = ControlsOf(self);
     return controls != nullptr && controls->AccessibleControlAt(self->index, out);
 }
 
 bool Showing(ZemControlAccessible* self, const CAccessibleControl& c) {
-    return c.visible && self->window != nullptr && gtk_widget_get_mapped(self->window);
+    GtkWidget* window = WindowWidget(self);
+    return c.visible && window != nullptr && gtk_widget_get_mapped(window);
 }
 
 // The states last reported, against which a change is told.
@@ -129,7 +145,7 @@ static AtkStateSet* zem_control_ref_state_set(AtkObject* obj) {
 
 static gint zem_control_get_index_in_parent(AtkObject* obj) {
     AtkObject* parent = atk_object_get_parent(obj);
-    IAccessibleControls* controls = ControlsOfWidget(AsControl(obj)->window);
+    IAccessibleControls* controls = ControlsOf(AsControl(obj));
     if (parent == nullptr || controls == nullptr) return -1;
     // Our objects follow the widget's own children.
     const gint own =
@@ -143,7 +159,7 @@ static void zem_control_finalize(GObject* obj) {
 }
 
 static void zem_control_accessible_init(ZemControlAccessible* self) {
-    self->window = nullptr;
+    self->hwnd = nullptr;
     self->index = 0;
     self->name = new std::string;
     self->lastFocused = self->lastPressed = self->lastShowing = false;
@@ -166,7 +182,8 @@ static void zem_control_get_extents(AtkComponent* component, gint* x, gint* y, g
     if (!Describe(self, c)) return;
     int originX = 0, originY = 0;
     if (type == ATK_XY_SCREEN) {
-        GdkWindow* gdk = gtk_widget_get_window(self->window);
+        GtkWidget* window = WindowWidget(self);
+        GdkWindow* gdk = window != nullptr ? gtk_widget_get_window(window) : nullptr;
         if (gdk != nullptr) gdk_window_get_origin(gdk, &originX, &originY);
     }
     *x = originX + c.rect.left;
@@ -177,7 +194,7 @@ static void zem_control_get_extents(AtkComponent* component, gint* x, gint* y, g
 
 static gboolean zem_control_grab_focus(AtkComponent* component) {
     ZemControlAccessible* self = AsControl(component);
-    IAccessibleControls* controls = ControlsOfWidget(self->window);
+    IAccessibleControls* controls = ControlsOf(self);
     return controls != nullptr && controls->AccessibleFocus(self->index);
 }
 
@@ -194,7 +211,7 @@ static gint zem_control_get_n_actions(AtkAction* action) {
 
 static gboolean zem_control_do_action(AtkAction* action, gint i) {
     ZemControlAccessible* self = AsControl(action);
-    IAccessibleControls* controls = ControlsOfWidget(self->window);
+    IAccessibleControls* controls = ControlsOf(self);
     return i == 0 && zem_control_get_n_actions(action) == 1 &&
            controls->AccessibleDoAction(self->index);
 }
@@ -244,7 +261,7 @@ AtkObject* ControlObject(AtkObject* obj, int index) {
     std::vector<AtkObject*>& objects = *AsWindow(obj)->controls;
     while (static_cast<int>(objects.size()) <= index) {
         auto* control = AsControl(g_object_new(zem_control_accessible_get_type(), nullptr));
-        control->window = WidgetOf(obj);
+        control->hwnd = static_cast<HWND>(g_object_get_data(G_OBJECT(WidgetOf(obj)), kHwndKey));
         control->index = static_cast<int>(objects.size());
         atk_object_set_parent(ATK_OBJECT(control), obj);
         Remember(control);
@@ -274,12 +291,25 @@ static const gchar* zem_window_get_name(AtkObject* obj) {
     return AsWindow(obj)->name->c_str();
 }
 
-static void zem_window_finalize(GObject* obj) {
-    ZemWindowAccessible* self = AsWindow(obj);
-    for (AtkObject* control : *self->controls) {
-        AsControl(control)->window = nullptr;
+// The controls' objects hold their parent: they are let go when the widget goes, or the two
+// would keep each other.
+static void ForgetControls(ZemWindowAccessible* self) {
+    std::vector<AtkObject*> objects;
+    objects.swap(*self->controls);
+    for (AtkObject* control : objects) {
+        AsControl(control)->hwnd = nullptr;
         g_object_unref(control);
     }
+}
+
+static void zem_window_widget_unset(GtkAccessible* accessible) {
+    ForgetControls(AsWindow(accessible));
+    GTK_ACCESSIBLE_CLASS(zem_window_accessible_parent_class)->widget_unset(accessible);
+}
+
+static void zem_window_finalize(GObject* obj) {
+    ZemWindowAccessible* self = AsWindow(obj);
+    ForgetControls(self);
     delete self->controls;
     delete self->name;
     G_OBJECT_CLASS(zem_window_accessible_parent_class)->finalize(obj);
@@ -295,6 +325,7 @@ static void zem_window_accessible_class_init(ZemWindowAccessibleClass* klass) {
     atk->get_n_children = zem_window_get_n_children;
     atk->ref_child = zem_window_ref_child;
     atk->get_name = zem_window_get_name;
+    GTK_ACCESSIBLE_CLASS(klass)->widget_unset = zem_window_widget_unset;
     G_OBJECT_CLASS(klass)->finalize = zem_window_finalize;
 }
 

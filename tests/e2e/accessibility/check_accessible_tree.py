@@ -362,8 +362,18 @@ class Session:
                         "the login page's QQ link is not reachable")
         click(link)
         qq = check_window(QQ_WINDOW, QQ_CONTROLS)
-        click(find_control(qq, BUTTON, "关闭"))
+        close = find_control(qq, BUTTON, "关闭")
+        click(close)
         wait_for(lambda: window(QQ_WINDOW) is None, 10, "the QQ window's 关闭 did not close it")
+        # A client that kept the button's object after its window went gets no answer that
+        # reaches the gone window: it is defunct, or gone from the bus.
+        try:
+            gone = close.getState().contains(pyatspi.STATE_DEFUNCT) or not close.name
+            actions(close)
+        except Exception:
+            gone = True
+        check(gone, "the closed QQ window's 关闭 still answers as a live control")
+        check(alive(), "the launcher ended when a client asked the closed window's control")
 
     def game_window(self):
         start = wait_for(lambda: find_in_page(self.login, (BUTTON, LINK), "进入游戏"), 10,
