@@ -394,6 +394,8 @@ public:
         GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
                                                    buttons, "%s", WideToUtf8(text).c_str());
         gtk_window_set_title(GTK_WINDOW(dialog), WideToUtf8(caption).c_str());
+        // Screen readers announce the box by its caption, as they do on Windows.
+        atk_object_set_name(gtk_widget_get_accessible(dialog), WideToUtf8(caption).c_str());
         bool second = (type & MB_DEFBUTTON2) != 0;
         gtk_dialog_set_default_response(GTK_DIALOG(dialog),
                                         kind == MB_YESNO

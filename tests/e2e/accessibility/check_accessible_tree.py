@@ -410,6 +410,7 @@ class Session:
         box = wait_for(question, 10, "关闭 asked no exit question")
         print("--- the exit question", flush=True)
         dump(box, 3)
+        check(box.name == "提示", "the exit question is called %r" % box.name)
         yes = wait_for(lambda: find_below(box, BUTTON, ("是", "Yes", "_Yes")), 5,
                        "the question has no yes button")
         click(yes)
