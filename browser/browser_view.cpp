@@ -165,3 +165,7 @@ void CBrowserView::OnPageProcessEnded() {
     topLevelBrowser = nullptr;
     notifications.Fire(WN_PAGE_ENDED, 0, Self());
 }
+
+void CBrowserView::OnFocusLeaving(bool forward) {
+    notifications.Fire(WN_FOCUS_LEFT_PAGE, forward ? 1 : 0, Self());
+}

@@ -133,6 +133,11 @@ LRESULT CVelForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_KEYDOWN:
             return OnKeyDown(wParam) ? 0 : 1;
+        case WM_SETFOCUS:
+            // The window itself got the keyboard (it was activated): its page takes it unless
+            // one of its controls has it.
+            if (m_focused == nullptr) FocusPage(true);
+            return 1;
         case WM_KILLFOCUS: {
             // The page (a child) took the keyboard, from a click or from Tab: no control of
             // the form keeps the mark.

@@ -115,6 +115,13 @@ bool CVelForm::OnKeyDown(WPARAM key) {
     }
 }
 
+bool CVelForm::TabLeftPage(const MSG& msg, HWND page) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || page == nullptr) return false;
+    if (msg.hwnd != page && !IsChild(page, msg.hwnd)) return false;
+    FocusFromPage(!ShiftDown());
+    return true;
+}
+
 bool CVelForm::OnControlClicked(CVelBaseControl*) { return false; }
 
 bool CVelForm::FocusPage(bool) { return false; }
