@@ -246,11 +246,7 @@ public:
     }
 
     void FocusDocument() override {
-        if (m_view == nullptr) return;
-        // The system's focus goes to the view's window too (the toolkit's follows it), so the
-        // window's own keys stop reaching the form.
-        if (m_hwnd != nullptr && GetFocus() != m_hwnd) SetFocus(m_hwnd);
-        gtk_widget_grab_focus(GTK_WIDGET(m_view));
+        if (m_view != nullptr) gtk_widget_grab_focus(GTK_WIDGET(m_view));
     }
 
     void HideScrollBars(BrowserFrameId frame) override {
