@@ -41,8 +41,10 @@ bool CVelForm::OnMouseMove(UINT flags, POINT point) {
 
 void CVelForm::Paint(HDC dc) {
     for (CVelBaseControl* control : m_controls) control->Paint(dc);
-    // Only while a control has the keyboard focus: at rest the skin is drawn as it is.
-    if (m_focused != nullptr) DrawFocusMark(dc, m_focused->GetRect(), FocusMarkColour());
+    // Only while a control has the keyboard focus (and is still on show to have it): at rest
+    // the skin is drawn as it is.
+    if (m_focused != nullptr && m_focused->IsFocusable())
+        DrawFocusMark(dc, m_focused->GetRect(), FocusMarkColour());
 }
 
 bool CVelForm::AddControl(CVelBaseControl* control) {

@@ -141,6 +141,31 @@ TEST_F(KeyboardFocusTest, TabGoesFromThePageThroughTheWindowsControlsAndBack) {
     EXPECT_EQ(&login().m_btnMin, login().FocusedControl());
 }
 
+TEST_F(KeyboardFocusTest, WithoutAPageTabGoesRoundTheControlsAndReachesTheRetryText) {
+    // The first page fails: the window is shown with the error text and no page.
+    ASSERT_TRUE(page->FailPage(global.GetLoginUrl(), static_cast<HRESULT>(0x800C0005)));
+    Pump();
+    EXPECT_EQ(login().GetHwnd(), GetForegroundWindow());
+    EXPECT_EQ(login().GetHwnd(), GetFocus());
+    std::vector<CVelBaseControl*> reached;
+    for (int i = 0; i < 8; ++i) {
+        Press(VK_TAB);
+        reached.push_back(login().FocusedControl());
+    }
+    const std::vector<CVelBaseControl*> expected = {
+        &login().m_btnHome, &login().m_btnPay,   &login().m_btnForum,  &login().m_btnService,
+        &login().m_btnMin,  &login().m_btnClose, &login().m_lblStatus, &login().m_btnHome};
+    EXPECT_EQ(expected, reached);
+    // Enter on the retry text tries again, as its click does.
+    ASSERT_TRUE(login().SetFocusedControl(&login().m_lblStatus));
+    const size_t loads = page->navigations.size();
+    Press(VK_RETURN);
+    EXPECT_EQ(loads + 1, page->navigations.size());
+    EXPECT_EQ(kRetryingText, login().m_lblStatus.GetText());
+    // Only waiting now, the text gives up the focus and its mark.
+    EXPECT_EQ(nullptr, login().FocusedControl());
+}
+
 TEST_F(KeyboardFocusTest, ATabThePageDoesNotTakeLeavesIt) {
     ShowLoginPage();
     // An engine that consumes the Tab (it moved within the page) keeps the keys.
@@ -182,8 +207,9 @@ TEST_F(KeyboardFocusTest, EnterAndSpaceDoWhatAClickDoes) {
     EXPECT_TRUE(login().Activate(&login().m_lblStatus));
     EXPECT_EQ(loads + 1, page->navigations.size());
     EXPECT_EQ(kRetryingText, login().m_lblStatus.GetText());
-    // Retrying is no link: the focus has nowhere to stay on it when Tab moves on.
+    // Retrying is no link: the keyboard leaves it.
     EXPECT_FALSE(login().m_lblStatus.IsFocusable());
+    EXPECT_EQ(nullptr, login().FocusedControl());
 }
 
 TEST_F(KeyboardFocusTest, TheGameWindowOpensWithItsPageFocusedAndItsStripReachable) {
