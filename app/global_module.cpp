@@ -132,6 +132,8 @@ void CGlobalModule::OpenGameWindow() {
     m_pFormGame->Maximize();
     ShowWindow(m_formLogin.GetHwnd(), SW_HIDE);
     ShowWindow(m_formBack.GetHwnd(), SW_HIDE);
+    // The player goes on in the game window: it takes the foreground and its page the keys.
+    m_pFormGame->BringToFront();
     // The return loads the login page again anyway: its process would only hold memory.
     m_formLogin.ReleasePageDuringGame();
 }

@@ -131,6 +131,7 @@ void CFormGame::BringToFront() {
     }
     SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(m_hWnd);
+    if (FocusedControl() == nullptr) FocusPage(true);
 }
 
 void CFormGame::LayoutControls() {
@@ -290,11 +291,11 @@ BOOL CFormGame::PreTranslateMessage(MSG* pMsg) {
     const UINT msg = pMsg->message;
     // The game gets every key and mouse message of its window first, accelerators included.
     if ((msg >= WM_KEYFIRST && msg <= 0x109) || (msg >= WM_MOUSEFIRST && msg <= 0x20E))
-        return m_view.PreTranslateMessage(pMsg) != 0;
+        return m_view.PreTranslateMessage(pMsg) != 0 || TabLeftPage(*pMsg, m_view.GetHwnd());
     return FALSE;
 }
 
-void CFormGame::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
+void CFormGame::OnWebNotify(UINT code, WPARAM wParam, LPARAM lParam) {
     switch (code) {
         case WN_BEFORE_NAVIGATE:
             // The game page's way back to the login window; the navigation itself goes on.
@@ -305,6 +306,9 @@ void CFormGame::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
             break;
         case WN_PAGE_ENDED:
             OnPageEnded();
+            break;
+        case WN_FOCUS_LEFT_PAGE:
+            FocusFromPage(wParam != 0);
             break;
         case WN_NAVIGATE_BLOCKED:
             // Only the player's own click leaves for the external browser.

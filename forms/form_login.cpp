@@ -190,7 +190,8 @@ BOOL CFormLogin::PreTranslateMessage(MSG* pMsg) {
         const bool special = key == VK_TAB || key == VK_RETURN || key == VK_DELETE;
         // The page gets the keys it needs first (editing shortcuts, field navigation); the
         // rest is dispatched normally.
-        if (msg == WM_KEYUP || editing || special) return m_view.PreTranslateMessage(pMsg) != 0;
+        if (msg == WM_KEYUP || editing || special)
+            return m_view.PreTranslateMessage(pMsg) != 0 || TabLeftPage(*pMsg, m_view.GetHwnd());
         return FALSE;
     }
     if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) {
@@ -201,7 +202,7 @@ BOOL CFormLogin::PreTranslateMessage(MSG* pMsg) {
     return FALSE;
 }
 
-void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
+void CFormLogin::OnWebNotify(UINT code, WPARAM wParam, LPARAM) {
     switch (code) {
         case WN_BEFORE_NAVIGATE:
             OnBeforeNavigate();
@@ -251,6 +252,9 @@ void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
             } else {
                 ShowPageLost();
             }
+            break;
+        case WN_FOCUS_LEFT_PAGE:
+            FocusFromPage(wParam != 0);
             break;
         case WN_DOCUMENT_COMPLETE:
             // The page's next document is the next page for a text that waited for one.
@@ -332,6 +336,9 @@ void CFormLogin::TakeForeground() {
     // layer that stacks its windows by the keyboard focus (Wine's, with no window manager)
     // leaves the backdrop covering the login window though the system's order has it above.
     SetForegroundWindow(m_hWnd);
+    // Where the player types: the page, unless one of the window's controls has the keyboard
+    // (or the page is not on show).
+    if (FocusedControl() == nullptr) FocusPage(true);
 }
 
 bool CFormLogin::ConfirmExit() {

@@ -82,6 +82,8 @@ bool CFormQQLogin::ShowCentered() {
     LayoutControls();
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
     UpdateWindow(m_hWnd);
+    // The player goes on in this window: it takes the foreground and its page the keys.
+    SetForegroundWindow(m_hWnd);
     return true;
 }
 
@@ -132,10 +134,17 @@ bool CFormQQLogin::FocusPage(bool) {
 }
 
 BOOL CFormQQLogin::PreTranslateMessage(MSG* pMsg) {
-    return KeyboardForPage(pMsg) && m_view.PreTranslateMessage(pMsg) != 0;
+    // Escape closes the window wherever its keyboard is, the page's fields included.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE &&
+        (pMsg->hwnd == m_hWnd || IsChild(m_hWnd, pMsg->hwnd))) {
+        Destroy();
+        return TRUE;
+    }
+    if (!KeyboardForPage(pMsg)) return FALSE;
+    return m_view.PreTranslateMessage(pMsg) != 0 || TabLeftPage(*pMsg, m_view.GetHwnd());
 }
 
-void CFormQQLogin::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
+void CFormQQLogin::OnWebNotify(UINT code, WPARAM wParam, LPARAM lParam) {
     const std::wstring address = m_view.GetUrl();
     switch (code) {
         case WN_BEFORE_NAVIGATE: {
@@ -156,6 +165,9 @@ void CFormQQLogin::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
         case WN_NAVIGATE_BLOCKED:
             // Only the player's own click leaves for the external browser.
             if (m_view.userGesture) OpenUrl(address);
+            break;
+        case WN_FOCUS_LEFT_PAGE:
+            FocusFromPage(wParam != 0);
             break;
         default:
             break;

@@ -39,6 +39,8 @@ void CVelBaseControl::Redraw() {
 
 std::wstring CVelBaseControl::AccessibleName() { return m_strAccessibleName; }
 
-bool CVelBaseControl::IsFocusable() {
+bool CVelBaseControl::FocusAllowedAndShown() const {
     return m_bFocusable && m_rect.right > m_rect.left && m_rect.bottom > m_rect.top;
 }
+
+bool CVelBaseControl::IsFocusable() { return FocusAllowedAndShown(); }

@@ -54,6 +54,8 @@ public:
 
 protected:
     void ShowCursor() const;
+    // The base rule of IsFocusable: the table allows it and the control has an area.
+    bool FocusAllowedAndShown() const;
 
     RECT m_rect = {0, 0, 0, 0};
     HWND m_hParent = nullptr;

@@ -31,7 +31,7 @@ public:
     std::wstring AccessibleName() override;
     void SetCheckedName(const std::wstring& name) { m_strCheckedName = name; }
     // A picture button needs no text to be reached.
-    bool IsFocusable() override { return CVelBaseControl::IsFocusable(); }
+    bool IsFocusable() override { return FocusAllowedAndShown(); }
 
     // Set directly by the forms.
     int m_nSliceWidth = 0;

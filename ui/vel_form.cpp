@@ -44,8 +44,10 @@ bool CVelForm::OnMouseMove(UINT flags, POINT point) {
 
 void CVelForm::Paint(HDC dc) {
     for (CVelBaseControl* control : m_controls) control->Paint(dc);
-    // Only while a control has the keyboard focus: at rest the skin is drawn as it is.
-    if (m_focused != nullptr) DrawFocusMark(dc, m_focused->GetRect(), FocusMarkColour());
+    // Only while a control has the keyboard focus (and is still on show to have it): at rest
+    // the skin is drawn as it is.
+    if (m_focused != nullptr && m_focused->IsFocusable())
+        DrawFocusMark(dc, m_focused->GetRect(), FocusMarkColour());
 }
 
 bool CVelForm::AddControl(CVelBaseControl* control) {
@@ -143,6 +145,11 @@ LRESULT CVelForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_KEYDOWN:
             return OnKeyDown(wParam) ? 0 : 1;
+        case WM_SETFOCUS:
+            // The window itself got the keyboard (it was activated): its page takes it unless
+            // one of its controls has it.
+            if (m_focused == nullptr) FocusPage(true);
+            return 1;
         case WM_KILLFOCUS: {
             // The page (a child) took the keyboard, from a click or from Tab: no control of
             // the form keeps the mark.

@@ -68,6 +68,10 @@ public:
     void FocusFromPage(bool forward);
     // A key pressed while the form's window itself has the keyboard focus; true when used.
     virtual bool OnKeyDown(WPARAM key);
+    // For PreTranslateMessage, after the page (whose window is page) has had the message: a
+    // Tab it did not take has gone past its end, and the form's controls come next. True
+    // when the message was used so.
+    bool TabLeftPage(const MSG& msg, HWND page);
 
     // The accessibility layer's hook: told when the focus moves to a control (or away: null)
     // and when a control's state or name changed. One per process, on the UI thread.

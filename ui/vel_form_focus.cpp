@@ -60,7 +60,14 @@ bool CVelForm::Activate(CVelBaseControl* control) {
     if (control == nullptr ||
         std::find(m_controls.begin(), m_controls.end(), control) == m_controls.end())
         return false;
-    return OnControlClicked(control);
+    const bool done = OnControlClicked(control);
+    // A control the click made unreachable (a retry text that now only waits) gives up the
+    // focus and its mark; the page has the keys again when it is on show.
+    if (m_focused != nullptr && !m_focused->IsFocusable()) {
+        SetFocusedControl(nullptr);
+        FocusPage(true);
+    }
+    return done;
 }
 
 CVelBaseControl* CVelForm::NextInTabOrder(CVelBaseControl* from, bool forward) {
@@ -113,6 +120,13 @@ bool CVelForm::OnKeyDown(WPARAM key) {
         default:
             return false;
     }
+}
+
+bool CVelForm::TabLeftPage(const MSG& msg, HWND page) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || page == nullptr) return false;
+    if (msg.hwnd != page && !IsChild(page, msg.hwnd)) return false;
+    FocusFromPage(!ShiftDown());
+    return true;
 }
 
 bool CVelForm::OnControlClicked(CVelBaseControl*) { return false; }

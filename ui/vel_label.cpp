@@ -143,4 +143,4 @@ std::wstring CVelLabel::AccessibleName() {
     return named.empty() ? m_strText : named;
 }
 
-bool CVelLabel::IsFocusable() { return !m_strText.empty() && CVelBaseControl::IsFocusable(); }
+bool CVelLabel::IsFocusable() { return !m_strText.empty() && FocusAllowedAndShown(); }

@@ -52,6 +52,12 @@ public:
     // Pixels of the window changed (client coordinates of the top-level window).
     virtual void ContentChanged(CWindow&, const RECT&) {}
     virtual void CursorChanged(HCURSOR) {}
+    // The program asked for the window to be the foreground window: the display presents it
+    // and gives it the keyboard through the window manager, as Windows does.
+    virtual void ForegroundRequested(CWindow&) {}
+    // The keyboard focus moved to hwnd (null: nowhere): a widget hosted in it takes the
+    // toolkit's focus, and a window without one takes it from the widgets.
+    virtual void FocusChanged(HWND) {}
     // Starts a system move of the window with the pressed mouse button, pressed at the screen
     // point; false when the window manager should run its own move loop.
     virtual bool BeginMoveDrag(CWindow&, CMouseButton /*button*/, POINT /*press*/) { return false; }

@@ -150,10 +150,14 @@ bool InHostedWidget(const CGtkWindow* g, GtkWidget* widget) {
 }
 
 gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer data) {
-    // A hosted widget with the focus (a page) takes its keys from the toolkit itself.
-    if (InHostedWidget(static_cast<CGtkWindow*>(data), gtk_window_get_focus(GTK_WINDOW(window))))
-        return FALSE;
     UINT vk = VirtualKey(e->keyval);
+    // A hosted widget with the focus (a page) takes its keys from the toolkit itself. Escape
+    // reaches the program as well, which on Windows sees it before the page does (a window
+    // closes on it).
+    if (InHostedWidget(static_cast<CGtkWindow*>(data), gtk_window_get_focus(GTK_WINDOW(window)))) {
+        if (vk == VK_ESCAPE) ZemInputKey(vk, e->type == GDK_KEY_PRESS);
+        return FALSE;
+    }
     if (vk != 0) ZemInputKey(vk, e->type == GDK_KEY_PRESS);
     return TRUE;
 }
@@ -285,6 +289,7 @@ public:
         g_signal_connect(g->window, "key-release-event", G_CALLBACK(OnKey), g);
         g_signal_connect(g->window, "configure-event", G_CALLBACK(OnConfigure), g);
         ZemGtkConnectWindowEvents(g);
+        ZemGtkConnectFocusEvents(g);
         gtk_window_set_title(win, WideToUtf8(w.text).c_str());
         SetIcon(win, w);
         w.backendData = g;
@@ -306,6 +311,17 @@ public:
         // A child moving, resizing, showing or hiding moves every widget inside it; the
         // top-level showing or hiding shows or hides them.
         if (CGtkWindow* g = HostOf(w)) PlaceWidgets(*g);
+    }
+
+    void ForegroundRequested(CWindow& w) override {
+        if (CGtkWindow* g = Of(w); g != nullptr && ZemGtkWindowManagerRuns(g->window))
+            ZemGtkPresent(*g, w);
+    }
+
+    void FocusChanged(HWND hwnd) override {
+        CWindowManager& wm = CWindowManager::Get();
+        CWindow* top = wm.TopLevelOf(wm.Find(hwnd));
+        if (CGtkWindow* g = top != nullptr ? Of(*top) : nullptr) ZemGtkApplyFocus(*g, hwnd);
     }
 
     bool AttachWidget(CWindow& child, void* widget) override {
