@@ -66,6 +66,16 @@ void ExpectControls(HWND hwnd, const std::wstring& windowName, const std::vector
 
 class AccessibleControlsTest : public CLauncherFormsTest {
 protected:
+    // The game and QQ windows a test opened go with it: a window left behind could keep the
+    // foreground from the next test's.
+    void TearDown() override {
+        if (CFormQQLogin* qq = global.CurrentQQLogin())
+            if (IsWindow(qq->GetHwnd())) DestroyWindow(qq->GetHwnd());
+        if (CFormGame* game = global.CurrentGame())
+            if (IsWindow(game->GetHwnd())) DestroyWindow(game->GetHwnd());
+        Pump();
+        CLauncherFormsTest::TearDown();
+    }
     void ShowLoginPage() {
         ASSERT_TRUE(page->PlayLastNavigation());
         Pump();
