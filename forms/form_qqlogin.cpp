@@ -101,6 +101,9 @@ void CFormQQLogin::LayoutControls() {
 
 LRESULT CFormQQLogin::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (CVelForm::WindowProc(hwnd, msg, wParam, lParam) == 0) return 0;
+    // Closed (Escape, its button, the completed login): the login window, where the player
+    // goes on, has the keyboard again rather than whatever the system would pick.
+    if (msg == WM_DESTROY) m_host.BringLoginForward();
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 

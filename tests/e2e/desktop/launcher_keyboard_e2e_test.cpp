@@ -2,9 +2,10 @@
 // against the demo platform: the login page has the keyboard as soon as the pair is shown, the
 // account is typed, Tab reaches the start button and Enter opens the game window with its page
 // focused; Tab reaches the page's return link and Enter brings the login window back with the
-// keyboard; Tab goes on past the page's end to the window's own buttons (the focus mark shows
-// on the one focused) and Enter on the close button asks the exit question, whose default
-// answer (no) keeps the launcher; Alt+F4 then quits. No click at all.
+// keyboard; the page's QQ link opens the QQ window, which Escape closes; Tab goes on past the
+// page's end to the window's own buttons (the focus mark shows on the one focused) and Enter on the
+// close button asks the exit question, whose default answer (no) keeps the launcher; Alt+F4 then
+// quits. No click at all.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -188,8 +189,27 @@ TEST_F(LauncherKeyboardE2E, SignsInPlaysReturnsAndQuitsWithTheKeyboardOnly) {
     ASSERT_TRUE(WaitFor(
         [&] { return DemoLoginPageShown(at.x + skin::kPageLeft, at.y + skin::kPageTop); }, 20));
 
-    // Through the page (account, server, start, QQ) and on to the window's buttons in visual
-    // order: the four links, minimise, close. The mark shows where the keyboard is.
+    // The page's QQ link (after the account, the server and the start button) opens the QQ
+    // window with the keyboard; Escape closes it and the login window has the keys again.
+    ASSERT_TRUE(Key("Tab Tab Tab Tab Return"));
+    std::string qq;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const std::string& xid : Windows())
+                if (xid != login && Shown(xid) &&
+                    Has(Output("xdotool getwindowgeometry " + xid), "800x500"))
+                    qq = xid;
+            return !qq.empty();
+        },
+        15))
+        << "no QQ window";
+    ASSERT_TRUE(WaitFor([&] { return Active(qq); }, 10)) << "the QQ window has no keyboard";
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(qq); }, 10)) << "Escape did not close the QQ window";
+    ASSERT_TRUE(WaitFor([&] { return Active(login); }, 10));
+
+    // On through the page and to the window's buttons in visual order: the four links,
+    // minimise, close. The mark shows where the keyboard is.
     bool marked = false;
     for (int tab = 0; tab < 12 && !marked; ++tab) {
         ASSERT_TRUE(Key("Tab"));

@@ -253,7 +253,9 @@ TEST_F(KeyboardFocusTest, EscapeClosesTheQQWindowFromItsPage) {
     PostMessageW(qq.m_view.GetHwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
     Pump();
     EXPECT_FALSE(IsWindow(qqWindow));
-    EXPECT_TRUE(IsWindow(login().GetHwnd()));
+    // The player goes on in the login window, which has the keyboard again.
+    EXPECT_EQ(login().GetHwnd(), GetForegroundWindow());
+    EXPECT_TRUE(PageHasKeys(login().m_view)) << GetFocus();
 }
 
 // The login window painted into a bitmap of its size.
