@@ -9,6 +9,7 @@
 #include "settings/endpoints.h"
 #include "telemetry/active_count.h"
 #include "telemetry/crash_reports.h"
+#include "ui/form_accessibility.h"
 #include "update/launcher_tasks.h"
 
 namespace {
@@ -93,6 +94,10 @@ LRESULT CGlobalModule::RouteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     }
     if (msg == WM_OPENQQLOGIN) OpenQQLoginWindow();
     if (hwnd == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    // An assistive program asks for a form's controls: the answer is the window procedure's
+    // result itself, which a form's own procedure (handled or not) cannot give.
+    if (msg == WM_GETOBJECT && CVelForm::FromWindow(hwnd) != nullptr)
+        return AnswerAccessibleObject(hwnd, wParam, lParam);
     // Window tests in a fixed order; a window belongs to at most one form. Every live QQ or
     // game form gets its own messages, also when a newer form of its kind has opened since.
     if (CFormQQLogin* qq = FindQQForm(hwnd)) return qq->WindowProc(hwnd, msg, wParam, lParam);
@@ -128,6 +133,8 @@ void CGlobalModule::OpenGameWindow() {
     m_pFormGame->Maximize();
     ShowWindow(m_formLogin.GetHwnd(), SW_HIDE);
     ShowWindow(m_formBack.GetHwnd(), SW_HIDE);
+    // The player goes on in the game window: it takes the foreground and its page the keys.
+    m_pFormGame->BringToFront();
     // The return loads the login page again anyway: its process would only hold memory.
     m_formLogin.ReleasePageDuringGame();
 }

@@ -42,6 +42,10 @@ public:
     // nothing live until it navigates again. Engines whose pages run in the launcher's own
     // process never report it.
     virtual void OnPageProcessEnded() = 0;
+    // The keyboard has gone past the page's last focusable element (forward) or its first
+    // (backward): the window's own controls come next. Engines that hand such a Tab back
+    // unconsumed from TranslateAccelerator instead never report it.
+    virtual void OnFocusLeaving(bool /*forward*/) {}
 
 protected:
     ~IBrowserEngineEvents() = default;

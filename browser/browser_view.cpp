@@ -76,7 +76,17 @@ void CBrowserView::ReleasePage() {
 }
 
 void CBrowserView::FocusDocument() {
-    if (HasControl()) m_engine->FocusDocument();
+    if (!HasControl()) return;
+    // In the window in front, the system's keyboard focus goes to the view's window, whose
+    // focus hands it to the document: keys then stop at the page, not at the form. A window
+    // not in front only prepares its document (setting the focus there would activate it).
+    const HWND focus = GetFocus();
+    const bool inView = focus != nullptr && (focus == m_hwnd || IsChild(m_hwnd, focus));
+    if (!inView && GetForegroundWindow() == GetParent(m_hwnd)) {
+        SetFocus(m_hwnd);
+        return;
+    }
+    m_engine->FocusDocument();
 }
 
 LRESULT CBrowserView::PreTranslateMessage(MSG* msg) {
@@ -168,4 +178,8 @@ void CBrowserView::OnPageProcessEnded() {
     navigationPending = false;
     topLevelBrowser = nullptr;
     notifications.Fire(WN_PAGE_ENDED, 0, Self());
+}
+
+void CBrowserView::OnFocusLeaving(bool forward) {
+    notifications.Fire(WN_FOCUS_LEFT_PAGE, forward ? 1 : 0, Self());
 }

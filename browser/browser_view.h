@@ -85,6 +85,7 @@ private:
                          bool* cancel) override;
     void OnTitleChange(const std::wstring& title) override;
     void OnPageProcessEnded() override;
+    void OnFocusLeaving(bool forward) override;
 
     bool HasControl() const { return m_engine != nullptr && m_engine->HasControl(); }
     void GiveLook();

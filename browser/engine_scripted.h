@@ -71,6 +71,8 @@ public:
     void TitleChange(const std::wstring& title);
     // The page's process ends (the Linux engine's pages run in a process of their own).
     void PageProcessEnded();
+    // Tab (forward) or Shift+Tab goes past the end of the page's focusable elements.
+    void FocusLeaves(bool forward) { m_events->OnFocusLeaving(forward); }
 
     // --- Sequences. ---
     struct CFrameLoad {

@@ -208,6 +208,7 @@ public:
         g_signal_connect(m_view, "print", G_CALLBACK(OnPrint), this);
         g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated),
                          this);
+        g_signal_connect(m_view, "focus", G_CALLBACK(OnFocusMove), this);
         g_signal_connect(m_content, "script-message-with-reply-received::zemFrame",
                          G_CALLBACK(OnFrameReport), this);
         g_signal_connect(m_content, "script-message-with-reply-received::zemNavigate",
@@ -427,6 +428,18 @@ private:
     // The embedded views never print: a page's print() would open the engine's modal dialog
     // without the player asking, and in a loop lock the launcher's windows out.
     static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer) { return TRUE; }
+
+    // The toolkit asks the view that has the focus to move it on when the page's Tab has gone
+    // past its last (or first) element: the page hands the Tab back to the toolkit, which
+    // would only wrap round into the page again, the view being the window's one widget.
+    // The form's controls come next instead.
+    static gboolean OnFocusMove(GtkWidget* view, GtkDirectionType direction, gpointer self) {
+        if (!gtk_widget_is_focus(view)) return FALSE;
+        if (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD) return FALSE;
+        static_cast<CWebKitGtkEngine*>(self)->m_events->OnFocusLeaving(direction ==
+                                                                       GTK_DIR_TAB_FORWARD);
+        return TRUE;
+    }
 
     static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                        gpointer self) {

@@ -23,6 +23,8 @@ constexpr UINT WN_NAVIGATE_COMPLETE = 8;  // lParam: the view
 constexpr UINT WN_TITLE_CHANGE = 9;  // lParam: the title (const wchar_t*), valid during the call
 constexpr UINT WN_NAVIGATE_BLOCKED = 10;  // lParam: the view; the navigation is cancelled
 constexpr UINT WN_PAGE_ENDED = 11;        // lParam: the view; its page's process has ended
+// wParam: 1 when Tab went past the page's end, 0 when Shift+Tab went past its start.
+constexpr UINT WN_FOCUS_LEFT_PAGE = 12;
 
 // The signature every subscribed member function has.
 typedef void FCWebNotifyEventHandler(UINT code, WPARAM wParam, LPARAM lParam);

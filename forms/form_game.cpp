@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "forms/control_table.h"
 #include "forms/form_links.h"
 #include "forms/form_login.h"
 #include "forms/messages.h"
@@ -79,6 +80,7 @@ bool CFormGame::Init(const std::wstring& address) {
     m_lblPageError.SetCursor(LoadCursorW(nullptr, IDC_HAND));
     m_lblPageError.SetRect(RECT{0, 0, 0, 0});
     AddControl(&m_lblPageError);
+    DescribeGameControls(*this);
     m_strAddress = address;
 
     m_view.Create(L"about:blank", skin_layout::kInitialView, m_hWnd);
@@ -161,6 +163,7 @@ void CFormGame::BringToFront() {
     }
     SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(m_hWnd);
+    if (FocusedControl() == nullptr) FocusPage(true);
 }
 
 void CFormGame::LayoutControls() {
@@ -261,6 +264,10 @@ bool CFormGame::OnLButtonUp(UINT flags, POINT point) {
     CVelBaseControl* hit = HitTest(point);
     if (hit == nullptr) return false;
     hit->OnLButtonUp(flags, point);
+    return OnControlClicked(hit);
+}
+
+bool CFormGame::OnControlClicked(CVelBaseControl* hit) {
     if (hit == &m_btnMin) {
         ShowWindow(m_hWnd, SW_MINIMIZE);
         return true;
@@ -298,6 +305,12 @@ bool CFormGame::OnLButtonUp(UINT flags, POINT point) {
     return false;
 }
 
+bool CFormGame::FocusPage(bool) {
+    if (m_bPageErrorShown || !IsWindowVisible(m_view.GetHwnd())) return false;
+    m_view.FocusDocument();
+    return true;
+}
+
 bool CFormGame::CanClose() { return Confirmed(m_hWnd, kGameExitQuestion); }
 
 LRESULT CFormGame::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -318,11 +331,11 @@ BOOL CFormGame::PreTranslateMessage(MSG* pMsg) {
     const UINT msg = pMsg->message;
     // The game gets every key and mouse message of its window first, accelerators included.
     if ((msg >= WM_KEYFIRST && msg <= 0x109) || (msg >= WM_MOUSEFIRST && msg <= 0x20E))
-        return m_view.PreTranslateMessage(pMsg) != 0;
+        return m_view.PreTranslateMessage(pMsg) != 0 || TabLeftPage(*pMsg, m_view.GetHwnd());
     return FALSE;
 }
 
-void CFormGame::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
+void CFormGame::OnWebNotify(UINT code, WPARAM wParam, LPARAM lParam) {
     switch (code) {
         case WN_BEFORE_NAVIGATE:
             // The game page's way back to the login window; the navigation itself goes on.
@@ -333,6 +346,9 @@ void CFormGame::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
             break;
         case WN_PAGE_ENDED:
             OnPageEnded();
+            break;
+        case WN_FOCUS_LEFT_PAGE:
+            FocusFromPage(wParam != 0);
             break;
         case WN_NAVIGATE_BLOCKED:
             // Only the player's own click leaves for the external browser.

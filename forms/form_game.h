@@ -27,6 +27,8 @@ public:
     bool CanClose() override;
     LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Its name for assistive technology (form_window_names.cpp).
+    std::wstring AccessibleWindowName() override;
     // Builds the window and its controls and starts loading the game address.
     virtual bool Init(const std::wstring& address);
 
@@ -73,6 +75,10 @@ public:
     static constexpr uint64_t kPageEndedAgainMs = 60000;
     // Milliseconds of a monotonic clock; tests replace it to step through time.
     void SetClockForTesting(std::function<uint64_t()> clock) { m_clock = std::move(clock); }
+
+protected:
+    bool OnControlClicked(CVelBaseControl* control) override;
+    bool FocusPage(bool forward) override;
 
 private:
     void LayoutControls();

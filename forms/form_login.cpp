@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "browser/web_address.h"
+#include "forms/control_table.h"
 #include "forms/form_back.h"
 #include "forms/form_links.h"
 #include "forms/messages.h"
@@ -75,6 +76,7 @@ bool CFormLogin::Init() {
     AddControl(&m_lblStatus);
     // At the scale of the monitor under the pointer, where the pair will open.
     ApplyScale(PairScale(m_hWnd));
+    DescribeLoginControls(*this);
     return true;
 }
 
@@ -162,6 +164,10 @@ bool CFormLogin::OnLButtonUp(UINT flags, POINT point) {
     CVelBaseControl* hit = HitTest(point);
     if (hit == nullptr) return false;
     hit->OnLButtonUp(flags, point);
+    return OnControlClicked(hit);
+}
+
+bool CFormLogin::OnControlClicked(CVelBaseControl* hit) {
     if (hit == &m_btnMin) {
         ShowWindow(m_host.Backdrop().GetHwnd(), SW_MINIMIZE);
         return true;
@@ -187,7 +193,7 @@ void CFormLogin::OnStatusClicked() {
     if (m_bUpgrading) {
         m_host.CancelUpgrade();
         m_lblStatus.SetText(kUpgradeCancellingText, true);
-        m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        m_lblStatus.SetClickable(false);
         return;
     }
     // Only an error text makes the label a retry link.
@@ -195,7 +201,7 @@ void CFormLogin::OnStatusClicked() {
     m_bRetrying = true;
     LoadLoginPage();
     m_lblStatus.SetText(kRetryingText, true);
-    m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    m_lblStatus.SetClickable(false);
 }
 
 BOOL CFormLogin::PreTranslateMessage(MSG* pMsg) {
@@ -207,7 +213,8 @@ BOOL CFormLogin::PreTranslateMessage(MSG* pMsg) {
         const bool special = key == VK_TAB || key == VK_RETURN || key == VK_DELETE;
         // The page gets the keys it needs first (editing shortcuts, field navigation); the
         // rest is dispatched normally.
-        if (msg == WM_KEYUP || editing || special) return m_view.PreTranslateMessage(pMsg) != 0;
+        if (msg == WM_KEYUP || editing || special)
+            return m_view.PreTranslateMessage(pMsg) != 0 || TabLeftPage(*pMsg, m_view.GetHwnd());
         return FALSE;
     }
     if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) {
@@ -218,7 +225,7 @@ BOOL CFormLogin::PreTranslateMessage(MSG* pMsg) {
     return FALSE;
 }
 
-void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
+void CFormLogin::OnWebNotify(UINT code, WPARAM wParam, LPARAM) {
     switch (code) {
         case WN_BEFORE_NAVIGATE:
             OnBeforeNavigate();
@@ -268,6 +275,9 @@ void CFormLogin::OnWebNotify(UINT code, WPARAM, LPARAM) {
             } else {
                 ShowPageLost();
             }
+            break;
+        case WN_FOCUS_LEFT_PAGE:
+            FocusFromPage(wParam != 0);
             break;
         case WN_DOCUMENT_COMPLETE:
             // The page's next document is the next page for a text that waited for one.
@@ -336,7 +346,7 @@ void CFormLogin::OnFirstPageFailed() {
     // Without a page the player would see nothing at all and the launcher would wait
     // off-screen for good: the frame, its buttons and the error text are shown instead.
     m_lblStatus.SetText(kNetworkErrorText, true);
-    m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    m_lblStatus.SetClickable(true);
     ShowCentred();
     CenterAndShow(m_host.Backdrop(), m_host, m_bRetrying);
     TakeForeground();
@@ -349,6 +359,9 @@ void CFormLogin::TakeForeground() {
     // layer that stacks its windows by the keyboard focus (Wine's, with no window manager)
     // leaves the backdrop covering the login window though the system's order has it above.
     SetForegroundWindow(m_hWnd);
+    // Where the player types: the page, unless one of the window's controls has the keyboard
+    // (or the page is not on show).
+    if (FocusedControl() == nullptr) FocusPage(true);
 }
 
 bool CFormLogin::ConfirmExit() {
@@ -382,6 +395,14 @@ void CFormLogin::ShowCentred() {
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
 }
 
+bool CFormLogin::FocusPage(bool) {
+    // The page is on show unless it failed, was lost or gave way to an upgrade's progress.
+    if (!m_bPageShown || m_bPageLost || m_bUpgrading || !IsWindowVisible(m_view.GetHwnd()))
+        return false;
+    m_view.FocusDocument();
+    return true;
+}
+
 void CFormLogin::ReleasePageDuringGame() { m_view.ReleasePage(); }
 
 void CFormLogin::ReturnFromGame() {
@@ -403,7 +424,7 @@ void CFormLogin::ShowUpgradeProgress(int percent) {
     if (!m_bUpgrading) {
         m_bUpgrading = true;
         ShowWindow(m_view.GetHwnd(), SW_HIDE);
-        m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        m_lblStatus.SetClickable(true);
     }
     m_lblStatus.SetText(UpgradeProgressText(percent), true);
     ShowWindow(m_hWnd, SW_SHOW);
@@ -413,7 +434,7 @@ void CFormLogin::EndUpgradeProgress() {
     if (m_bUpgrading) {
         m_bUpgrading = false;
         m_lblStatus.SetText(L"", true);
-        m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        m_lblStatus.SetClickable(false);
         // Only the player's cancel ends an upgrade quietly; any other end is a failure, and
         // the player is told so beside the page, which comes back.
         if (!m_host.IsUpgradeCancelled()) {
@@ -438,7 +459,7 @@ void CFormLogin::ClearStatusForPage() {
     }
     // The retry's own text goes with the page it waited for.
     if (!m_lblStatus.GetText().empty()) m_lblStatus.SetText(L"", false);
-    m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    m_lblStatus.SetClickable(false);
 }
 
 void CFormLogin::ShowPageLost() {
@@ -447,7 +468,7 @@ void CFormLogin::ShowPageLost() {
     ShowWindow(m_view.GetHwnd(), SW_HIDE);
     PlaceStatus(skin_layout::kStatus);
     m_lblStatus.SetText(kNetworkErrorText, true);
-    m_lblStatus.SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    m_lblStatus.SetClickable(true);
     RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 

@@ -29,6 +29,8 @@ public:
     // Lays the window, its art, its text and its page out at scale.
     void ApplyScale(double scale) override;
     SIZE LogicalSize() const override { return skin_layout::kPairSize; }
+    // Its name for assistive technology (form_window_names.cpp).
+    std::wstring AccessibleWindowName() override;
     // Builds the window and its controls and starts loading the login page.
     virtual bool Init();
 
@@ -64,6 +66,10 @@ public:
     static constexpr uint32_t kFirstPageDeadlineMs = 15000;
     // Tests shorten the limit (0: the constant again).
     static void SetFirstPageDeadlineForTesting(uint32_t milliseconds);
+
+protected:
+    bool OnControlClicked(CVelBaseControl* control) override;
+    bool FocusPage(bool forward) override;
 
 private:
     bool KeepOnTop() const { return m_host.KeepOnTop(); }

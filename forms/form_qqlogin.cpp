@@ -2,6 +2,7 @@
 
 #include "browser/web_address.h"
 #include "forms/skin_layout.h"
+#include "forms/control_table.h"
 #include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"
@@ -50,6 +51,7 @@ bool CFormQQLogin::Init(const std::wstring& address) {
     m_lblTitle.SetText(L"Zemrath", true);
     m_lblTitle.SetTextColor(RGB(255, 255, 0), true);
     AddControl(&m_lblTitle);
+    DescribeQQLoginControls(*this);
 
     m_view.Create(L"about:blank", skin_layout::kInitialView, m_hWnd);
     m_view.notifications.Subscribe(this, &CFormQQLogin::OnWebNotify);
@@ -98,6 +100,8 @@ bool CFormQQLogin::ShowCentered() {
     LayoutControls();
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
     UpdateWindow(m_hWnd);
+    // The player goes on in this window: it takes the foreground and its page the keys.
+    SetForegroundWindow(m_hWnd);
     return true;
 }
 
@@ -118,6 +122,9 @@ void CFormQQLogin::LayoutControls() {
 
 LRESULT CFormQQLogin::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (CVelForm::WindowProc(hwnd, msg, wParam, lParam) == 0) return 0;
+    // Closed (Escape, its button, the completed login): the login window, where the player
+    // goes on, has the keyboard again rather than whatever the system would pick.
+    if (msg == WM_DESTROY) m_host.BringLoginForward();
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
@@ -135,16 +142,33 @@ bool CFormQQLogin::OnLButtonUp(UINT flags, POINT point) {
     CVelBaseControl* hit = HitTest(point);
     if (hit == nullptr) return false;
     hit->OnLButtonUp(flags, point);
+    return OnControlClicked(hit);
+}
+
+bool CFormQQLogin::OnControlClicked(CVelBaseControl* hit) {
     if (hit != &m_btnClose) return false;
     Destroy();
     return true;
 }
 
-BOOL CFormQQLogin::PreTranslateMessage(MSG* pMsg) {
-    return KeyboardForPage(pMsg) && m_view.PreTranslateMessage(pMsg) != 0;
+bool CFormQQLogin::FocusPage(bool) {
+    if (!IsWindowVisible(m_view.GetHwnd())) return false;
+    m_view.FocusDocument();
+    return true;
 }
 
-void CFormQQLogin::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
+BOOL CFormQQLogin::PreTranslateMessage(MSG* pMsg) {
+    // Escape closes the window wherever its keyboard is, the page's fields included.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE &&
+        (pMsg->hwnd == m_hWnd || IsChild(m_hWnd, pMsg->hwnd))) {
+        Destroy();
+        return TRUE;
+    }
+    if (!KeyboardForPage(pMsg)) return FALSE;
+    return m_view.PreTranslateMessage(pMsg) != 0 || TabLeftPage(*pMsg, m_view.GetHwnd());
+}
+
+void CFormQQLogin::OnWebNotify(UINT code, WPARAM wParam, LPARAM lParam) {
     const std::wstring address = m_view.GetUrl();
     switch (code) {
         case WN_BEFORE_NAVIGATE: {
@@ -165,6 +189,9 @@ void CFormQQLogin::OnWebNotify(UINT code, WPARAM, LPARAM lParam) {
         case WN_NAVIGATE_BLOCKED:
             // Only the player's own click leaves for the external browser.
             if (m_view.userGesture) OpenUrl(address);
+            break;
+        case WN_FOCUS_LEFT_PAGE:
+            FocusFromPage(wParam != 0);
             break;
         default:
             break;

@@ -22,6 +22,8 @@ public:
     bool OnLButtonUp(UINT flags, POINT point) override;
     LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Its name for assistive technology (form_window_names.cpp).
+    std::wstring AccessibleWindowName() override;
     virtual bool Init(const std::wstring& address);
 
     bool ShowCentered();
@@ -37,6 +39,10 @@ public:
     CVelButton m_btnClose;
     CVelLabel m_lblTitle;
     CBrowserView m_view;
+
+protected:
+    bool OnControlClicked(CVelBaseControl* control) override;
+    bool FocusPage(bool forward) override;
 
 private:
     void LayoutControls();

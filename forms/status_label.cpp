@@ -13,3 +13,11 @@ void CStatusLabel::Paint(HDC dc) {
     }
     CVelLabel::Paint(dc);
 }
+
+void CStatusLabel::SetClickable(bool clickable) {
+    m_bClickable = clickable;
+    SetRole(clickable ? ControlRole::Link : ControlRole::Label);
+    SetCursor(LoadCursorW(nullptr, clickable ? IDC_HAND : IDC_ARROW));
+}
+
+bool CStatusLabel::IsFocusable() { return m_bClickable && CVelLabel::IsFocusable(); }

@@ -10,9 +10,15 @@ class CStatusLabel : public CVelLabel {
 public:
     void SetRect(const RECT& rect) override;
     void Paint(HDC dc) override;
+    // Whether a click on the text does something (a retry, a cancel): the hand cursor shows
+    // it, and only then is the label a link the keyboard reaches.
+    void SetClickable(bool clickable);
+    bool IsClickable() const { return m_bClickable; }
+    bool IsFocusable() override;
 
 private:
     RECT m_area = {};  // as set: the text's own width may shrink the control's rectangle
+    bool m_bClickable = false;
 };
 
 // The backdrop picture's panel colour behind the login page.

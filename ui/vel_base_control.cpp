@@ -36,3 +36,11 @@ void CVelBaseControl::SetParentWnd(HWND parent) { m_hParent = parent; }
 void CVelBaseControl::Redraw() {
     RedrawWindow(m_hParent, &m_rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
+
+std::wstring CVelBaseControl::AccessibleName() { return m_strAccessibleName; }
+
+bool CVelBaseControl::FocusAllowedAndShown() const {
+    return m_bFocusable && m_rect.right > m_rect.left && m_rect.bottom > m_rect.top;
+}
+
+bool CVelBaseControl::IsFocusable() { return FocusAllowedAndShown(); }

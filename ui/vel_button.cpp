@@ -1,6 +1,7 @@
 #include "ui/vel_button.h"
 
 #include "ui/scaled_art.h"
+#include "ui/vel_form.h"
 
 namespace {
 
@@ -98,6 +99,9 @@ void CVelButton::SetState(ButtonState state) {
             break;
     }
     Redraw();
+    // A refresh follows checked, which may rename the button (maximise / restore).
+    NotifyFormOfControl(
+        *this, state == Refresh ? CVelForm::ControlChange::Name : CVelForm::ControlChange::State);
 }
 
 bool CVelButton::OnMouseMove(UINT, POINT point) {
@@ -150,4 +154,9 @@ void CVelButton::Paint(HDC dc) {
     PaintBitmap(dc);
     if (GetText().empty()) return;
     DrawTextIn(dc, m_rect, DT_CENTER, false);
+}
+
+std::wstring CVelButton::AccessibleName() {
+    if (m_bChecked && !m_strCheckedName.empty()) return m_strCheckedName;
+    return CVelLabel::AccessibleName();
 }

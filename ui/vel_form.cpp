@@ -1,7 +1,13 @@
 #include "ui/vel_form.h"
 
+#include "ui/focus_mark.h"
+#include "ui/form_accessibility.h"
 #include "ui/window_placement.h"
 #include "ui/window_scale.h"
+
+// The forms alive, for the accessibility layer to find a window's form (vel_form_focus.cpp).
+void RegisterLiveForm(CVelForm* form);
+void ForgetLiveForm(CVelForm* form);
 
 namespace {
 
@@ -15,9 +21,12 @@ POINT MousePointFromLParam(LPARAM lParam) {
     return POINT{static_cast<LONG>(LOWORD(lParam)), static_cast<LONG>(HIWORD(lParam))};
 }
 
-CVelForm::CVelForm() = default;
+CVelForm::CVelForm() { RegisterLiveForm(this); }
 
 CVelForm::~CVelForm() {
+    ForgetLiveForm(this);
+    // A window that outlives its form (destroyed later by its owner) describes nothing.
+    RegisterAccessibleControls(m_hWnd, nullptr);
     // The controls belong to the concrete form and the window to whoever destroys it.
     m_controls.clear();
     m_hWnd = nullptr;
@@ -36,6 +45,10 @@ bool CVelForm::OnMouseMove(UINT flags, POINT point) {
 
 void CVelForm::Paint(HDC dc) {
     for (CVelBaseControl* control : m_controls) control->Paint(dc);
+    // Only while a control has the keyboard focus (and is still on show to have it): at rest
+    // the skin is drawn as it is.
+    if (m_focused != nullptr && m_focused->IsFocusable())
+        DrawFocusMark(dc, m_focused->GetRect(), FocusMarkColour());
 }
 
 bool CVelForm::AddControl(CVelBaseControl* control) {
@@ -91,6 +104,7 @@ bool CVelForm::Create(LPCWSTR className, LPCWSTR windowName, HINSTANCE instance)
                              m_rect.right, m_rect.bottom, nullptr, nullptr, instance, nullptr);
     if (m_hWnd == nullptr) return false;
     SetWindowTextW(m_hWnd, L"Zemrath");
+    ConnectAccessibility();
     return true;
 }
 
@@ -144,6 +158,26 @@ LRESULT CVelForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_DPICHANGED:
             OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
+        case WM_NCDESTROY:
+            RegisterAccessibleControls(hwnd, nullptr);
+            return 1;
+        case WM_VELACTIVATE:
+            Activate(reinterpret_cast<CVelBaseControl*>(lParam));
+            return 0;
+        case WM_KEYDOWN:
+            return OnKeyDown(wParam) ? 0 : 1;
+        case WM_SETFOCUS:
+            // The window itself got the keyboard (it was activated): its page takes it unless
+            // one of its controls has it.
+            if (m_focused == nullptr) FocusPage(true);
+            return 1;
+        case WM_KILLFOCUS: {
+            // The page (a child) took the keyboard, from a click or from Tab: no control of
+            // the form keeps the mark.
+            const HWND to = reinterpret_cast<HWND>(wParam);
+            if (to != nullptr && IsChild(m_hWnd, to)) SetFocusedControl(nullptr);
+            return 1;
+        }
         default:
             return 1;
     }

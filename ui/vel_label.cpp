@@ -1,5 +1,7 @@
 #include "ui/vel_label.h"
 
+#include "ui/vel_form.h"
+
 namespace {
 
 // Room an auto-width label takes before a repaint, so a longer old text is erased too.
@@ -33,9 +35,11 @@ void CVelLabel::WidenForNewText() {
 
 void CVelLabel::SetText(const std::wstring& text, bool redraw) {
     WidenForNewText();
+    const bool renamed = text != m_strText;
     m_strText = text;
     m_bFontDirty = true;
     if (redraw) Redraw();
+    if (renamed) NotifyFormOfControl(*this, CVelForm::ControlChange::Name);
 }
 
 void CVelLabel::SetFontSize(int height, bool redraw) {
@@ -133,3 +137,10 @@ void CVelLabel::DrawTextIn(HDC dc, RECT area, UINT format, bool applyAutoWidth) 
 }
 
 void CVelLabel::Paint(HDC dc) { DrawTextIn(dc, m_rect, m_uFormat, true); }
+
+std::wstring CVelLabel::AccessibleName() {
+    const std::wstring named = CVelBaseControl::AccessibleName();
+    return named.empty() ? m_strText : named;
+}
+
+bool CVelLabel::IsFocusable() { return !m_strText.empty() && FocusAllowedAndShown(); }

@@ -21,6 +21,10 @@ public:
     virtual void SetCenterAlign();
     virtual void SetAutoWidth(bool on, int maxWidth);
     virtual void SetBold(bool bold, bool redraw);
+    // The table's name, or else the text on show.
+    std::wstring AccessibleName() override;
+    // Only while it shows a text.
+    bool IsFocusable() override;
 
     int FontWeight() const { return m_nFontWeight; }
     bool IsFontDirty() const { return m_bFontDirty; }

@@ -107,6 +107,9 @@ BOOL SetForegroundWindow(HWND hwnd) {
     CWindow* w = Wm().Find(hwnd);
     if (w == nullptr) return FALSE;
     ZemActivate(hwnd, WA_ACTIVE, true);
+    // The system's active window alone does not reach the player: the display must present
+    // the window and give it the keyboard, or the keys go nowhere until a click.
+    if (CWindow* now = Wm().Find(hwnd)) Backend().ForegroundRequested(*now);
     return TRUE;
 }
 
@@ -119,6 +122,7 @@ HWND SetFocus(HWND hwnd) {
     Wm().focus = hwnd;
     if (old != nullptr && IsWindow(old))
         ZemSend(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    Backend().FocusChanged(hwnd);
     if (hwnd != nullptr && IsWindow(hwnd))
         ZemSend(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     return old;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessible_controls.h"
 #include "platform/posix/input_router.h"
 #include "platform/posix/menu_record.h"
 #include "platform/posix/tray_icons.h"
@@ -53,12 +54,21 @@ public:
     // Pixels of the window changed (client coordinates of the top-level window).
     virtual void ContentChanged(CWindow&, const RECT&) {}
     virtual void CursorChanged(HCURSOR) {}
+    // The program asked for the window to be the foreground window: the display presents it
+    // and gives it the keyboard through the window manager, as Windows does.
+    virtual void ForegroundRequested(CWindow&) {}
+    // The keyboard focus moved to hwnd (null: nowhere): a widget hosted in it takes the
+    // toolkit's focus, and a window without one takes it from the widgets.
+    virtual void FocusChanged(HWND) {}
     // Starts a system move of the window with the pressed mouse button, pressed at the screen
     // point; false when the window manager should run its own move loop.
     virtual bool BeginMoveDrag(CWindow&, CMouseButton /*button*/, POINT /*press*/) { return false; }
     // Hosts a toolkit widget in a child window's rectangle (zem_widget_host.h); false when
     // the backend has no toolkit.
     virtual bool AttachWidget(CWindow& /*child*/, void* /*widget*/) { return false; }
+    // A painted control of the top-level window changed (zem_accessible_host.h); a backend
+    // that shows the controls to assistive technology tells its clients.
+    virtual void AccessibleChanged(CWindow&, int /*index*/, AccessibleChange) {}
     virtual int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
                            UINT type) = 0;
     // Opens a document or address, or starts a program; false when there is nothing to open.

@@ -6,6 +6,7 @@
 #include "platform/posix/message_queue.h"
 #include "platform/posix/win32_message.h"
 #include "platform/posix/win32_shell.h"
+#include "platform/posix/win32_window.h"
 #include "platform/posix/window_manager.h"
 
 DWORD ZemUiThread();
@@ -17,6 +18,10 @@ int ShowBox(HWND owner, const std::wstring& text, const std::wstring& caption, U
     if (owner != nullptr && IsWindow(owner) && !disabled) EnableWindow(owner, FALSE);
     int answer = Backend().MessageBox(owner, text, caption, type);
     if (owner != nullptr && IsWindow(owner) && !disabled) EnableWindow(owner, TRUE);
+    // As on Windows the owner has the keyboard again once its box is answered: the window
+    // manager would otherwise focus whatever it likes (or nothing).
+    if (owner != nullptr && IsWindow(owner) && IsWindowVisible(owner) && IsWindowEnabled(owner))
+        SetForegroundWindow(owner);
     return answer;
 }
 

@@ -34,6 +34,9 @@ typedef struct tagMSG {
 #define WM_SETCURSOR 0x0020
 #define WM_MOUSEACTIVATE 0x0021
 #define WM_GETMINMAXINFO 0x0024
+// Never sent by the subset: its windows' controls reach assistive technology through the
+// backend (zem_accessible_host.h).
+#define WM_GETOBJECT 0x003D
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_CONTEXTMENU 0x007B

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/posix/backend.h"
+#include "platform/posix/gtk/gtk_accessible.h"
 #include "platform/posix/gtk/gtk_shape.h"
 #include "platform/posix/gtk/gtk_shell.h"
 #include "platform/posix/gtk/gtk_window.h"
@@ -220,10 +221,14 @@ bool InHostedWidget(const CGtkWindow* g, GtkWidget* widget) {
 }
 
 gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer data) {
-    // A hosted widget with the focus (a page) takes its keys from the toolkit itself.
-    if (InHostedWidget(static_cast<CGtkWindow*>(data), gtk_window_get_focus(GTK_WINDOW(window))))
-        return FALSE;
     UINT vk = VirtualKey(e->keyval);
+    // A hosted widget with the focus (a page) takes its keys from the toolkit itself. Escape
+    // reaches the program as well, which on Windows sees it before the page does (a window
+    // closes on it).
+    if (InHostedWidget(static_cast<CGtkWindow*>(data), gtk_window_get_focus(GTK_WINDOW(window)))) {
+        if (vk == VK_ESCAPE) ZemInputKey(vk, e->type == GDK_KEY_PRESS);
+        return FALSE;
+    }
     if (vk != 0) ZemInputKey(vk, e->type == GDK_KEY_PRESS);
     return TRUE;
 }
@@ -367,7 +372,7 @@ public:
         if (w.IsChild()) return;  // children are placeholders for widgets attached later
         auto* g = new CGtkWindow;
         g->hwnd = w.handle;
-        g->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        g->window = ZemGtkNewAccessibleWindow(w.handle);
         GtkWindow* win = GTK_WINDOW(g->window);
         gtk_window_set_decorated(win, FALSE);
         gtk_window_set_resizable(win, FALSE);
@@ -385,6 +390,7 @@ public:
         ZemGtkConnectWindowEvents(g);
         g_signal_connect(g->window, "notify::scale-factor", G_CALLBACK(OnScaleFactor), g);
         ZemSetDeviceScale(&w, gtk_widget_get_scale_factor(g->window));
+        ZemGtkConnectFocusEvents(g);
         gtk_window_set_title(win, WideToUtf8(w.text).c_str());
         SetIcon(win, w);
         w.backendData = g;
@@ -410,6 +416,17 @@ public:
         if (CGtkWindow* g = HostOf(w)) PlaceWidgets(*g);
     }
 
+    void ForegroundRequested(CWindow& w) override {
+        if (CGtkWindow* g = Of(w); g != nullptr && ZemGtkWindowManagerRuns(g->window))
+            ZemGtkPresent(*g, w);
+    }
+
+    void FocusChanged(HWND hwnd) override {
+        CWindowManager& wm = CWindowManager::Get();
+        CWindow* top = wm.TopLevelOf(wm.Find(hwnd));
+        if (CGtkWindow* g = top != nullptr ? Of(*top) : nullptr) ZemGtkApplyFocus(*g, hwnd);
+    }
+
     bool AttachWidget(CWindow& child, void* widget) override {
         CGtkWindow* g = HostOf(child);
         if (g == nullptr) return false;
@@ -427,6 +444,10 @@ public:
         g->widgets.emplace_back(child.handle, w);
         PlaceWidgets(*g);
         return true;
+    }
+
+    void AccessibleChanged(CWindow& w, int index, AccessibleChange change) override {
+        if (CGtkWindow* g = Of(w)) ZemGtkAccessibleChanged(g->window, index, change);
     }
 
     void ZOrderChanged() override {
@@ -509,6 +530,8 @@ public:
         GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
                                                    buttons, "%s", WideToUtf8(text).c_str());
         gtk_window_set_title(GTK_WINDOW(dialog), WideToUtf8(caption).c_str());
+        // Screen readers announce the box by its caption, as they do on Windows.
+        atk_object_set_name(gtk_widget_get_accessible(dialog), WideToUtf8(caption).c_str());
         bool second = (type & MB_DEFBUTTON2) != 0;
         gtk_dialog_set_default_response(GTK_DIALOG(dialog),
                                         kind == MB_YESNO

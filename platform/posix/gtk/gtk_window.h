@@ -53,6 +53,16 @@ GtkWidget* ZemGtkNewWidgetLayer();
 bool ZemGtkWindowManagerRuns(GtkWidget* window);
 // Connects focus, window-state, crossing and close-request events of the top-level window.
 void ZemGtkConnectWindowEvents(CGtkWindow* g);
+// The keyboard between the toolkit and the program (gtk_focus.cpp): presenting a window the
+// program brought to the foreground, the toolkit's focus following SetFocus into and out of
+// hosted widgets, and the program's focus following the toolkit's (a click in a page).
+void ZemGtkPresent(CGtkWindow& g, CWindow& w);
+void ZemGtkApplyFocus(CGtkWindow& g, HWND focus);
+void ZemGtkConnectFocusEvents(CGtkWindow* g);
+// The widget hosted in the child window, or null.
+GtkWidget* ZemGtkHostedWidget(const CGtkWindow& g, HWND child);
+// The child window whose hosted widget holds widget (or is it), or null.
+HWND ZemGtkHostOfWidget(const CGtkWindow& g, GtkWidget* widget);
 // Connects the crossing and press events of a widget hosted in the child window.
 void ZemGtkConnectWidgetEvents(GtkWidget* widget, HWND child);
 // Iconifies or restores the GTK window as the Win32 window's state asks: minimised, or moved
