@@ -1,8 +1,8 @@
 #include "forms/form_qqlogin.h"
 
 #include "browser/web_address.h"
-#include "forms/skin_layout.h"
 #include "forms/control_table.h"
+#include "forms/skin_layout.h"
 #include "forms/skinned_form.h"
 #include "res/resource.h"
 #include "settings/endpoints.h"

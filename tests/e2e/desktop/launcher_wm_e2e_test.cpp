@@ -79,9 +79,14 @@ bool Input(const std::string& arguments) {
 // The manager's close request for the active window: Alt+F4 under openbox; mutter's own key
 // grabs do not see keys sent through the test extension reliably, so its close request is
 // asked for directly there (the launcher hears the same request either way).
-bool CloseActive(const std::string& xid) {
+// Whether the manager closes the active window on Alt+F4 (openbox); the others are asked
+// through a close request for the window.
+bool KeyCloses() {
     const char* manager = std::getenv("ZEM_WINDOW_MANAGER");
-    if (manager == nullptr || std::string(manager) == "openbox") return Input("key alt+F4");
+    return manager == nullptr || std::string(manager) == "openbox";
+}
+bool CloseActive(const std::string& xid) {
+    if (KeyCloses()) return Input("key alt+F4");
     return Tool("wmctrl -i -c " + xid);
 }
 std::string At(long x, long y) { return std::to_string(x) + " " + std::to_string(y); }
@@ -350,8 +355,13 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
         << WmState(back) << WmState(login);
 
     // Alt+F4 on the backdrop asks the exit question (Escape answers no: the launcher stays).
-    ASSERT_TRUE(Tool("xdotool windowactivate --sync " + back));
-    ASSERT_TRUE(WaitFor([&] { return Active(back); }, 10));
+    // Only openbox's Alt+F4 needs the backdrop active; the other managers' close request names
+    // it. (An active backdrop hands the foreground to the login window, as on Windows, so it
+    // need not stay active for long.)
+    if (KeyCloses()) {
+        ASSERT_TRUE(Tool("xdotool windowactivate --sync " + back));
+        ASSERT_TRUE(WaitFor([&] { return Active(back); }, 10));
+    }
     ASSERT_TRUE(CloseActive(back));
     auto question = [] {
         return !Lines(Output("xdotool search --onlyvisible --name '^提示$'")).empty();

@@ -83,24 +83,26 @@ case "$manager" in
     mutter-x11)
         # Mutter needs its session bus from the start; the command shares it.
         dbus-run-session -- bash -c '
-            mutter --x11 --replace --sm-disable >"$1" 2>&1 </dev/null &
-            echo $! >"$2"
+            log=$1 pidfile=$2
             shift 2
+            mutter --x11 --replace --sm-disable >"$log" 2>&1 </dev/null &
+            echo $! >"$pidfile"
             for _ in $(seq 100); do
                 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
                 sleep 0.1
             done
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || { cat "$1" >&2; exit 1; }
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || { cat "$log" >&2; exit 1; }
             "$@"
             status=$?
-            kill "$(cat "$2")" 2>/dev/null
+            kill "$(cat "$pidfile")" 2>/dev/null
             exit $status' with-mutter "$work/wm.log" "$work/wm.pid" "$@"
         ;;
     mutter-wayland)
         MUTTER_DEBUG_DUMMY_MODE_SPECS=1600x900 dbus-run-session -- bash -c '
-            mutter --nested --wayland --wayland-display=zem-wayland --sm-disable >"$1" 2>&1 </dev/null &
-            echo $! >"$2"
+            log=$1 pidfile=$2
             shift 2
+            mutter --nested --wayland --wayland-display=zem-wayland --sm-disable >"$log" 2>&1 </dev/null &
+            echo $! >"$pidfile"
             for _ in $(seq 150); do
                 x=$(sed -n "s/.*Using public X11 display \(:[0-9]*\).*/\1/p" "'"$work"'/wm.log" | head -n1)
                 [ -n "$x" ] && [ -S "$XDG_RUNTIME_DIR/zem-wayland" ] && break
@@ -116,7 +118,7 @@ case "$manager" in
             xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || { cat "'"$work"'/wm.log" >&2; exit 1; }
             "$@"
             status=$?
-            kill "$(cat "$2")" 2>/dev/null
+            kill "$(cat "$pidfile")" 2>/dev/null
             exit $status' with-mutter "$work/wm.log" "$work/wm.pid" "$@"
         ;;
     weston | weston-wayland-only)
