@@ -14,6 +14,7 @@
 
 #include "../windows_flow/flow_fixture.h"
 #include "installer_helpers.h"
+#include "platform/text/utf8_codec.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ TEST_F(WindowsRealUpgrade, TheNextVersionReplacesTheInstalledLauncherAndBringsTh
 
     // The installer replaces the program and starts the new one.
     EXPECT_TRUE(WaitFor([] { return FileVersion(Program()) == L"3.0.0.1"; }, kWait))
-        << FileVersion(Program());
+        << FileVersion(Program()) << "; a launcher window left: "
+        << (LauncherWindow() != nullptr ? WideToUtf8(LauncherImage()) : std::string("none"));
     EXPECT_TRUE(WaitFor([] { return SamePath(LauncherImage(), Program()); }, kWait))
         << LauncherImage().size();
     EXPECT_EQ(L"3.0.0.1", ReadValue(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion"));
