@@ -11,6 +11,11 @@
 #include <vector>
 
 std::string ReadAll(const std::filesystem::path& path);
+// What a shell command writes to its standard output (its errors are dropped).
+std::string Output(const std::string& command);
+bool Has(const std::string& text, const std::string& part);
+// The text's lines that are not empty.
+std::vector<std::string> Lines(const std::string& text);
 size_t Count(const std::string& text, const std::string& part);
 
 // The factor by which a sanitizer build stretches the waits (ZEM_TEST_TIME_SCALE, 1 to 10).

@@ -33,28 +33,6 @@ namespace fs = std::filesystem;
 constexpr int kCloseLeft = 1115, kCloseTop = 57;
 constexpr unsigned kFocusMark = 0xFFFF00;
 
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    if (p == nullptr) return out;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
-    pclose(p);
-    return out;
-}
-
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(line);
-    return out;
-}
-
 std::string WmState(const std::string& xid) {
     return Output("xprop -id " + xid + " _NET_WM_STATE WM_STATE");
 }

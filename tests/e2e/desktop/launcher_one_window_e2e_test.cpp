@@ -32,17 +32,6 @@ constexpr unsigned kPageBackground = 0x15100c;  // the demo login page's own bac
 // The QQ link of the demo login page, in the page.
 constexpr long kQQLinkX = 230, kQQLinkY = 318;
 
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    if (p == nullptr) return out;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-    return out;
-}
-
 bool Tool(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
