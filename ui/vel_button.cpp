@@ -85,19 +85,8 @@ void CVelButton::SetStateQuietly(ButtonState state) {
 
 void CVelButton::SetState(ButtonState state) {
     if (state == m_state) return;
-    if (state != Refresh) m_state = state;
-    switch (m_state) {
-        case Hover:
-        case Released:
-            m_hCurrent = m_bChecked ? m_hAltHover : m_hHover;
-            break;
-        case Pressed:
-            m_hCurrent = m_bChecked ? m_hAltPressed : m_hPressed;
-            break;
-        default:
-            m_hCurrent = m_bChecked ? m_hAltNormal : m_hNormal;
-            break;
-    }
+    // A refresh keeps the state and picks its picture again.
+    SetStateQuietly(state == Refresh ? m_state : state);
     Redraw();
     // A refresh follows checked, which may rename the button (maximise / restore).
     NotifyFormOfControl(
