@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -228,7 +229,7 @@ std::string ReadFile(const std::string& path) {
 // failed.
 std::string AskBus(const std::string& name, const std::string& path, const std::string& method,
                    const std::string& args) {
-    std::string out = testing::TempDir() + "zem_bus_reply.txt";
+    std::string out = testing::TempDir() + "zem_bus_reply_" + std::to_string(getpid()) + ".txt";
     std::remove(out.c_str());
     pid_t call = Start({"sh", "-c",
                         "gdbus call --session --dest " + name + " --object-path " + path +
@@ -648,7 +649,7 @@ TEST_F(WindowManagerE2E, TrayIconsNeedATrayAndReportClicks) {
 // reaches the window as a double click (its first item, named by the tip) and as a right click
 // (its second), whose own tray menu then returns the item chosen.
 TEST_F(WindowManagerE2E, StatusNotifierItemsWhenAWatcherRuns) {
-    std::string out = testing::TempDir() + "zem_watcher.out";
+    std::string out = testing::TempDir() + "zem_watcher_" + std::to_string(getpid()) + ".out";
     std::remove(out.c_str());
     pid_t watcher = Start({"sh", "-c", std::string("exec ") + ZEM_FAKE_WATCHER + " > " + out});
     ASSERT_GT(watcher, 0);

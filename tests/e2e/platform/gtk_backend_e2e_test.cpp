@@ -3,7 +3,9 @@
 // what the headless composition of the same scene shows.
 #include <cairo.h>
 #include <gtest/gtest.h>
+
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -74,7 +76,7 @@ void Pump(int ms) {
 // Pixels of the screen that differ from the headless composition of the same windows, over
 // the given screen rectangle.
 int ScreenMismatches(const RECT& area) {
-    std::string shot = testing::TempDir() + "zem_gtk_e2e.png";
+    std::string shot = testing::TempDir() + "zem_gtk_e2e_" + std::to_string(getpid()) + ".png";
     if (std::system(("import -window root " + shot).c_str()) != 0) return -1;
     cairo_surface_t* png = cairo_image_surface_create_from_png(shot.c_str());
     if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) return -1;

@@ -2,6 +2,8 @@
 // per-pixel alpha, message boxes recorded with their flags, the system move loop, keys.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -153,7 +155,7 @@ TEST(HeadlessDriver, ComposesColourKeyHolesAndPremultipliedAlpha) {
     EXPECT_EQ(MousePoint(downs[0].lParam).x, 60);
     EXPECT_EQ(downs[1].hwnd, keyed);
     EXPECT_EQ(MousePoint(downs[1].lParam).x, 70);
-    std::string path = testing::TempDir() + "zem_compose.png";
+    std::string path = testing::TempDir() + "zem_compose_" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(CHeadlessDriver::SavePng(path));
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
