@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <ctime>
 
 #include "demo_server.h"
 #include "net/task_pool.h"
@@ -11,6 +10,7 @@
 #include "settings/helpers.h"
 #include "settings/ini_store.h"
 #include "settings/launcher_settings.h"
+#include "settings/local_time.h"
 #include "telemetry/active_count.h"
 #include "telemetry/machine_id.h"
 #include "telemetry/netbar_detect.h"
@@ -117,7 +117,7 @@ TEST_F(UsageReportsTest, InstallTypeOneIsReportedAsThree) {
 }
 
 TEST_F(UsageReportsTest, UninstallReportTellsWhetherItIsTheInstallDay) {
-    const std::string today = Narrow(FormatLocalTime(L"%Y-%m-%d 08:00:00", std::time(nullptr)));
+    const std::string today = Narrow(FormatLocalTime(L"%Y-%m-%d 08:00:00", CurrentUtcSeconds()));
     const std::pair<std::string, const char*> cases[] = {
         {today, "1"},
         {"2001-01-01 08:00:00", "2"},

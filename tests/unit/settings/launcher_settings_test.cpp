@@ -1,7 +1,7 @@
 // Start-up settings against a fresh data directory per test.
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <cstdint>
 #include <cwchar>
 
 #include "settings/data_dir.h"
@@ -9,6 +9,7 @@
 #include "settings/helpers.h"
 #include "settings/ini_store.h"
 #include "settings/launcher_settings.h"
+#include "settings/local_time.h"
 #include "temp_dir.h"
 
 namespace {
@@ -35,10 +36,10 @@ protected:
     // the given fields; curtime must be a time between the start and the end of the load.
     LauncherSettings LoadAndCheck(const std::wstring& referer, const std::wstring& frm,
                                   const std::wstring& installtime, int runcount, bool regtimes) {
-        const std::time_t before = std::time(nullptr);
+        const std::int64_t before = CurrentUtcSeconds();
         LauncherSettings settings;
         LoadLauncherSettings(settings);
-        const std::time_t after = std::time(nullptr);
+        const std::int64_t after = CurrentUtcSeconds();
 
         const std::wstring prefix = LoginPageBaseUrl() + L"?referer=" + referer + L"&frm=" + frm +
                                     L"&version=3000&installtime=" + installtime + L"&runcount=" +
@@ -56,16 +57,16 @@ protected:
         return settings;
     }
 
-    static bool IsToday(const std::wstring& date, std::time_t before) {
+    static bool IsToday(const std::wstring& date, std::int64_t before) {
         return date == FormatLocalTime(L"%Y%m%d", before) ||
-               date == FormatLocalTime(L"%Y%m%d", std::time(nullptr));
+               date == FormatLocalTime(L"%Y%m%d", CurrentUtcSeconds());
     }
 
     CTempDir m_appData;
 };
 
 TEST_F(LauncherSettingsTest, FirstStartOnACleanDataDirectory) {
-    const std::time_t before = std::time(nullptr);
+    const std::int64_t before = CurrentUtcSeconds();
     LauncherSettings settings;
     LoadLauncherSettings(settings);
 
