@@ -1,4 +1,4 @@
-// The MD5 digest (RFC 1321) from the platform's crypto library.
+// The MD5 digest (RFC 1321): the platform's own on Windows, written out on Linux.
 #pragma once
 
 #include <cstddef>

@@ -46,6 +46,12 @@ public:
     // Any thread: a message was queued for the UI thread.
     virtual void Wake() {}
 
+    // UI thread: pixels for a top-level window's picture (blank, top-down), shared with the
+    // display where it can share them, so that showing them copies nothing and holds no
+    // second picture; false leaves the surface to allocate its own.
+    virtual bool AllocateWindowPicture(CSurface&, int /*width*/, int /*height*/, bool /*alpha*/) {
+        return false;
+    }
     virtual void WindowCreated(CWindow&) {}
     virtual void WindowDestroyed(CWindow&) {}
     // Visibility, position, size or layered mode changed.

@@ -47,8 +47,14 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* dstPoint, SIZE* size, HDC src, P
         CDrawTarget t;
         if (dc == nullptr || !dc->Target(&t)) return FALSE;
         POINT from = srcPoint != nullptr ? *srcPoint : POINT{0, 0};
+        // The painted pixels go first (unless they are what is copied): the new picture may
+        // take their place in memory.
+        if (t.surface != &w->surface && t.surface != &w->device) {
+            w->surface = CSurface{};
+            w->device = CSurface{};
+        }
         CSurface picture;
-        picture.Allocate(cx, cy, false, 0);
+        ZemAllocateWindowPicture(picture, cx, cy, true);
         uint32_t keyPixel = PixelFromColor(key & 0xFFFFFF);
         uint32_t constant =
             (flags & ULW_ALPHA) && blend != nullptr ? blend->SourceConstantAlpha : 255;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CSurface {
@@ -21,6 +22,11 @@ public:
     CSurface& operator=(CSurface&&) = default;
 
     void Allocate(int w, int h, bool bottomUpRows, uint32_t fill = 0);
+    // Top-down pixels someone else made (a display's shared picture), kept alive by holder
+    // for as long as the surface uses them.
+    void Adopt(int w, int h, uint32_t* pixels, std::shared_ptr<void> holder);
+    // What holds adopted pixels; null for the surface's own.
+    void* Holder() const { return holder_.get(); }
     uint32_t* Row(int y) {
         return bits + static_cast<std::size_t>(bottomUp ? height - 1 - y : y) * width;
     }
@@ -32,6 +38,7 @@ public:
 
 private:
     std::vector<uint32_t> store_;
+    std::shared_ptr<void> holder_;
 };
 
 // COLORREF 0x00BBGGRR to a pixel 0x00RRGGBB and back.

@@ -8,6 +8,8 @@ void ZemActivate(HWND hwnd, int how, bool raise);
 // window of the same thread, or none.
 void ZemActivateOther(HWND leaving);
 BOOL ZemSetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
+// A blank top-level window picture of that size, from the display when it offers one.
+void ZemAllocateWindowPicture(CSurface& surface, int width, int height, bool alpha);
 // Allocates the top-level window's pixels for its current size (and its device pixels at its
 // device scale).
 void ZemResizeSurface(CWindow* w);

@@ -58,7 +58,7 @@ namespace {
 void Resize(CSurface& surface, int width, int height) {
     if (surface.width == width && surface.height == height && surface.bits != nullptr) return;
     CSurface next;
-    next.Allocate(width, height, false, 0);
+    ZemAllocateWindowPicture(next, width, height, false);
     for (int y = 0; y < std::min(height, surface.height); ++y) {
         std::memcpy(next.Row(y), surface.Row(y),
                     sizeof(uint32_t) * static_cast<size_t>(std::min(width, surface.width)));
@@ -67,6 +67,12 @@ void Resize(CSurface& surface, int width, int height) {
 }
 
 }  // namespace
+
+void ZemAllocateWindowPicture(CSurface& surface, int width, int height, bool alpha) {
+    if (width > 0 && height > 0 && Backend().AllocateWindowPicture(surface, width, height, alpha))
+        return;
+    surface.Allocate(width, height, false, 0);
+}
 
 void ZemResizeSurface(CWindow* w) {
     if (w->IsChild()) return;
@@ -90,7 +96,8 @@ CSurface* ZemDevicePicture(CWindow* w) {
     if (w->IsChild() || w->deviceScale <= 1 || w->layered == CLayeredMode::kUpdated) return nullptr;
     if (w->device.bits == nullptr) {
         const int k = w->deviceScale;
-        w->device.Allocate(std::max(w->Width(), 0) * k, std::max(w->Height(), 0) * k, false, 0);
+        ZemAllocateWindowPicture(w->device, std::max(w->Width(), 0) * k,
+                                 std::max(w->Height(), 0) * k, false);
     }
     return &w->device;
 }

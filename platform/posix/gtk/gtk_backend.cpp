@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -96,15 +97,28 @@ void ClipOutHostedWidgets(cairo_t* cr, const CGtkWindow& g, int width, int heigh
     cairo_region_destroy(region);
 }
 
+// The window picture as a source to draw: the display's own image when the picture lives in
+// one (AllocateWindowPicture; the display then reads it where it is, with no upload copy),
+// else an image over the pixels. A new reference either way.
+cairo_surface_t* SourceOf(CSurface& s, cairo_format_t format) {
+    if (s.Holder() != nullptr) {
+        auto* own = static_cast<cairo_surface_t*>(s.Holder());
+        // Drawn on by our own code, not through cairo: whatever it kept of earlier pixels is
+        // stale.
+        cairo_surface_mark_dirty(own);
+        return cairo_surface_reference(own);
+    }
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s.bits), format,
+                                               s.width, s.height, s.width * 4);
+}
+
 // Paints the window's picture at (x, y) over what is drawn there, without its colour-key
 // holes (its shape's solid part) and blending its alpha.
 void PaintWithoutHoles(cairo_t* cr, CWindow& w, const CGtkWindow& g, int x, int y) {
     bool picture = w.layered == CLayeredMode::kUpdated;
     CSurface& s = picture ? w.ulw : w.surface;
     if (s.width <= 0 || s.height <= 0) return;
-    cairo_surface_t* img = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(s.bits),
-        picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, s.width, s.height, s.width * 4);
+    cairo_surface_t* img = SourceOf(s, picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24);
     cairo_save(cr);
     if ((w.exStyle & WS_EX_LAYERED) && !picture && w.colorKeyed) {
         for (const CWindowShape::Box& b : g.shape.Boxes())
@@ -153,9 +167,7 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     const bool fine = !picture && w->deviceScale > 1 && w->device.bits != nullptr;
     CSurface& s = picture ? w->ulw : fine ? w->device : w->surface;
     if (s.width <= 0 || s.height <= 0) return TRUE;
-    cairo_surface_t* img = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(s.bits),
-        picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, s.width, s.height, s.width * 4);
+    cairo_surface_t* img = SourceOf(s, picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24);
     if (fine) cairo_surface_set_device_scale(img, w->deviceScale, w->deviceScale);
     const int width = fine ? s.width / w->deviceScale : s.width;
     const int height = fine ? s.height / w->deviceScale : s.height;
@@ -366,6 +378,32 @@ public:
         if (!defaultSet) gtk_window_set_default_icon(icon);
         defaultSet = true;
         g_object_unref(icon);
+    }
+
+    // On X: an image in memory the display server shares (when it offers that), which it
+    // reads from where it is when the window is drawn. A picture in the program's own memory
+    // would be copied into such an image on every drawing, and that image kept for reuse:
+    // each window's pixels twice.
+    bool AllocateWindowPicture(CSurface& s, int width, int height, bool alpha) override {
+        GdkWindow* root = GetCurrentThreadId() == thread_ ? gdk_get_default_root_window() : nullptr;
+        if (root == nullptr) return false;
+        cairo_surface_t* img = gdk_window_create_similar_image_surface(
+            root, alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height, 1);
+        if (img == nullptr || cairo_surface_status(img) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_get_type(img) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_stride(img) != width * 4 ||
+            cairo_image_surface_get_data(img) == nullptr) {
+            if (img != nullptr) cairo_surface_destroy(img);
+            return false;
+        }
+        // Shared images are reused: this one may hold another picture's pixels.
+        cairo_surface_flush(img);
+        unsigned char* data = cairo_image_surface_get_data(img);
+        std::memset(data, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        s.Adopt(width, height, reinterpret_cast<uint32_t*>(data),
+                std::shared_ptr<void>(
+                    img, [](void* p) { cairo_surface_destroy(static_cast<cairo_surface_t*>(p)); }));
+        return true;
     }
 
     void WindowCreated(CWindow& w) override {

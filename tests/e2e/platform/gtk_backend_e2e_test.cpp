@@ -18,6 +18,7 @@
 
 #include "platform/win32.h"
 #include "platform/posix/headless/composer.h"
+#include "platform/posix/window_manager.h"
 #include "platform/posix/window_shape.h"
 #include "platform/posix/zem_widget_host.h"
 // Xlib last: its macros (None, Status) would clash with the subset's names.
@@ -456,6 +457,100 @@ TEST(GtkBackend, WithoutAManagerAMinimisedWindowIsHiddenAndComesBackWhereItWas) 
     EXPECT_TRUE(PumpUntil(shown, 5000));
     EXPECT_NE(std::string::npos, geometry().find("X=200\nY=150\n")) << geometry();
     DestroyWindow(win);
+    Pump(100);
+}
+
+// The windows' pixels live in images the display shares: a repaint after the first drawing
+// and a second per-pixel-alpha picture reach the screen (no stale copy is shown), and the
+// screen still matches the composition.
+COLORREF g_paintColour = RGB(0, 200, 0);
+
+LRESULT CALLBACK ColourProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_PAINT) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    HBRUSH brush = CreateSolidBrush(g_paintColour);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// An opaque per-pixel-alpha picture of one colour (0xAARRGGBB).
+bool ShowPicture(HWND h, int width, int height, uint32_t pixel) {
+    HDC screen = GetDC(nullptr), mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    for (int i = 0; i < width * height; ++i) static_cast<uint32_t*>(bits)[i] = pixel;
+    HGDIOBJ old = SelectObject(mem, dib);
+    SIZE size{width, height};
+    POINT from{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    BOOL ok = UpdateLayeredWindow(h, screen, nullptr, &size, mem, &from, 0, &blend, ULW_ALPHA);
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return ok != FALSE;
+}
+
+uint32_t ScreenPixel(int x, int y) {
+    std::string shot = testing::TempDir() + "zem_gtk_e2e_px_" + std::to_string(getpid()) + ".png";
+    if (std::system(("import -window root " + shot).c_str()) != 0) return 0xDEADBEEF;
+    cairo_surface_t* png = cairo_image_surface_create_from_png(shot.c_str());
+    uint32_t pixel = 0xDEADBEEF;
+    if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS)
+        pixel = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(png) +
+                                                  y * cairo_image_surface_get_stride(png))[x] &
+                0xFFFFFF;
+    cairo_surface_destroy(png);
+    return pixel;
+}
+
+TEST(GtkBackend, RepaintsAndNewPicturesInTheDisplaysSharedImagesReachTheScreen) {
+    ASSERT_TRUE(ZemSelectBackend(ZEM_BACKEND_GTK));
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ColourProc;
+    wc.lpszClassName = L"ZemE2eShared";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    HWND painted = CreateWindowExW(0, L"ZemE2eShared", L"painted", WS_POPUP, 100, 100, 300, 200,
+                                   nullptr, nullptr, nullptr, nullptr);
+    HWND picture = CreateWindowExW(WS_EX_LAYERED, L"ZemE2eShared", L"picture", WS_POPUP, 500, 100,
+                                   300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(ShowPicture(picture, 300, 200, 0xFFFF0000u));
+    ShowWindow(painted, SW_SHOWNORMAL);
+    ShowWindow(picture, SW_SHOWNA);
+    UpdateWindow(painted);
+    CWindow* p = CWindowManager::Get().Find(painted);
+    CWindow* q = CWindowManager::Get().Find(picture);
+    ASSERT_TRUE(p != nullptr && q != nullptr);
+    // Both pictures are the display's (the build's display is X with shared memory).
+    EXPECT_NE(p->surface.Holder(), nullptr);
+    EXPECT_NE(q->ulw.Holder(), nullptr);
+    EXPECT_TRUE(PumpUntil([] { return ScreenPixel(250, 200) == 0x00C800u; }, 5000));
+    EXPECT_TRUE(PumpUntil([] { return ScreenPixel(650, 200) == 0xFF0000u; }, 5000));
+
+    g_paintColour = RGB(0, 0, 255);
+    InvalidateRect(painted, nullptr, TRUE);
+    UpdateWindow(painted);
+    ASSERT_TRUE(ShowPicture(picture, 300, 200, 0xFF00FF00u));
+    EXPECT_TRUE(PumpUntil([] { return ScreenPixel(250, 200) == 0x0000FFu; }, 5000))
+        << std::hex << ScreenPixel(250, 200);
+    EXPECT_TRUE(PumpUntil([] { return ScreenPixel(650, 200) == 0x00FF00u; }, 5000))
+        << std::hex << ScreenPixel(650, 200);
+    EXPECT_EQ(ScreenMismatches(RECT{100, 100, 400, 300}), 0);
+    EXPECT_EQ(ScreenMismatches(RECT{500, 100, 800, 300}), 0);
+    DestroyWindow(picture);
+    DestroyWindow(painted);
     Pump(100);
 }
 
