@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "res/resource.h"
+#include "ui/layered_device.h"
 #include "ui/png_decoder.h"
 #include "ui/png_prefetch.h"
 #include "ui/scaled_art.h"
@@ -103,6 +104,8 @@ void ApplyLayeredPng(CVelForm& form) {
         png = FindResourceW(module, MAKEINTRESOURCEW(kBackdropPngId + ZEM_RES_2X_OFFSET), L"PNG");
     if (png == nullptr) png = FindResourceW(module, MAKEINTRESOURCEW(kBackdropPngId), L"PNG");
     if (png != nullptr) DrawPngResource(png, memory, IsUnscaled(scale) ? SIZE{0, 0} : size);
+    // Where the display shows the window finer than its logical size, the art at that size.
+    AddLayeredDevicePicture(hwnd, bitmap, kBackdropPngId, size);
 
     POINT destination = {0, 0}, source = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/posix/window_manager.h"
+#include "platform/posix/window_ops.h"
 
 std::atomic<long> CWindowShape::allRowsScanned_{0};
 
@@ -27,10 +28,12 @@ CWindowShape::Key CWindowShape::KeyOf(CWindow& w) {
     k.mode = w.layered;
     k.colorKeyed = w.colorKeyed;
     k.keyPixel = w.colorKeyed ? PixelFromColor(w.colorKey) : 0;
-    // A picture the program paints is cut at the resolution the display shows it in; one given
-    // by UpdateLayeredWindow exists only at the logical one.
-    if (k.mode != CLayeredMode::kUpdated && w.deviceScale > 1 && w.device.bits != nullptr) {
-        k.scale = w.deviceScale;
+    // The shape is cut at the resolution the display shows the picture in: a painted one's
+    // device picture, an UpdateLayeredWindow one's finer picture when it came with one.
+    int shownScale = 1;
+    ZemShownPicture(w, &shownScale);
+    if (shownScale > 1) {
+        k.scale = shownScale;
         k.width *= k.scale;
         k.height *= k.scale;
     }
@@ -101,7 +104,7 @@ CWindowShape::Row CWindowShape::ScanRow(const CWindow& w, int y) const {
         return row;
     };
     if (key_.mode == CLayeredMode::kUpdated) {
-        const CSurface& p = w.ulw;
+        const CSurface& p = key_.scale > 1 ? w.ulwDevice : w.ulw;
         if (y < 0 || y >= p.height) return row;
         const uint32_t* bits = p.Row(y);
         return spans(std::min(width, p.width), false, [&](int x) { return (bits[x] >> 24) != 0; });

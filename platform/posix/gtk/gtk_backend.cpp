@@ -100,18 +100,26 @@ void ClipOutHostedWidgets(cairo_t* cr, const CGtkWindow& g, int width, int heigh
 // holes (its shape's solid part) and blending its alpha.
 void PaintWithoutHoles(cairo_t* cr, CWindow& w, const CGtkWindow& g, int x, int y) {
     bool picture = w.layered == CLayeredMode::kUpdated;
-    CSurface& s = picture ? w.ulw : w.surface;
+    // On a scaled display the device picture, pixel for pixel, as a window of its own shows it.
+    int k = 1;
+    const CSurface& s = ZemShownPicture(w, &k);
     if (s.width <= 0 || s.height <= 0) return;
     cairo_surface_t* img = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(s.bits),
         picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, s.width, s.height, s.width * 4);
+    if (k > 1) cairo_surface_set_device_scale(img, k, k);
     cairo_save(cr);
     if ((w.exStyle & WS_EX_LAYERED) && !picture && w.colorKeyed) {
+        // The shape's boxes are in the device pixels it was cut at.
+        const double unit = 1.0 / g.shape.Scale();
         for (const CWindowShape::Box& b : g.shape.Boxes())
-            cairo_rectangle(cr, x + b.x, y + b.y, b.width, b.height);
+            cairo_rectangle(cr, x + b.x * unit, y + b.y * unit, b.width * unit, b.height * unit);
         cairo_clip(cr);
     }
     cairo_set_source_surface(cr, img, x, y);
+    // Never smoothed: a device picture is shown 1:1, and an enlarged painted one would mix the
+    // key colour into its edges.
+    if (!picture || k > 1) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     if ((w.exStyle & WS_EX_LAYERED) && w.constantAlpha)
         cairo_paint_with_alpha(cr, w.alpha / 255.0);
     else
@@ -150,15 +158,15 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     }
     bool picture = w->layered == CLayeredMode::kUpdated;
     // On a scaled display the window's device picture is shown pixel for pixel.
-    const bool fine = !picture && w->deviceScale > 1 && w->device.bits != nullptr;
-    CSurface& s = picture ? w->ulw : fine ? w->device : w->surface;
+    int k = 1;
+    const CSurface& s = ZemShownPicture(*w, &k);
     if (s.width <= 0 || s.height <= 0) return TRUE;
     cairo_surface_t* img = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(s.bits),
         picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, s.width, s.height, s.width * 4);
-    if (fine) cairo_surface_set_device_scale(img, w->deviceScale, w->deviceScale);
-    const int width = fine ? s.width / w->deviceScale : s.width;
-    const int height = fine ? s.height / w->deviceScale : s.height;
+    if (k > 1) cairo_surface_set_device_scale(img, k, k);
+    const int width = s.width / k;
+    const int height = s.height / k;
     // A hosted widget (a page) covers its area with its own opaque pixels: ours are not drawn
     // under it, so a page that animates does not make each of its frames repaint the window.
     cairo_save(cr);
@@ -175,8 +183,8 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_set_source_surface(cr, img, 0, 0);
     // A painted picture with fewer pixels than the display is enlarged pixel by pixel: a
     // smoothing filter would mix the colour key into the edges the shape leaves standing. (A
-    // per-pixel-alpha picture has no key, and is smoothed.)
-    if (!picture) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    // per-pixel-alpha picture has no key, and is smoothed unless it is its device picture.)
+    if (!picture || k > 1) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(img);
