@@ -39,17 +39,25 @@ PngDecodeResult DecodeResource(HRSRC resource, DecodedImage& image) {
 
 }  // namespace
 
-bool DrawPngResource(HRSRC resource, HDC dc, SIZE size) {
+bool DecodePngResource(HRSRC resource, SIZE size, CPixels& out, bool* drawable) {
     DecodedImage image;
     const PngDecodeResult decoded = DecodeResource(resource, image);
+    *drawable = decoded != PngDecodeResult::NoStream;
+    if (decoded != PngDecodeResult::Decoded || image.width <= 0 || image.height <= 0) return false;
+    out = CPixels{image.width, image.height, std::move(image.pixels)};
+    PremultiplyAlpha(out.bgra.data(), out.width, out.height, out.width * 4);
+    // At its own size the filter would give the picture itself: it is not run.
+    if (size.cx > 0 && size.cy > 0 && (size.cx != out.width || size.cy != out.height))
+        out = ResamplePremultiplied(out, size.cx, size.cy);
+    return true;
+}
+
+bool DrawPngResource(HRSRC resource, HDC dc, SIZE size) {
+    CPixels pixels;
+    bool drawable = false;
     // Without the in-memory stream (or picture) nothing could be tried: a failure. A picture
     // that does not decode draws nothing, and that is not a failure of the call.
-    if (decoded == PngDecodeResult::NoStream) return false;
-    if (decoded != PngDecodeResult::Decoded || image.width <= 0 || image.height <= 0) return true;
-
-    CPixels pixels{image.width, image.height, std::move(image.pixels)};
-    PremultiplyAlpha(pixels.bgra.data(), pixels.width, pixels.height, pixels.width * 4);
-    if (size.cx > 0 && size.cy > 0) pixels = ResamplePremultiplied(pixels, size.cx, size.cy);
+    if (!DecodePngResource(resource, size, pixels, &drawable)) return drawable;
 
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -8,9 +8,14 @@
 // on; 1 for no window and on a display that does not scale (headless unless a test sets it).
 int ZemWindowDeviceScale(HWND hwnd);
 
-// Gives bitmap the pixels of fine as the same picture drawn at scale times its resolution
-// (copied; fine stays the caller's). Drawing from a memory DC that holds bitmap onto a window
-// of that device scale then draws those pixels, and UpdateLayeredWindow from it shows them
-// pixel for pixel; drawing into it draws into both. False, changing nothing, unless fine is
-// exactly scale times the bitmap's size and scale is above 1.
-BOOL ZemSetBitmapDetail(HBITMAP bitmap, HBITMAP fine, int scale);
+// The largest device scale of the display's monitors (1 without a display): whether anything
+// is worth preparing at a finer resolution before the windows exist.
+int ZemDisplayDeviceScale();
+
+// Gives bitmap the picture bgra (top-down rows of 4 * width bytes, blue, green, red, alpha) as
+// the same picture drawn at scale times its resolution (copied). Drawing from a memory DC that
+// holds bitmap onto a window of that device scale then draws those pixels, and
+// UpdateLayeredWindow from it shows them pixel for pixel; drawing into it draws into both.
+// False, changing nothing, unless width and height are exactly scale times the bitmap's size
+// and scale is above 1.
+BOOL ZemSetBitmapDetail(HBITMAP bitmap, const void* bgra, int width, int height, int scale);

@@ -326,7 +326,8 @@ public:
             gdk_monitor_get_workarea(monitor, &work);
             list.push_back(CMonitor{RECT{r.x, r.y, r.x + r.width, r.y + r.height},
                                     RECT{work.x, work.y, work.x + work.width, work.y + work.height},
-                                    gdk_monitor_is_primary(monitor) != FALSE});
+                                    gdk_monitor_is_primary(monitor) != FALSE,
+                                    gdk_monitor_get_scale_factor(monitor)});
         }
         if (list.empty()) return CDisplayBackend::Monitors();
         // X may name no primary monitor; the first one stands in for it.

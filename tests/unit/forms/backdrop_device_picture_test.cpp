@@ -7,12 +7,15 @@
 #include <cstring>
 
 #include "launcher_forms_fixture.h"
+#include "platform/posix/headless/headless_driver.h"
 #include "platform/posix/window_manager.h"
 #include "platform/posix/window_ops.h"
 #include "platform/posix/window_shape.h"
 #include "res/resource.h"
+#include "ui/layered_device.h"
 #include "ui/layered_png.h"
 #include "ui/png_decoder.h"
+#include "ui/png_prefetch.h"
 
 namespace {
 
@@ -49,9 +52,24 @@ TEST_F(CLauncherFormsTest, AtDeviceScaleTwoTheBackdropShowsItsTwiceArtPixelForPi
     ASSERT_EQ(2 * w1, w2);
     ASSERT_EQ(2 * h1, h2);
 
+    // A monitor at scale 2 has the 2x art decoded ahead, and drawing the backdrop takes it.
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC fine =
+        FindResourceW(module, MAKEINTRESOURCEW(kBackdropPngId + ZEM_RES_2X_OFFSET), L"PNG");
+    ASSERT_NE(nullptr, fine);
+    const void* fineBytes = LockResource(LoadResource(module, fine));
+    CMonitor scaled{RECT{0, 0, 1600, 900}, RECT{0, 0, 1600, 860}, true, 2};
+    CHeadlessDriver::SetMonitors({scaled});
+    PrefetchLayeredDeviceArt(kBackdropPngId);
+    CHeadlessDriver::SetMonitors({});
+
     CWindow& back = *CWindowManager::Get().Find(global.FormBack().GetHwnd());
     ZemSetDeviceScale(&back, 2);
     ApplyLayeredPng(global.FormBack());
+    PngDecodeResult result = PngDecodeResult::NotAnImage;
+    DecodedImage left;
+    EXPECT_FALSE(TakePrefetchedPng(fineBytes, SizeofResource(module, fine), result, left))
+        << "the decode started ahead was not taken";
 
     int scale = 0;
     const CSurface& shown = ZemShownPicture(back, &scale);
@@ -75,6 +93,10 @@ TEST_F(CLauncherFormsTest, AtDeviceScaleTwoTheBackdropShowsItsTwiceArtPixelForPi
     }
     EXPECT_EQ(0, wrong);
     EXPECT_GT(oddEdges, 0) << "the edge follows logical pixels only";
+
+    // Unscaled monitors start no decode of the 2x art.
+    PrefetchLayeredDeviceArt(kBackdropPngId);
+    EXPECT_FALSE(TakePrefetchedPng(fineBytes, SizeofResource(module, fine), result, left));
 
     // Drawn again at scale 1 the backdrop is its 1x picture alone.
     ZemSetDeviceScale(&back, 1);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/posix/headless/headless_driver.h"
 #include "platform/posix/window_manager.h"
@@ -270,9 +271,14 @@ TEST(DeviceScale, ALayeredPictureWithAFinerVariantIsShownAndCutAtTheDeviceResolu
         TestWindows t;
         HWND h = t.Create(10, 10, 12, 8, WS_POPUP, WS_EX_LAYERED);
         ZemSetDeviceScale(&W(h), c.windowScale);
-        HBITMAP logical = Section(12, 8, grey), finer = Section(c.fineWidth, 16, fine);
-        EXPECT_EQ(c.fineWidth == 24, ZemSetBitmapDetail(logical, finer, c.detailScale) != FALSE);
-        DeleteObject(finer);  // the bitmap keeps a copy
+        HBITMAP logical = Section(12, 8, grey);
+        {
+            std::vector<uint32_t> finer(static_cast<size_t>(c.fineWidth) * 16);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < c.fineWidth; ++x) finer[y * c.fineWidth + x] = fine(x, y);
+            EXPECT_EQ(c.fineWidth == 24, ZemSetBitmapDetail(logical, finer.data(), c.fineWidth, 16,
+                                                            c.detailScale) != FALSE);
+        }  // the bitmap keeps a copy
         HDC memory = CreateCompatibleDC(nullptr);
         HGDIOBJ old = SelectObject(memory, logical);
         SIZE size{12, 8};
