@@ -11,11 +11,17 @@
 #include "ui/vel_form.h"
 
 void PremultiplyAlpha(uint8_t* bgra, int width, int height, int pitch) {
-    // Row by row, in memory order.
+    // Row by row, in memory order. Opaque pixels (most of a picture) stay as they are and
+    // transparent ones become 0, as the sum below would make them.
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             uint8_t* p = bgra + static_cast<std::ptrdiff_t>(y) * pitch + x * 4;
             const unsigned a = p[3];
+            if (a == 255) continue;
+            if (a == 0) {
+                p[0] = p[1] = p[2] = 0;
+                continue;
+            }
             for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((p[c] * a + 127) / 255);
         }
     }

@@ -89,25 +89,20 @@ CWindowShape::Row CWindowShape::ScanRow(const CWindow& w, int y) const {
     };
     if (!(key_.exStyle & WS_EX_LAYERED)) return solidAll();
     if ((key_.exStyle & WS_EX_TRANSPARENT) || key_.mode == CLayeredMode::kNone) return row;
-    // Spans of solid pixels: solid(x) decides each pixel up to `limit`; beyond it `rest`.
-    auto spans = [&](int limit, bool rest, auto solid) {
-        int start = -1;
-        for (int x = 0; x < width; ++x) {
-            bool s = x < limit ? solid(x) : rest;
-            if (s && start < 0) start = x;
-            if (!s && start >= 0) {
-                row.emplace_back(start, x);
-                start = -1;
-            }
-        }
-        if (start >= 0) row.emplace_back(start, width);
-        return row;
-    };
     if (key_.mode == CLayeredMode::kUpdated) {
         const CSurface& p = key_.scale > 1 ? w.ulwDevice : w.ulw;
         if (y < 0 || y >= p.height) return row;
+        // Runs of pixels with some alpha, by plain scans over the row (at the device
+        // resolution a picture has four times the pixels); beyond the picture nothing is solid.
         const uint32_t* bits = p.Row(y);
-        return spans(std::min(width, p.width), false, [&](int x) { return (bits[x] >> 24) != 0; });
+        const int limit = std::min(width, p.width);
+        for (int x = 0; x < limit;) {
+            while (x < limit && (bits[x] >> 24) == 0) ++x;
+            const int start = x;
+            while (x < limit && (bits[x] >> 24) != 0) ++x;
+            if (x > start) row.emplace_back(start, x);
+        }
+        return row;
     }
     // A colour key: the key-coloured pixels of the surface, except where a child lies.
     const CSurface& s = key_.scale > 1 ? w.device : w.surface;

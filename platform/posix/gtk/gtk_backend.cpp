@@ -161,9 +161,15 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     int k = 1;
     const CSurface& s = ZemShownPicture(*w, &k);
     if (s.width <= 0 || s.height <= 0) return TRUE;
+    // Without a compositor a per-pixel-alpha picture is seen over black, as on Windows: its
+    // premultiplied colours are exactly that, so where it is shown pixel for pixel they are
+    // copied as an opaque picture (no black fill, no blend of four times the pixels at
+    // scale 2). Enlarged and smoothed, it is blended over black.
+    const bool overBlack = picture && !g->alphaVisual && k != w->deviceScale;
+    const bool alpha = picture && (g->alphaVisual || overBlack);
     cairo_surface_t* img = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(s.bits),
-        picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, s.width, s.height, s.width * 4);
+        reinterpret_cast<unsigned char*>(s.bits), alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+        s.width, s.height, s.width * 4);
     if (k > 1) cairo_surface_set_device_scale(img, k, k);
     const int width = s.width / k;
     const int height = s.height / k;
@@ -171,14 +177,13 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     // under it, so a page that animates does not make each of its frames repaint the window.
     cairo_save(cr);
     ClipOutHostedWidgets(cr, *g, width, height);
-    if (g->alphaVisual) {
-        // A compositor blends the window with what lies behind it: the picture's alpha is
-        // handed over as it is.
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    } else {
-        // Without one, partly transparent pixels are seen over black, as on Windows.
+    if (overBlack) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
+    } else {
+        // The picture replaces what was there: a compositor blends the window, alpha and
+        // all, with what lies behind it; an opaque one covers the window.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     }
     cairo_set_source_surface(cr, img, 0, 0);
     // A painted picture with fewer pixels than the display is enlarged pixel by pixel: a
