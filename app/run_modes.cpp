@@ -6,6 +6,7 @@
 #include "forms/skin_layout.h"
 #include "settings/data_dir.h"
 #include "settings/file_system.h"
+#include "ui/layered_device.h"
 #include "ui/layered_png.h"
 #include "ui/png_prefetch.h"
 
@@ -61,6 +62,7 @@ int RunLauncher(CGlobalModule& global, CAppModule& module) {
             global.Stats().StartProbe();
             // So is the backdrop's picture, while the web view is set up.
             PrefetchPngResource(kBackdropPngId);
+            PrefetchLayeredDeviceArt(kBackdropPngId);
             // The engine reads its per-program settings when the first view loads it.
             ApplyBrowserFeatures();
             // Both windows wait off-screen until the login page has been shown once.

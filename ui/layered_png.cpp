@@ -4,17 +4,24 @@
 #include <utility>
 
 #include "res/resource.h"
+#include "ui/layered_device.h"
 #include "ui/png_decoder.h"
 #include "ui/png_prefetch.h"
 #include "ui/scaled_art.h"
 #include "ui/vel_form.h"
 
 void PremultiplyAlpha(uint8_t* bgra, int width, int height, int pitch) {
-    // Row by row, in memory order.
+    // Row by row, in memory order. Opaque pixels (most of a picture) stay as they are and
+    // transparent ones become 0, as the sum below would make them.
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             uint8_t* p = bgra + static_cast<std::ptrdiff_t>(y) * pitch + x * 4;
             const unsigned a = p[3];
+            if (a == 255) continue;
+            if (a == 0) {
+                p[0] = p[1] = p[2] = 0;
+                continue;
+            }
             for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((p[c] * a + 127) / 255);
         }
     }
@@ -38,17 +45,25 @@ PngDecodeResult DecodeResource(HRSRC resource, DecodedImage& image) {
 
 }  // namespace
 
-bool DrawPngResource(HRSRC resource, HDC dc, SIZE size) {
+bool DecodePngResource(HRSRC resource, SIZE size, CPixels& out, bool* drawable) {
     DecodedImage image;
     const PngDecodeResult decoded = DecodeResource(resource, image);
+    *drawable = decoded != PngDecodeResult::NoStream;
+    if (decoded != PngDecodeResult::Decoded || image.width <= 0 || image.height <= 0) return false;
+    out = CPixels{image.width, image.height, std::move(image.pixels)};
+    PremultiplyAlpha(out.bgra.data(), out.width, out.height, out.width * 4);
+    // At its own size the filter would give the picture itself: it is not run.
+    if (size.cx > 0 && size.cy > 0 && (size.cx != out.width || size.cy != out.height))
+        out = ResamplePremultiplied(out, size.cx, size.cy);
+    return true;
+}
+
+bool DrawPngResource(HRSRC resource, HDC dc, SIZE size) {
+    CPixels pixels;
+    bool drawable = false;
     // Without the in-memory stream (or picture) nothing could be tried: a failure. A picture
     // that does not decode draws nothing, and that is not a failure of the call.
-    if (decoded == PngDecodeResult::NoStream) return false;
-    if (decoded != PngDecodeResult::Decoded || image.width <= 0 || image.height <= 0) return true;
-
-    CPixels pixels{image.width, image.height, std::move(image.pixels)};
-    PremultiplyAlpha(pixels.bgra.data(), pixels.width, pixels.height, pixels.width * 4);
-    if (size.cx > 0 && size.cy > 0) pixels = ResamplePremultiplied(pixels, size.cx, size.cy);
+    if (!DecodePngResource(resource, size, pixels, &drawable)) return drawable;
 
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -103,6 +118,8 @@ void ApplyLayeredPng(CVelForm& form) {
         png = FindResourceW(module, MAKEINTRESOURCEW(kBackdropPngId + ZEM_RES_2X_OFFSET), L"PNG");
     if (png == nullptr) png = FindResourceW(module, MAKEINTRESOURCEW(kBackdropPngId), L"PNG");
     if (png != nullptr) DrawPngResource(png, memory, IsUnscaled(scale) ? SIZE{0, 0} : size);
+    // Where the display shows the window finer than its logical size, the art at that size.
+    AddLayeredDevicePicture(hwnd, bitmap, kBackdropPngId, size);
 
     POINT destination = {0, 0}, source = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};

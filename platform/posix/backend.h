@@ -20,6 +20,7 @@ struct CMonitor {
     RECT rect{0, 0, 0, 0};
     RECT work{0, 0, 0, 0};
     bool primary = false;
+    int deviceScale = 1;  // device pixels per logical pixel there (the toolkit's scale)
 };
 
 class CDisplayBackend {

@@ -19,3 +19,8 @@ void ZemSetDeviceScale(CWindow* w, int scale);
 // The top-level window's device picture, made (blank, like a new window's pixels) on the first
 // drawing; null at device scale 1 and for a window shown by UpdateLayeredWindow.
 CSurface* ZemDevicePicture(CWindow* w);
+// What the display shows of the top-level window: its device picture (the painted one, or the
+// finer UpdateLayeredWindow picture) at its device scale when it has one, otherwise its logical
+// pixels (the painted surface or the layered picture). *scale is the device pixels per logical
+// pixel of what is returned.
+const CSurface& ZemShownPicture(const CWindow& w, int* scale);

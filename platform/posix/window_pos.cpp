@@ -102,6 +102,22 @@ CSurface* ZemDevicePicture(CWindow* w) {
     return &w->device;
 }
 
+const CSurface& ZemShownPicture(const CWindow& w, int* scale) {
+    *scale = 1;
+    if (w.layered == CLayeredMode::kUpdated) {
+        if (w.deviceScale > 1 && w.ulwDeviceScale == w.deviceScale && w.ulwDevice.bits != nullptr) {
+            *scale = w.deviceScale;
+            return w.ulwDevice;
+        }
+        return w.ulw;
+    }
+    if (w.deviceScale > 1 && w.device.bits != nullptr) {
+        *scale = w.deviceScale;
+        return w.device;
+    }
+    return w.surface;
+}
+
 void ZemSetDeviceScale(CWindow* w, int scale) {
     scale = std::max(scale, 1);
     if (w->IsChild() || w->deviceScale == scale) return;

@@ -54,6 +54,10 @@ struct CWindow {
     bool constantAlpha = false;
     BYTE alpha = 255;
     CSurface ulw;  // premultiplied picture given by UpdateLayeredWindow
+    // The same picture at ulwDeviceScale times the resolution (0: none), when the bitmap it
+    // came from had one: what a display of that device scale shows instead of enlarging ulw.
+    CSurface ulwDevice;
+    int ulwDeviceScale = 0;
 
     CSurface surface;  // what the window shows (top-level windows; children draw into it)
     // Device pixels per logical pixel of the display the window is on (the toolkit's scale;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/posix/window_manager.h"
+#include "platform/posix/window_ops.h"
 
 std::atomic<long> CWindowShape::allRowsScanned_{0};
 
@@ -27,10 +28,12 @@ CWindowShape::Key CWindowShape::KeyOf(CWindow& w) {
     k.mode = w.layered;
     k.colorKeyed = w.colorKeyed;
     k.keyPixel = w.colorKeyed ? PixelFromColor(w.colorKey) : 0;
-    // A picture the program paints is cut at the resolution the display shows it in; one given
-    // by UpdateLayeredWindow exists only at the logical one.
-    if (k.mode != CLayeredMode::kUpdated && w.deviceScale > 1 && w.device.bits != nullptr) {
-        k.scale = w.deviceScale;
+    // The shape is cut at the resolution the display shows the picture in: a painted one's
+    // device picture, an UpdateLayeredWindow one's finer picture when it came with one.
+    int shownScale = 1;
+    ZemShownPicture(w, &shownScale);
+    if (shownScale > 1) {
+        k.scale = shownScale;
         k.width *= k.scale;
         k.height *= k.scale;
     }
@@ -86,25 +89,20 @@ CWindowShape::Row CWindowShape::ScanRow(const CWindow& w, int y) const {
     };
     if (!(key_.exStyle & WS_EX_LAYERED)) return solidAll();
     if ((key_.exStyle & WS_EX_TRANSPARENT) || key_.mode == CLayeredMode::kNone) return row;
-    // Spans of solid pixels: solid(x) decides each pixel up to `limit`; beyond it `rest`.
-    auto spans = [&](int limit, bool rest, auto solid) {
-        int start = -1;
-        for (int x = 0; x < width; ++x) {
-            bool s = x < limit ? solid(x) : rest;
-            if (s && start < 0) start = x;
-            if (!s && start >= 0) {
-                row.emplace_back(start, x);
-                start = -1;
-            }
-        }
-        if (start >= 0) row.emplace_back(start, width);
-        return row;
-    };
     if (key_.mode == CLayeredMode::kUpdated) {
-        const CSurface& p = w.ulw;
+        const CSurface& p = key_.scale > 1 ? w.ulwDevice : w.ulw;
         if (y < 0 || y >= p.height) return row;
+        // Runs of pixels with some alpha, by plain scans over the row (at the device
+        // resolution a picture has four times the pixels); beyond the picture nothing is solid.
         const uint32_t* bits = p.Row(y);
-        return spans(std::min(width, p.width), false, [&](int x) { return (bits[x] >> 24) != 0; });
+        const int limit = std::min(width, p.width);
+        for (int x = 0; x < limit;) {
+            while (x < limit && (bits[x] >> 24) == 0) ++x;
+            const int start = x;
+            while (x < limit && (bits[x] >> 24) != 0) ++x;
+            if (x > start) row.emplace_back(start, x);
+        }
+        return row;
     }
     // A colour key: the key-coloured pixels of the surface, except where a child lies.
     const CSurface& s = key_.scale > 1 ? w.device : w.surface;

@@ -100,7 +100,7 @@ void ClipOutHostedWidgets(cairo_t* cr, const CGtkWindow& g, int width, int heigh
 // The window picture as a source to draw: the display's own image when the picture lives in
 // one (AllocateWindowPicture; the display then reads it where it is, with no upload copy),
 // else an image over the pixels. A new reference either way.
-cairo_surface_t* SourceOf(CSurface& s, cairo_format_t format) {
+cairo_surface_t* SourceOf(const CSurface& s, cairo_format_t format) {
     if (s.Holder() != nullptr) {
         auto* own = static_cast<cairo_surface_t*>(s.Holder());
         // Drawn on by our own code, not through cairo: whatever it kept of earlier pixels is
@@ -116,16 +116,24 @@ cairo_surface_t* SourceOf(CSurface& s, cairo_format_t format) {
 // holes (its shape's solid part) and blending its alpha.
 void PaintWithoutHoles(cairo_t* cr, CWindow& w, const CGtkWindow& g, int x, int y) {
     bool picture = w.layered == CLayeredMode::kUpdated;
-    CSurface& s = picture ? w.ulw : w.surface;
+    // On a scaled display the device picture, pixel for pixel, as a window of its own shows it.
+    int k = 1;
+    const CSurface& s = ZemShownPicture(w, &k);
     if (s.width <= 0 || s.height <= 0) return;
     cairo_surface_t* img = SourceOf(s, picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24);
+    cairo_surface_set_device_scale(img, k, k);
     cairo_save(cr);
     if ((w.exStyle & WS_EX_LAYERED) && !picture && w.colorKeyed) {
+        // The shape's boxes are in the device pixels it was cut at.
+        const double unit = 1.0 / g.shape.Scale();
         for (const CWindowShape::Box& b : g.shape.Boxes())
-            cairo_rectangle(cr, x + b.x, y + b.y, b.width, b.height);
+            cairo_rectangle(cr, x + b.x * unit, y + b.y * unit, b.width * unit, b.height * unit);
         cairo_clip(cr);
     }
     cairo_set_source_surface(cr, img, x, y);
+    // Never smoothed: a device picture is shown 1:1, and an enlarged painted one would mix the
+    // key colour into its edges.
+    if (!picture || k > 1) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     if ((w.exStyle & WS_EX_LAYERED) && w.constantAlpha)
         cairo_paint_with_alpha(cr, w.alpha / 255.0);
     else
@@ -164,31 +172,37 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     }
     bool picture = w->layered == CLayeredMode::kUpdated;
     // On a scaled display the window's device picture is shown pixel for pixel.
-    const bool fine = !picture && w->deviceScale > 1 && w->device.bits != nullptr;
-    CSurface& s = picture ? w->ulw : fine ? w->device : w->surface;
+    int k = 1;
+    const CSurface& s = ZemShownPicture(*w, &k);
     if (s.width <= 0 || s.height <= 0) return TRUE;
-    cairo_surface_t* img = SourceOf(s, picture ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24);
-    if (fine) cairo_surface_set_device_scale(img, w->deviceScale, w->deviceScale);
-    const int width = fine ? s.width / w->deviceScale : s.width;
-    const int height = fine ? s.height / w->deviceScale : s.height;
+    // Without a compositor a per-pixel-alpha picture is seen over black, as on Windows: its
+    // premultiplied colours are exactly that, so where it is shown pixel for pixel they are
+    // copied as an opaque picture (no black fill, no blend of four times the pixels at
+    // scale 2). Enlarged and smoothed, it is blended over black. (A picture in a shared image
+    // keeps its alpha channel; copied onto an opaque window it gives the same colours.)
+    const bool overBlack = picture && !g->alphaVisual && k != w->deviceScale;
+    const bool alpha = picture && (g->alphaVisual || overBlack);
+    cairo_surface_t* img = SourceOf(s, alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24);
+    cairo_surface_set_device_scale(img, k, k);
+    const int width = s.width / k;
+    const int height = s.height / k;
     // A hosted widget (a page) covers its area with its own opaque pixels: ours are not drawn
     // under it, so a page that animates does not make each of its frames repaint the window.
     cairo_save(cr);
     ClipOutHostedWidgets(cr, *g, width, height);
-    if (g->alphaVisual) {
-        // A compositor blends the window with what lies behind it: the picture's alpha is
-        // handed over as it is.
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    } else {
-        // Without one, partly transparent pixels are seen over black, as on Windows.
+    if (overBlack) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
+    } else {
+        // The picture replaces what was there: a compositor blends the window, alpha and
+        // all, with what lies behind it; an opaque one covers the window.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     }
     cairo_set_source_surface(cr, img, 0, 0);
     // A painted picture with fewer pixels than the display is enlarged pixel by pixel: a
     // smoothing filter would mix the colour key into the edges the shape leaves standing. (A
-    // per-pixel-alpha picture has no key, and is smoothed.)
-    if (!picture) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    // per-pixel-alpha picture has no key, and is smoothed unless it is its device picture.)
+    if (!picture || k > 1) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(img);
@@ -330,7 +344,8 @@ public:
             gdk_monitor_get_workarea(monitor, &work);
             list.push_back(CMonitor{RECT{r.x, r.y, r.x + r.width, r.y + r.height},
                                     RECT{work.x, work.y, work.x + work.width, work.y + work.height},
-                                    gdk_monitor_is_primary(monitor) != FALSE});
+                                    gdk_monitor_is_primary(monitor) != FALSE,
+                                    gdk_monitor_get_scale_factor(monitor)});
         }
         if (list.empty()) return CDisplayBackend::Monitors();
         // X may name no primary monitor; the first one stands in for it.

@@ -15,6 +15,10 @@ bool ApplyDeviceShape(GtkWidget* window, const std::vector<CWindowShape::Box>& b
     gtk_widget_realize(window);
     GdkWindow* gdk = gtk_widget_get_window(window);
     if (gdk == nullptr || !GDK_IS_X11_WINDOW(gdk)) return false;
+    // A logical shape the toolkit still keeps for the window (the empty one of a layered
+    // window not yet given a picture) is forgotten first: it would be set again over ours.
+    gtk_widget_shape_combine_region(window, nullptr);
+    gtk_widget_input_shape_combine_region(window, nullptr);
     std::vector<XRectangle> rects;
     rects.reserve(boxes.size());
     for (const CWindowShape::Box& b : boxes)

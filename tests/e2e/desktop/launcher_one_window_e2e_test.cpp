@@ -58,10 +58,17 @@ bool Drag(long x, long y, long dx, long dy) {
     return Input("mouseup 1") && ok;
 }
 
-// The whole screen as 8-bit RGB rows (the screen is 1600 pixels wide).
+// The compositor's output scale (with_window_manager.sh, ZEM_WESTON_SCALE): device pixels of
+// the screen per logical pixel of the session.
+int OutputScale() {
+    const char* scale = std::getenv("ZEM_WESTON_SCALE");
+    return scale != nullptr && std::atoi(scale) > 1 ? std::atoi(scale) : 1;
+}
+
+// The whole screen as 8-bit RGB rows (the screen is 1600 logical pixels wide).
 struct CPicture {
     std::string rgb;
-    int width = 1600, height = 0;
+    int width = 1600 * OutputScale(), height = 0;
     unsigned At(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
         const size_t i = (static_cast<size_t>(y) * width + x) * 3;
@@ -294,6 +301,50 @@ TEST_F(LauncherOneWindowE2E, ThePairIsOneWindowThatDragsMinimisesAndReturnsFromT
     Screenshot("06-qq");
     int status = 0;
     EXPECT_EQ(0, waitpid(launcher, &status, WNOHANG)) << "the launcher ended";
+}
+
+// On an output of scale 2 (weston without X, ZEM_WESTON_SCALE=2) the one window shows the
+// device pictures: the backdrop's frame and title art round the top-left corner, drawn
+// under the login window's holes, is the 2x art pixel for pixel wherever that art is opaque,
+// and no pixel of the pair shows the key colour (the logical pictures enlarged, with the
+// holes cut per logical pixel, left both soft art and a key-coloured rim).
+TEST_F(LauncherOneWindowE2E, DeviceScaleTwoShowsTheSkinFromItsFineArt) {
+    ASSERT_EQ(2, OutputScale()) << "runs on an output of scale 2";
+    launcher = Spawn({ZEM_LAUNCHER_BINARY}, Env(), dir / "launcher.out");
+    ASSERT_GT(launcher, 0);
+    const Corner page = WaitForPage(30);
+    ASSERT_TRUE(Found(page)) << "the login page is not drawn; " << ReadAll(dir / "launcher.out");
+    const long x0 = page.x - 2 * skin::kPageLeft, y0 = page.y - 2 * skin::kPageTop;
+    const int width = 2 * skin::kPairWidth, height = 2 * skin::kPairHeight;
+    Screenshot("scale2-login");
+    const CPicture screen = Grab();
+    ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x0 + width <= screen.width && y0 + height <= screen.height)
+        << "the pair is not all on the screen at " << x0 << "," << y0;
+
+    const int artWidth = 300, artHeight = 200;
+    const std::string art = Output("convert '" ZEM_SOURCE_DIR "/res/art/2x/backdrop.png' -crop " +
+                                   std::to_string(artWidth) + "x" + std::to_string(artHeight) +
+                                   "+0+0 +repage -depth 8 rgba:-");
+    ASSERT_EQ(static_cast<size_t>(artWidth) * artHeight * 4, art.size());
+    int differ = 0, compared = 0;
+    for (int y = 0; y < artHeight; ++y)
+        for (int x = 0; x < artWidth; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(art.data()) +
+                            (static_cast<size_t>(y) * artWidth + x) * 4;
+            if (p[3] != 0xFF) continue;
+            ++compared;
+            differ += screen.At(static_cast<int>(x0 + x), static_cast<int>(y0 + y)) !=
+                      (static_cast<unsigned>(p[0]) << 16 | p[1] << 8 | p[2]);
+        }
+    EXPECT_GT(compared, artWidth * artHeight / 2);
+    EXPECT_EQ(0, differ) << "of " << compared << " backdrop pixels";
+
+    long keyColoured = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            keyColoured +=
+                screen.At(static_cast<int>(x0 + x), static_cast<int>(y0 + y)) == 0xFF80FF;
+    EXPECT_EQ(0, keyColoured);
 }
 
 }  // namespace

@@ -485,6 +485,27 @@ Picture ScreenPicture(long x, long y, int width, int height) {
     }
     return p;
 }
+// A rectangle of a PNG file, each pixel 0xAARRGGBB (straight alpha).
+Picture PngPicture(const std::string& path, long x, long y, int width, int height) {
+    Picture p;
+    const std::string out = Output("convert '" + path + "' -crop " + std::to_string(width) + "x" +
+                                   std::to_string(height) + "+" + std::to_string(x) + "+" +
+                                   std::to_string(y) + " +repage -depth 8 txt:-");
+    p.width = width;
+    p.height = height;
+    p.pixels.assign(static_cast<size_t>(width) * height, 0);
+    for (const std::string& line : Lines(out)) {
+        int px = 0, py = 0;
+        const size_t hash = line.find("  #");
+        if (std::sscanf(line.c_str(), "%d,%d:", &px, &py) != 2 || hash == std::string::npos ||
+            px >= width || py >= height || line.size() < hash + 11)
+            continue;
+        const unsigned rgba =
+            static_cast<unsigned>(std::strtoul(line.substr(hash + 3, 8).c_str(), nullptr, 16));
+        p.pixels[static_cast<size_t>(py) * width + px] = rgba >> 8 | (rgba & 0xFF) << 24;
+    }
+    return p;
+}
 // Pixels of the screen (or of a rectangle "WxH+X+Y" of it) that are exactly the skin's key
 // colour.
 long KeyColouredPixelsOnScreen(const std::string& crop = "") {
@@ -578,6 +599,22 @@ TEST_F(LauncherWindowManagerE2E, DeviceScaleTwoDrawsTheSkinFromItsFineArtInsideT
         EXPECT_GT(compared, want.width * want.height / 2);
         EXPECT_EQ(0, differ) << "of " << compared << " pixels";
         EXPECT_EQ(0, MagentaTinted(seen));
+    }
+    // The backdrop's frame and title art, seen through the login window's holes round its
+    // top-left corner, is the 2x art pixel for pixel wherever that art is opaque (no blend
+    // with what lies behind), not the 1x art enlarged and smoothed.
+    {
+        const Picture want =
+            PngPicture(std::string(ZEM_SOURCE_DIR) + "/res/art/2x/backdrop.png", 0, 0, 300, 200);
+        const Picture seen = ScreenPicture(at.x, at.y, want.width, want.height);
+        int differ = 0, compared = 0;
+        for (size_t i = 0; i < want.pixels.size(); ++i) {
+            if ((want.pixels[i] >> 24) != 0xFF) continue;
+            ++compared;
+            differ += seen.pixels[i] != (want.pixels[i] & 0xFFFFFF);
+        }
+        EXPECT_GT(compared, want.width * want.height / 2);
+        EXPECT_EQ(0, differ) << "of " << compared << " backdrop pixels";
     }
     EXPECT_EQ(0, KeyColouredPixelsOnScreen());
 

@@ -3,7 +3,8 @@
 # ends both afterwards. The desktop suites need a manager and a tray they can start and stop;
 # the other suites keep the build's bare display, where no manager runs.
 #   [ZEM_WINDOW_MANAGER=openbox|mutter-x11|mutter-wayland|weston|weston-wayland-only]
-#   [ZEM_WM_TOP_MARGIN=N] [ZEM_SCREEN_SIZE=WxH] with_window_manager.sh COMMAND [ARGS...]
+#   [ZEM_WM_TOP_MARGIN=N] [ZEM_SCREEN_SIZE=WxH] [ZEM_WESTON_SCALE=1|2]
+#   with_window_manager.sh COMMAND [ARGS...]
 # The screen is 1600x900 unless ZEM_SCREEN_SIZE says otherwise.
 # openbox (the default) and mutter-x11 manage the private Xvfb itself. mutter-wayland and
 # weston run a nested Wayland session in a window covering the Xvfb, with its Xwayland: the
@@ -25,7 +26,10 @@ listen=(-nolisten tcp)
 # Weston's window covers the top 1600 x 900 of a taller screen: its X backend follows the
 # pointer only after the pointer has entered its window, from the strip below.
 screen=${ZEM_SCREEN_SIZE:-1600x900}x24
-case "$manager" in weston*) screen=1600x940x24 ;; esac
+# ZEM_WESTON_SCALE=2 gives weston's output a scale of 2 (its window, and the strip, twice as
+# large in each direction).
+weston_scale=${ZEM_WESTON_SCALE:-1}
+case "$manager" in weston*) screen=$((1600 * weston_scale))x$((940 * weston_scale))x24 ;; esac
 Xvfb -displayfd 7 -screen 0 "$screen" "${listen[@]}" 7>"$fifo" >/dev/null 2>&1 </dev/null &
 xvfb=$!
 read -r disp <"$fifo"
@@ -131,7 +135,7 @@ case "$manager" in
             '[input-method]' 'path=/bin/true' >"$work/weston.ini"
         xwayland=(--xwayland)
         [ "$manager" = weston-wayland-only ] && xwayland=()
-        weston --backend=x11-backend.so --width=1600 --height=900 --use-pixman \
+        weston --backend=x11-backend.so --width=1600 --height=900 --scale="$weston_scale" --use-pixman \
             --socket=zem-weston --config="$work/weston.ini" "${xwayland[@]}" \
             >"$work/wm.log" 2>&1 </dev/null &
         wm=$!
@@ -145,7 +149,8 @@ case "$manager" in
             sleep 0.1
         done
         ready || { cat "$work/wm.log" >&2; exit 1; }
-        xdotool mousemove 800 930 sleep 0.2 mousemove 800 450
+        xdotool mousemove $((800 * weston_scale)) $((930 * weston_scale)) sleep 0.2 \
+            mousemove $((800 * weston_scale)) $((450 * weston_scale))
         # A weston session names no desktop.
         export WAYLAND_DISPLAY=zem-weston
         unset XDG_CURRENT_DESKTOP

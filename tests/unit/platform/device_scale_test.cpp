@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/posix/headless/headless_driver.h"
 #include "platform/posix/window_manager.h"
 #include "platform/posix/window_ops.h"
 #include "platform/posix/window_shape.h"
+#include "platform/posix/zem_device_picture.h"
 #include "res/resource.h"
 #include "tests/unit/platform/test_window.h"
 
@@ -222,4 +224,104 @@ TEST(DeviceScale, TheShapeIsCutAtTheDeviceResolutionAndAResizeKeepsTheScale) {
     EXPECT_EQ(40, W(h).device.height);
     ZemSetDeviceScale(&W(h), 1);
     EXPECT_EQ(nullptr, W(h).device.bits);
+}
+
+namespace {
+
+// A 32-bit top-down section of the given size, each pixel from pixel(x, y).
+template <typename Pixel>
+HBITMAP Section(int width, int height, Pixel pixel) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP b = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    auto* p = static_cast<uint32_t*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) p[y * width + x] = pixel(x, y);
+    return b;
+}
+
+}  // namespace
+
+// A per-pixel-alpha picture whose bitmap carries a finer picture at the window's scale is
+// kept at both resolutions: the display shows the finer one and cuts its shape from it (the
+// backdrop's soft edge was the 1x picture enlarged and smoothed). A finer picture of another
+// scale, or one of the wrong size, is not used.
+TEST(DeviceScale, ALayeredPictureWithAFinerVariantIsShownAndCutAtTheDeviceResolution) {
+    // Logical: opaque grey; finer: a diagonal of transparent pixels no logical pixel has.
+    auto grey = [](int, int) { return 0xFF808080u; };
+    auto fine = [](int x, int y) { return x == y ? 0u : 0xFF000000u | (x * 4) << 8 | y * 4; };
+    struct Case {
+        const char* name;
+        int windowScale, detailScale, fineWidth;
+        bool finerShown;
+    } cases[] = {
+        {"same scale", 2, 2, 24, true},
+        {"window at another scale", 3, 2, 24, false},
+        {"window not scaled", 1, 2, 24, false},
+        {"finer picture of the wrong size", 2, 2, 22, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWindows t;
+        HWND h = t.Create(10, 10, 12, 8, WS_POPUP, WS_EX_LAYERED);
+        ZemSetDeviceScale(&W(h), c.windowScale);
+        HBITMAP logical = Section(12, 8, grey);
+        {
+            std::vector<uint32_t> finer(static_cast<size_t>(c.fineWidth) * 16);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < c.fineWidth; ++x) finer[y * c.fineWidth + x] = fine(x, y);
+            EXPECT_EQ(c.fineWidth == 24, ZemSetBitmapDetail(logical, finer.data(), c.fineWidth, 16,
+                                                            c.detailScale) != FALSE);
+        }  // the bitmap keeps a copy
+        HDC memory = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(memory, logical);
+        SIZE size{12, 8};
+        POINT origin{10, 10}, from{0, 0};
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ASSERT_TRUE(
+            UpdateLayeredWindow(h, nullptr, &origin, &size, memory, &from, 0, &blend, ULW_ALPHA));
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(logical);
+        ShowWindow(h, SW_SHOWNA);
+        CHeadlessDriver::PumpUntilIdle();
+
+        CWindow& w = W(h);
+        EXPECT_EQ(0xFF808080u, w.ulw.At(5, 5));  // hit tests and composition read this one
+        int scale = 0;
+        const CSurface& shown = ZemShownPicture(w, &scale);
+        CWindowShape shape;
+        ASSERT_TRUE(shape.Update(w, nullptr));
+        if (!c.finerShown) {
+            EXPECT_EQ(1, scale);
+            EXPECT_EQ(&w.ulw, &shown);
+            EXPECT_EQ(1, shape.Scale());
+            continue;
+        }
+        ASSERT_EQ(2, scale);
+        ASSERT_EQ(24, shown.width);
+        ASSERT_EQ(16, shown.height);
+        int wrong = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x) wrong += shown.At(x, y) != fine(x, y);
+        EXPECT_EQ(0, wrong);
+        ASSERT_EQ(2, shape.Scale());
+        ASSERT_EQ(16u, shape.Rows().size());
+        for (int y = 0; y < 16; ++y) {
+            CWindowShape::Row want;
+            if (y > 0) want.emplace_back(0, y);
+            if (y < 23) want.emplace_back(y + 1, 24);
+            EXPECT_EQ(want, shape.Rows()[y]) << "row " << y;
+        }
+        // Back at scale 1 the logical picture is shown again.
+        ZemSetDeviceScale(&w, 1);
+        EXPECT_EQ(&w.ulw, &ZemShownPicture(w, &scale));
+        EXPECT_EQ(1, scale);
+    }
 }
