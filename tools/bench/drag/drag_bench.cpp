@@ -8,9 +8,9 @@
 // window. Per step: whether each window stood at the step's place at all (reached), the time
 // from the fake motion until it did (or went past it), steps later than one motion interval;
 // and how far apart the two windows of the pair ever were. The report prints medians, counts
-// and the ratio to the bare window. Rounds alternate the direction, so the screen must be
-// wider than the window by steps x 2 px (run.sh starts such a display, with and without a
-// window manager).
+// and the ratio to the bare window. Rounds alternate the direction, starting to the right
+// from where the launcher centres its pair, so the screen must leave steps x 2 px on each side
+// of the centred window (run.sh starts such a display, with and without a window manager).
 //   bench_drag LAUNCHER DEMO-PLATFORM PORT [rounds=5] [steps=500]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -376,6 +376,17 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // the page settles
     const Window frame = pair[0], follower = pair[1];
+    // The launcher centres its pair: the first round's drag to the right must end with the
+    // pair still on the screen. A window partly past the edge has less of itself to move, and
+    // the bare window placed there stopped short of its last steps.
+    if (XOf(d, frame) + kWidth + steps * kStepPx > sw) {
+        std::fprintf(stderr,
+                     "the screen (%d px wide) is too narrow for a drag of %d steps from x=%d\n", sw,
+                     steps, XOf(d, frame));
+        Stop(pid);
+        Stop(demoPid);
+        return 2;
+    }
 
     std::printf("drag of %d steps of %d px every %d ms, %d rounds, order alternating, %s\n", steps,
                 kStepPx, kStepMs, rounds,
