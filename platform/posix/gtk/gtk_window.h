@@ -47,6 +47,15 @@ inline CGtkWindow* Of(CWindow& w) { return static_cast<CGtkWindow*>(w.backendDat
 // The container of a window's hosted widgets (a GtkFixed that does not grow the window).
 GtkWidget* ZemGtkNewWidgetLayer();
 
+// What the window manager is (gtk_manager_presence.cpp): whether it speaks the desktop hints
+// of activation, and whether it is weston's X manager. Off X the compositor manages every
+// window. Asked on every placement: without a manager the answer is kept until one starts.
+struct CManagerFacts {
+    bool activation = false;
+    bool weston = false;
+};
+CManagerFacts ZemGtkManagerFacts(GtkWidget* window);
+
 // Talking with the window manager (gtk_window_events.cpp).
 // True when a window manager that speaks the desktop hints (iconify, activation) runs; on a
 // bare X server the backend keeps to its own placement.

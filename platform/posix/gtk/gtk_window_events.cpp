@@ -204,18 +204,7 @@ gboolean OnWidgetPress(GtkWidget*, GdkEventButton* e, gpointer data) {
 
 }  // namespace
 
-bool ZemGtkWindowManagerRuns(GtkWidget* window) {
-#ifdef GDK_WINDOWING_X11
-    GdkScreen* s = gtk_widget_get_screen(window);
-    // Off X the display is a compositor, which manages every window.
-    if (!GDK_IS_X11_SCREEN(s)) return true;
-    return gdk_x11_screen_supports_net_wm_hint(s,
-                                               gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
-#else
-    (void)window;
-    return true;
-#endif
-}
+bool ZemGtkWindowManagerRuns(GtkWidget* window) { return ZemGtkManagerFacts(window).activation; }
 
 void ZemGtkConnectWindowEvents(CGtkWindow* g) {
     gtk_widget_add_events(g->window,

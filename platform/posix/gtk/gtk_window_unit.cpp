@@ -30,18 +30,6 @@ bool Candidate(const CWindow& w) {
 
 namespace {
 
-bool WestonOnX(GtkWidget* window) {
-#ifdef GDK_WINDOWING_X11
-    GdkScreen* s = gtk_widget_get_screen(window);
-    if (!GDK_IS_X11_SCREEN(s)) return false;
-    const char* name = gdk_x11_screen_get_window_manager_name(s);
-    return name != nullptr && std::strcmp(name, "Weston WM") == 0;
-#else
-    (void)window;
-    return false;
-#endif
-}
-
 bool X11(GtkWidget* window) {
 #ifdef GDK_WINDOWING_X11
     return GDK_IS_X11_SCREEN(gtk_widget_get_screen(window));
@@ -50,6 +38,8 @@ bool X11(GtkWidget* window) {
     return false;
 #endif
 }
+
+bool WestonOnX(GtkWidget* window) { return X11(window) && ZemGtkManagerFacts(window).weston; }
 
 }  // namespace
 

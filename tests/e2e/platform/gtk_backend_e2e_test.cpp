@@ -17,12 +17,16 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "platform/posix/gtk/gtk_window.h"
 #include "platform/posix/headless/composer.h"
 #include "platform/posix/window_manager.h"
 #include "platform/posix/window_shape.h"
 #include "platform/posix/zem_widget_host.h"
 // Xlib last: its macros (None, Status) would clash with the subset's names.
 #include "tests/e2e/common/pair_drag.h"
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -551,6 +555,55 @@ TEST(GtkBackend, RepaintsAndNewPicturesInTheDisplaysSharedImagesReachTheScreen) 
     EXPECT_EQ(ScreenMismatches(RECT{500, 100, 800, 300}), 0);
     DestroyWindow(picture);
     DestroyWindow(painted);
+
+// Without a manager the backend keeps that answer instead of asking the display again on
+// every placement (each question a round trip, several on every drag step), and still sees
+// a manager that starts later: one announces itself on the root window, as this stand-in
+// does, and its going away is seen too.
+TEST(GtkBackend, AManagersAbsenceIsKeptUntilOneAnnouncesItself) {
+    ASSERT_TRUE(ZemSelectBackend(ZEM_BACKEND_GTK));
+    ASSERT_EQ(std::string::npos, Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id"))
+        << "needs a bare display";
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"ZemE2eManagerCheck";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    HWND win = CreateWindowExW(0, L"ZemE2eManagerCheck", L"zem-manager-check", WS_POPUP, 100, 100,
+                               200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, win);
+    CWindow* w = CWindowManager::Get().Find(win);
+    ASSERT_TRUE(w != nullptr && Of(*w) != nullptr);
+    GtkWidget* widget = Of(*w)->window;
+    auto runs = [&] { return ZemGtkWindowManagerRuns(widget); };
+    EXPECT_FALSE(runs());
+    Display* ours = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const unsigned long before = XNextRequest(ours);
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(runs());
+    EXPECT_EQ(before, XNextRequest(ours)) << "the display was asked again";
+
+    Display* manager = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, manager);
+    const Window root = DefaultRootWindow(manager);
+    const Window check = XCreateSimpleWindow(manager, root, -10, -10, 1, 1, 0, 0, 0);
+    const Atom checkAtom = XInternAtom(manager, "_NET_SUPPORTING_WM_CHECK", False),
+               supported = XInternAtom(manager, "_NET_SUPPORTED", False);
+    Atom hints[] = {checkAtom, XInternAtom(manager, "_NET_ACTIVE_WINDOW", False)};
+    XChangeProperty(manager, check, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&check), 1);
+    XChangeProperty(manager, root, supported, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 2);
+    XChangeProperty(manager, root, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&check), 1);
+    XFlush(manager);
+    EXPECT_TRUE(PumpUntil(runs, 5000)) << "the manager that started was not seen";
+
+    XDeleteProperty(manager, root, checkAtom);
+    XDeleteProperty(manager, root, supported);
+    XDestroyWindow(manager, check);
+    XCloseDisplay(manager);
+    EXPECT_TRUE(PumpUntil([&] { return !runs(); }, 5000)) << "the manager that left is still seen";
+    DestroyWindow(win);
     Pump(100);
 }
 

@@ -8,15 +8,16 @@
 // window. Per step: whether each window stood at the step's place at all (reached), the time
 // from the fake motion until it did (or went past it), steps later than one motion interval;
 // and how far apart the two windows of the pair ever were. The report prints medians, counts
-// and the ratio to the bare window. Rounds alternate the direction, so the screen must be
-// wider than the window by steps x 2 px (run.sh starts such a display, with and without a
-// window manager).
+// and the ratio to the bare window. Rounds alternate the direction, starting to the right
+// from where the launcher centres its pair, so the screen must leave steps x 2 px on each side
+// of the centred window (run.sh starts such a display, with and without a window manager).
 //   bench_drag LAUNCHER DEMO-PLATFORM PORT [rounds=5] [steps=500]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <atomic>
@@ -156,14 +157,34 @@ Result Drive(Window frame, Window follower, int steps, int dir,
     std::atomic<bool> watching{true};
     int apart = 0;
     std::thread observer([&] {
-        Display* o = XOpenDisplay(nullptr);
+        // Each look sends its questions together and waits for the answers once: a look at
+        // the pair costs one round trip, as a look at the bare window does, so neither kind's
+        // places are seen later for taking more questions to see.
+        xcb_connection_t* o = xcb_connect(nullptr, nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(o)).data->root;
         int lastFrame = frameStart, lastFollower = followerStart;
         while (watching) {
-            int a = XOf(o, frame);
+            std::vector<Window> asked{frame};
+            // Both read between two equal reads of the frame: one picture of the pair.
+            if (follower != 0) asked.insert(asked.end(), {follower, frame});
+            std::vector<xcb_translate_coordinates_cookie_t> cookies;
+            for (Window w : asked)
+                cookies.push_back(
+                    xcb_translate_coordinates(o, static_cast<xcb_window_t>(w), root, 0, 0));
+            std::vector<int> x(asked.size());
+            bool all = true;
+            for (std::size_t i = 0; i < cookies.size(); ++i) {
+                xcb_translate_coordinates_reply_t* r =
+                    xcb_translate_coordinates_reply(o, cookies[i], nullptr);
+                all = all && r != nullptr;
+                x[i] = r != nullptr ? r->dst_x : 0;
+                std::free(r);
+            }
+            if (!all) break;  // a window went away
+            const int a = x[0];
             if (follower != 0) {
-                int b = XOf(o, follower);
-                // Both read between two equal reads of the frame: one picture of the pair.
-                if (XOf(o, frame) == a)
+                const int b = x[1];
+                if (x[2] == a)
                     apart = std::max(apart, std::abs((a - frameStart) - (b - followerStart)));
                 if (b != lastFollower) seenFollower.push_back({Clock::now(), b});
                 lastFollower = b;
@@ -172,7 +193,7 @@ Result Drive(Window frame, Window follower, int steps, int dir,
             lastFrame = a;
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
-        XCloseDisplay(o);
+        xcb_disconnect(o);
     });
     XTestFakeMotionEvent(d, -1, px, py, 0);
     XFlush(d);
@@ -355,6 +376,17 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // the page settles
     const Window frame = pair[0], follower = pair[1];
+    // The launcher centres its pair: the first round's drag to the right must end with the
+    // pair still on the screen. A window partly past the edge has less of itself to move, and
+    // the bare window placed there stopped short of its last steps.
+    if (XOf(d, frame) + kWidth + steps * kStepPx > sw) {
+        std::fprintf(stderr,
+                     "the screen (%d px wide) is too narrow for a drag of %d steps from x=%d\n", sw,
+                     steps, XOf(d, frame));
+        Stop(pid);
+        Stop(demoPid);
+        return 2;
+    }
 
     std::printf("drag of %d steps of %d px every %d ms, %d rounds, order alternating, %s\n", steps,
                 kStepPx, kStepMs, rounds,

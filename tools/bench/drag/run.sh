@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The drag benchmark on two displays of its own, wide enough for the drag: one without a
-# window manager, one under openbox.
+# The drag benchmark on two displays of its own, wide enough for the drag from the centred
+# pair (steps x 2 px free on each side of it): one without a window manager, one under openbox.
 #   tools/bench/drag/run.sh BUILD-DIR DEMO-PORT [rounds=5] [steps=500]
 set -uo pipefail
 build=$(cd "$1" && pwd) port=$2 rounds=${3:-5} steps=${4:-500}
 bench=$build/tools/bench/drag/bench_drag
 source "$(dirname "$0")/../../../scripts/lib/x_display_lock.sh"
-width=$((1266 + steps * 2 + 200))
+width=$((1266 + steps * 4 + 200))
 
 # Runs the bench on a fresh Xvfb; with "wm", openbox manages the display first.
 on_display() {
