@@ -555,6 +555,7 @@ TEST(GtkBackend, RepaintsAndNewPicturesInTheDisplaysSharedImagesReachTheScreen) 
     EXPECT_EQ(ScreenMismatches(RECT{500, 100, 800, 300}), 0);
     DestroyWindow(picture);
     DestroyWindow(painted);
+}
 
 // Without a manager the backend keeps that answer instead of asking the display again on
 // every placement (each question a round trip, several on every drag step), and still sees
