@@ -89,12 +89,12 @@ TEST_F(WindowsRealUpgrade, TheNextVersionReplacesTheInstalledLauncherAndBringsTh
     EXPECT_EQ(0u, exitCode);
     EXPECT_EQ(1u, CountRequests("GET /quarne/zem/official/quarnezem.exe 200"));
 
-    // The installer replaces the program and starts the new one.
-    EXPECT_TRUE(WaitFor([] { return FileVersion(Program()) == L"3.0.0.1"; }, kWait))
-        << FileVersion(Program()) << "; a launcher window left: "
+    // The installer replaces the program and starts it. The program's version is read once a
+    // launcher runs from it: a read while the installer writes the file holds it open.
+    ASSERT_TRUE(WaitFor([] { return SamePath(LauncherImage(), Program()); }, kWait))
+        << "no launcher from the installed program; a launcher window left: "
         << (LauncherWindow() != nullptr ? WideToUtf8(LauncherImage()) : std::string("none"));
-    EXPECT_TRUE(WaitFor([] { return SamePath(LauncherImage(), Program()); }, kWait))
-        << LauncherImage().size();
+    EXPECT_EQ(L"3.0.0.1", FileVersion(Program()));
     EXPECT_EQ(L"3.0.0.1", ReadValue(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion"));
     wchar_t recorded[64] = {};
     GetPrivateProfileStringW(L"version", L"lastUpgradeVer", L"", recorded, 64,
