@@ -76,6 +76,37 @@ Var Upgrade
     ${Loop}
 !macroend
 
+; Writes the program file. When silent it tries again every tenth of a second while the file
+; is in use, at most ZEM_SETUP_WAIT_TENTHS tenths (30 s unless a test sets it): a launcher whose
+; windows are gone may still be ending with its program mapped, and another program (a scanner,
+; a reader of its version) may hold it open for a moment; a silent install would otherwise skip
+; the file and leave the old program under the new version's entry. $0 is 1 when it was written.
+!macro WriteProgramFile
+    ReadEnvStr $1 ZEM_SETUP_WAIT_TENTHS
+    ${If} $1 == ""
+        StrCpy $1 300
+    ${EndIf}
+    StrCpy $2 0
+    StrCpy $0 0
+    ${Do}
+        ClearErrors
+        File "${PAYLOAD}\Zemrath.exe"
+        ${IfNot} ${Errors}
+            StrCpy $0 1
+            ${Break}
+        ${EndIf}
+        ; A player who was shown the file's error has chosen already (Retry tries again).
+        ${IfNot} ${Silent}
+            ${Break}
+        ${EndIf}
+        ${If} $2 >= $1
+            ${Break}
+        ${EndIf}
+        Sleep 100
+        IntOp $2 $2 + 1
+    ${Loop}
+!macroend
+
 ; Runs the command line and waits for it at most ZEM_SETUP_REPORT_TENTHS tenths of a second
 ; (30 s unless a test sets it), then ends it and goes on: a report that cannot get through
 ; must not hold the install or the uninstall, nor keep the program file in use.
@@ -132,7 +163,13 @@ Section "Zemrath" SecMain
 
     SetOutPath "$INSTDIR"
     SetOverwrite on
-    File "${PAYLOAD}\Zemrath.exe"
+    !insertmacro WriteProgramFile
+    ${If} $0 != 1
+        ; Nothing is recorded as installed; after a silent upgrade .onInstFailed starts the
+        ; earlier launcher again.
+        SetErrorLevel 2
+        Abort "${PRODUCT} could not be written; close it and run the setup again."
+    ${EndIf}
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
     CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\Zemrath.exe" "" "$INSTDIR\Zemrath.exe" 0

@@ -22,7 +22,9 @@
 
 #include "build_config.h"
 #include "tests/common/skin_geometry.h"
+#include "tests/e2e/common/desktop_windows.h"
 #include "tests/e2e/common/e2e_process.h"
+#include "tests/e2e/common/launcher_fixture.h"
 
 namespace {
 
@@ -32,11 +34,6 @@ namespace fs = std::filesystem;
 // mark colour drawn on its frame's top-left pixel while it has the keyboard.
 constexpr int kCloseLeft = 1115, kCloseTop = 57;
 constexpr unsigned kFocusMark = 0xFFFF00;
-
-std::string WmState(const std::string& xid) {
-    return Output("xprop -id " + xid + " _NET_WM_STATE WM_STATE");
-}
-bool Shown(const std::string& xid) { return Has(WmState(xid), "window state: Normal"); }
 
 // Keys only: a short pause after each lets the page and the launcher take it in order.
 bool Key(const std::string& keys) {
@@ -49,59 +46,20 @@ bool Type(const std::string& text) {
     return std::system(("xdotool type --delay 60 '" + text + "' >/dev/null 2>&1").c_str()) == 0;
 }
 
-bool Active(const std::string& xid) {
-    const std::vector<std::string> lines = Lines(Output("xdotool getactivewindow"));
-    return !lines.empty() && lines[0] == xid;
-}
-
-struct Corner {
-    long x, y;
-};
-Corner Origin(const std::string& xid) {
-    Corner p{0, 0};
-    for (const std::string& line : Lines(Output("xdotool getwindowgeometry --shell " + xid))) {
-        std::sscanf(line.c_str(), "X=%ld", &p.x);
-        std::sscanf(line.c_str(), "Y=%ld", &p.y);
-    }
-    return p;
-}
-
 bool QuestionShown() {
     return !Lines(Output("xdotool search --onlyvisible --name '^提示$'")).empty();
 }
 
-class LauncherKeyboardE2E : public ::testing::Test {
+class LauncherKeyboardE2E : public LauncherDesktopFixture {
 protected:
+    LauncherKeyboardE2E() : LauncherDesktopFixture("zem-launcher-keys-e2e") {}
     void SetUp() override {
-        ASSERT_TRUE(Has(Output("xprop -root _NET_SUPPORTING_WM_CHECK"), "window id"))
-            << "needs a window manager";
-        dir = fs::temp_directory_path() / ("zem-launcher-keys-e2e-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        for (const char* sub : {"data", "config", "cache", "tmp"})
-            fs::create_directories(dir / sub);
-        log = dir / "requests.log";
-        std::string why;
-        demo = StartDemoPlatform({"--request-log", log.string()}, dir / "demo.out", ZEM_DEMO_PORT,
-                                 why);
-        ASSERT_GT(demo, 0) << why;
-    }
-    void TearDown() override {
-        Stop(launcher);
-        Stop(demo);
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::vector<std::string> Env() const {
-        return {"XDG_DATA_HOME=" + (dir / "data").string(),
-                "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                "XDG_CACHE_HOME=" + (dir / "cache").string(), "TMPDIR=" + (dir / "tmp").string()};
-    }
-    std::vector<std::string> Windows() const {
-        return Lines(Output("xdotool search --onlyvisible --name '^Zemrath$'"));
+        ASSERT_TRUE(WindowManagerRunning()) << "needs a window manager";
+        LauncherDesktopFixture::SetUp();
     }
     // The login window once it is shown centred (it has no taskbar button), else empty.
     std::string ShownLogin() const {
-        for (const std::string& xid : Windows()) {
+        for (const std::string& xid : LauncherWindows()) {
             const Corner c = Origin(xid);
             if (Shown(xid) && Has(WmState(xid), "_NET_WM_STATE_SKIP_TASKBAR") &&
                 c.x == skin::Centred(1600, skin::kPairWidth) &&
@@ -110,14 +68,10 @@ protected:
         }
         return {};
     }
-
-    fs::path dir, log;
-    pid_t demo = -1, launcher = -1;
 };
 
 TEST_F(LauncherKeyboardE2E, SignsInPlaysReturnsAndQuitsWithTheKeyboardOnly) {
-    launcher = Spawn({ZEM_LAUNCHER_BINARY}, Env(), dir / "launcher.out");
-    ASSERT_GT(launcher, 0);
+    ASSERT_TRUE(StartLauncher());
     std::string login;
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -147,7 +101,7 @@ TEST_F(LauncherKeyboardE2E, SignsInPlaysReturnsAndQuitsWithTheKeyboardOnly) {
     std::string game;
     ASSERT_TRUE(WaitFor(
         [&] {
-            for (const std::string& xid : Windows())
+            for (const std::string& xid : LauncherWindows())
                 if (xid != login && Shown(xid) &&
                     !Has(WmState(xid), "_NET_WM_STATE_SKIP_TASKBAR") && Origin(xid).x == 0)
                     game = xid;
@@ -173,7 +127,7 @@ TEST_F(LauncherKeyboardE2E, SignsInPlaysReturnsAndQuitsWithTheKeyboardOnly) {
     std::string qq;
     ASSERT_TRUE(WaitFor(
         [&] {
-            for (const std::string& xid : Windows())
+            for (const std::string& xid : LauncherWindows())
                 if (xid != login && Shown(xid) &&
                     Has(Output("xdotool getwindowgeometry " + xid), "800x500"))
                     qq = xid;

@@ -23,6 +23,8 @@
 #include "build_config.h"
 #include "tests/common/skin_geometry.h"
 #include "tests/e2e/common/e2e_process.h"
+#include "tests/e2e/common/launcher_fixture.h"
+#include "tests/e2e/common/screen_input.h"
 
 namespace {
 
@@ -31,32 +33,6 @@ namespace fs = std::filesystem;
 constexpr unsigned kPageBackground = 0x15100c;  // the demo login page's own background
 // The QQ link of the demo login page, in the page.
 constexpr long kQQLinkX = 230, kQQLinkY = 318;
-
-bool Tool(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The X display the compositor draws on, where the screen is seen and input is given.
-std::string Screen() { return std::getenv("ZEM_SCREEN_DISPLAY"); }
-bool Input(const std::string& arguments) {
-    return Tool("DISPLAY=" + Screen() + " xdotool " + arguments);
-}
-std::string At(long x, long y) { return std::to_string(x) + " " + std::to_string(y); }
-bool Click(long x, long y) {
-    bool moved = Input("mousemove " + At(x, y));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    return Input("click 1") && moved;
-}
-bool Drag(long x, long y, long dx, long dy) {
-    bool ok = Input("mousemove " + At(x, y));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ok = Input("mousedown 1") && ok;
-    for (int i = 1; i <= 10; ++i) {
-        ok = ok && Input("mousemove " + At(x + dx * i / 10, y + dy * i / 10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    return Input("mouseup 1") && ok;
-}
 
 // The compositor's output scale (with_window_manager.sh, ZEM_WESTON_SCALE): device pixels of
 // the screen per logical pixel of the session.
@@ -79,7 +55,7 @@ struct CPicture {
 };
 CPicture Grab() {
     CPicture p;
-    p.rgb = Output("DISPLAY=" + Screen() + " import -window root -depth 8 rgb:-");
+    p.rgb = Output("DISPLAY=" + ScreenDisplay() + " import -window root -depth 8 rgb:-");
     p.height = static_cast<int>(p.rgb.size() / (3 * static_cast<size_t>(p.width)));
     return p;
 }
@@ -136,7 +112,7 @@ void Screenshot(const std::string& name) {
     if (session == nullptr) session = std::getenv("ZEM_WINDOW_MANAGER");
     const fs::path file =
         fs::path(ZEM_SCREENSHOT_DIR) / (std::string(session) + "-" + name + ".png");
-    Tool("DISPLAY=" + Screen() + " import -window root '" + file.string() + "'");
+    Tool("DISPLAY=" + ScreenDisplay() + " import -window root '" + file.string() + "'");
 }
 
 bool HasX() {
@@ -144,31 +120,13 @@ bool HasX() {
     return x != nullptr && *x != '\0';
 }
 
-class LauncherOneWindowE2E : public ::testing::Test {
+class LauncherOneWindowE2E : public LauncherDesktopFixture {
 protected:
+    LauncherOneWindowE2E() : LauncherDesktopFixture("zem-launcher-one-window") {}
     void SetUp() override {
         ASSERT_NE(nullptr, std::getenv("ZEM_SCREEN_DISPLAY")) << "runs in a nested session";
         ASSERT_NE(nullptr, std::getenv("WAYLAND_DISPLAY"));
-        dir = fs::temp_directory_path() / ("zem-launcher-one-window-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        for (const char* sub : {"data", "config", "cache", "tmp"})
-            fs::create_directories(dir / sub);
-        log = dir / "requests.log";
-        std::string why;
-        demo = StartDemoPlatform({"--request-log", log.string()}, dir / "demo.out", ZEM_DEMO_PORT,
-                                 why);
-        ASSERT_GT(demo, 0) << why;
-    }
-    void TearDown() override {
-        Stop(launcher);
-        Stop(demo);
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::vector<std::string> Env() const {
-        return {"XDG_DATA_HOME=" + (dir / "data").string(),
-                "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                "XDG_CACHE_HOME=" + (dir / "cache").string(), "TMPDIR=" + (dir / "tmp").string()};
+        LauncherDesktopFixture::SetUp();
     }
     // The page shown somewhere on the screen, once it is drawn.
     Corner WaitForPage(double seconds) {
@@ -202,14 +160,10 @@ protected:
     int Requests(const std::string& what) const {
         return static_cast<int>(Count(ReadAll(log), what));
     }
-
-    fs::path dir, log;
-    pid_t demo = -1, launcher = -1;
 };
 
 TEST_F(LauncherOneWindowE2E, ThePairIsOneWindowThatDragsMinimisesAndReturnsFromTheGame) {
-    launcher = Spawn({ZEM_LAUNCHER_BINARY}, Env(), dir / "launcher.out");
-    ASSERT_GT(launcher, 0);
+    ASSERT_TRUE(StartLauncher());
     ASSERT_TRUE(WaitFor([&] { return Requests("GET /zem/wd/index.html?referer=") == 1; }, 30))
         << ReadAll(log);
     Corner page = WaitForPage(30);

@@ -26,7 +26,10 @@
 
 #include "build_config.h"
 #include "tests/common/skin_geometry.h"
+#include "tests/e2e/common/desktop_windows.h"
 #include "tests/e2e/common/e2e_process.h"
+#include "tests/e2e/common/launcher_fixture.h"
+#include "tests/e2e/common/screen_input.h"
 
 namespace {
 
@@ -35,30 +38,9 @@ namespace fs = std::filesystem;
 // The QQ link of the demo login page, in the page (the login window's view: skin_geometry.h).
 constexpr long kQQLinkX = 230, kQQLinkY = 318;
 
-std::string WmState(const std::string& xid) {
-    return Output("xprop -id " + xid + " _NET_WM_STATE WM_STATE");
-}
-bool Shown(const std::string& xid) { return Has(WmState(xid), "window state: Normal"); }
-
-bool Tool(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The display the screen is seen and driven on: the compositor's own under a nested Wayland
-// session (input then goes through the compositor), else the launcher's.
-std::string ScreenDisplay() {
-    const char* screen = std::getenv("ZEM_SCREEN_DISPLAY");
-    return screen != nullptr && *screen != '\0' ? screen : std::getenv("DISPLAY");
-}
-// Mouse and keyboard input, as the player gives it.
-bool Input(const std::string& arguments) {
-    return Tool("DISPLAY=" + ScreenDisplay() + " xdotool " + arguments);
-}
-// The manager's close request for the active window: Alt+F4 under openbox; mutter's own key
-// grabs do not see keys sent through the test extension reliably, so its close request is
-// asked for directly there (the launcher hears the same request either way).
-// Whether the manager closes the active window on Alt+F4 (openbox); the others are asked
-// through a close request for the window.
+// Whether the manager closes the active window on Alt+F4 (openbox); mutter's own key grabs do
+// not see keys sent through the test extension reliably, so its close request is asked for
+// directly there (the launcher hears the same request either way).
 bool KeyCloses() {
     const char* manager = std::getenv("ZEM_WINDOW_MANAGER");
     return manager == nullptr || std::string(manager) == "openbox";
@@ -66,25 +48,6 @@ bool KeyCloses() {
 bool CloseActive(const std::string& xid) {
     if (KeyCloses()) return Input("key alt+F4");
     return Tool("wmctrl -i -c " + xid);
-}
-std::string At(long x, long y) { return std::to_string(x) + " " + std::to_string(y); }
-// The pointer goes there first and clicks once it has arrived (a nested compositor hands the
-// motion on before the press).
-bool Click(long x, long y) {
-    bool moved = Input("mousemove " + At(x, y));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    return Input("click 1") && moved;
-}
-// A press, a move in ten steps and a release.
-bool Drag(long x, long y, long dx, long dy) {
-    bool ok = Input("mousemove " + At(x, y));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ok = Input("mousedown 1") && ok;
-    for (int i = 1; i <= 10; ++i) {
-        ok = ok && Input("mousemove " + At(x + dx * i / 10, y + dy * i / 10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    return Input("mouseup 1") && ok;
 }
 // The colour of one screen pixel, as red + green + blue; -1 when it cannot be read.
 int ScreenBrightness(long x, long y) {
@@ -125,65 +88,63 @@ int StackIndex(const std::string& xid) {
     return -1;
 }
 
-// The window's top-left corner on the screen.
-struct Corner {
-    long x, y;
-};
-Corner Origin(const std::string& xid) {
-    Corner p{0, 0};
-    for (const std::string& line : Lines(Output("xdotool getwindowgeometry --shell " + xid))) {
-        std::sscanf(line.c_str(), "X=%ld", &p.x);
-        std::sscanf(line.c_str(), "Y=%ld", &p.y);
-    }
-    return p;
-}
-
-// Whether the manager has made the window the active one (keys go to it).
-bool Active(const std::string& xid) {
-    const std::vector<std::string> lines = Lines(Output("xdotool getactivewindow"));
-    return !lines.empty() && lines[0] == xid;
-}
-
 bool ShowingDesktop() { return Has(Output("xprop -root _NET_SHOWING_DESKTOP"), "= 1"); }
 
-class LauncherWindowManagerE2E : public ::testing::Test {
+class LauncherWindowManagerE2E : public LauncherDesktopFixture {
 protected:
+    LauncherWindowManagerE2E() : LauncherDesktopFixture("zem-launcher-wm-e2e") {}
     void SetUp() override {
-        ASSERT_TRUE(Has(Output("xprop -root _NET_SUPPORTING_WM_CHECK"), "window id"))
-            << "needs a window manager";
-        dir = fs::temp_directory_path() / ("zem-launcher-wm-e2e-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        for (const char* sub : {"data", "config", "cache", "tmp"})
-            fs::create_directories(dir / sub);
-        log = dir / "requests.log";
-        std::string why;
-        demo = StartDemoPlatform({"--request-log", log.string()}, dir / "demo.out", ZEM_DEMO_PORT,
-                                 why);
-        ASSERT_GT(demo, 0) << why;
+        ASSERT_TRUE(WindowManagerRunning()) << "needs a window manager";
+        LauncherDesktopFixture::SetUp();
     }
-    void TearDown() override {
-        Stop(launcher);
-        Stop(demo);
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+    // Both windows of the pair once the manager shows them, told apart by the taskbar hint
+    // (the login window has no button there).
+    ::testing::AssertionResult WaitForPair(std::string& back, std::string& login) const {
+        const bool shown = WaitFor(
+            [&] {
+                back.clear();
+                login.clear();
+                for (const std::string& xid : LauncherWindows()) {
+                    if (!Shown(xid)) continue;
+                    (Has(WmState(xid), "_NET_WM_STATE_SKIP_TASKBAR") ? login : back) = xid;
+                }
+                return !back.empty() && !login.empty();
+            },
+            30);
+        if (shown) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << Output("xdotool search --name '^Zemrath$'");
     }
-    std::vector<std::string> Env() const {
-        return {"XDG_DATA_HOME=" + (dir / "data").string(),
-                "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                "XDG_CACHE_HOME=" + (dir / "cache").string(), "TMPDIR=" + (dir / "tmp").string()};
+    // Clicks the page's start button at (x, y) on the screen, again every second until the
+    // page has painted and takes it, then waits for the game window (neither of the pair) to
+    // fill the work area below `top`.
+    ::testing::AssertionResult SignInAt(long x, long y, long top, const std::string& back,
+                                        const std::string& login, std::string& game) const {
+        int polls = 0;
+        if (!WaitFor(
+                [&] {
+                    if (Has(ReadAll(log), "GET /zem/wd/start.html?")) return true;
+                    if (polls++ % 10 == 0) Click(x, y);
+                    return false;
+                },
+                30))
+            return ::testing::AssertionFailure() << "not signed in: " << ReadAll(log);
+        if (WaitFor(
+                [&] {
+                    for (const std::string& xid : LauncherWindows())
+                        if (xid != back && xid != login && Shown(xid)) game = xid;
+                    return !game.empty() && Origin(game).y == top;
+                },
+                15))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "no game window in the work area"
+               << (game.empty() ? std::string()
+                                : Output("xdotool getwindowgeometry --shell " + game));
     }
-    // The launcher's visible windows (all carry its title).
-    std::vector<std::string> Windows() const {
-        return Lines(Output("xdotool search --onlyvisible --name '^Zemrath$'"));
-    }
-
-    fs::path dir, log;
-    pid_t demo = -1, launcher = -1;
 };
 
 TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
-    launcher = Spawn({ZEM_LAUNCHER_BINARY}, Env(), dir / "launcher.out");
-    ASSERT_GT(launcher, 0);
+    ASSERT_TRUE(StartLauncher());
     ASSERT_TRUE(WaitFor([&] { return Has(ReadAll(log), "GET /zem/wd/index.html?referer="); }, 30))
         << ReadAll(log);
     // Both windows are shown once the page is; which is which the taskbar hints tell.
@@ -193,7 +154,7 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
             back.clear();
             login.clear();
             // Centred: before that the backdrop waits off screen without its taskbar button.
-            for (const std::string& xid : Windows()) {
+            for (const std::string& xid : LauncherWindows()) {
                 Corner c = Origin(xid);
                 if (!Shown(xid) || c.x != (1600 - 1266) / 2 || c.y != (900 - 814) / 2) continue;
                 (Has(WmState(xid), "_NET_WM_STATE_SKIP_TASKBAR") ? login : back) = xid;
@@ -269,7 +230,7 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     std::string game;
     ASSERT_TRUE(WaitFor(
         [&] {
-            for (const std::string& xid : Windows())
+            for (const std::string& xid : LauncherWindows())
                 if (xid != back && xid != login && Shown(xid)) game = xid;
             return !game.empty() && !Shown(login);
         },
@@ -302,7 +263,7 @@ TEST_F(LauncherWindowManagerE2E, MinimiseRestoreDesktopToggleAndCloseRequests) {
     std::string qq;
     ASSERT_TRUE(WaitFor(
         [&] {
-            for (const std::string& xid : Windows())
+            for (const std::string& xid : LauncherWindows())
                 if (xid != back && xid != login && Shown(xid)) qq = xid;
             return !qq.empty();
         },
@@ -384,50 +345,18 @@ TEST_F(LauncherWindowManagerE2E, PanelAtTheTopKeepsThePairAndTheGameWindowInTheW
     EXPECT_TRUE(Has(Output("xprop -root _NET_WORKAREA"),
                     "= 0, " + std::to_string(top) + ", 1600, " + std::to_string(900 - top)))
         << Output("xprop -root _NET_WORKAREA");
-    launcher = Spawn({ZEM_LAUNCHER_BINARY}, Env(), dir / "launcher.out");
-    ASSERT_GT(launcher, 0);
+    ASSERT_TRUE(StartLauncher());
     std::string back, login;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            back.clear();
-            login.clear();
-            for (const std::string& xid : Windows()) {
-                if (!Shown(xid)) continue;
-                (Has(WmState(xid), "_NET_WM_STATE_SKIP_TASKBAR") ? login : back) = xid;
-            }
-            return !back.empty() && !login.empty();
-        },
-        30))
-        << Output("xdotool search --name '^Zemrath$'");
+    ASSERT_TRUE(WaitForPair(back, login));
     const Corner at = Origin(login);
     EXPECT_EQ((1600 - 1266) / 2, at.x);
     EXPECT_EQ(top + (900 - top - 814) / 2, at.y);
     EXPECT_EQ(at.x, Origin(back).x);
     EXPECT_EQ(at.y, Origin(back).y);
 
-    // The page's start button (clicked again until the page has painted and takes it).
-    const long startX = at.x + 147 + 258, startY = at.y + 147 + 279;
-    int polls = 0;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            if (Has(ReadAll(log), "GET /zem/wd/start.html?")) return true;
-            if (polls++ % 10 == 0)
-                Tool("xdotool mousemove " + std::to_string(startX) + " " + std::to_string(startY) +
-                     " click 1");
-            return false;
-        },
-        30))
-        << ReadAll(log);
+    // The page's start button.
     std::string game;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (const std::string& xid : Windows())
-                if (xid != back && xid != login && Shown(xid)) game = xid;
-            return !game.empty() && Origin(game).y == top;
-        },
-        15))
-        << "no game window in the work area"
-        << (game.empty() ? std::string() : Output("xdotool getwindowgeometry --shell " + game));
+    ASSERT_TRUE(SignInAt(at.x + 147 + 258, at.y + 147 + 279, top, back, login, game));
     const Corner g = Origin(game);
     EXPECT_EQ(0, g.x);
     EXPECT_EQ(top, g.y);
@@ -536,23 +465,9 @@ TEST_F(LauncherWindowManagerE2E, DeviceScaleTwoDrawsTheSkinFromItsFineArtInsideT
     const long top = std::atol(margin);
     ASSERT_TRUE(Has(Output("xdpyinfo"), "dimensions:    3200x1800 pixels"))
         << "runs on a 3200 x 1800 screen";
-    std::vector<std::string> env = Env();
-    env.push_back("GDK_SCALE=2");
-    launcher = Spawn({ZEM_LAUNCHER_BINARY}, env, dir / "launcher.out");
-    ASSERT_GT(launcher, 0);
+    ASSERT_TRUE(StartLauncher({"GDK_SCALE=2"}));
     std::string back, login;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            back.clear();
-            login.clear();
-            for (const std::string& xid : Windows()) {
-                if (!Shown(xid)) continue;
-                (Has(WmState(xid), "_NET_WM_STATE_SKIP_TASKBAR") ? login : back) = xid;
-            }
-            return !back.empty() && !login.empty();
-        },
-        30))
-        << Output("xdotool search --name '^Zemrath$'");
+    ASSERT_TRUE(WaitForPair(back, login));
     const Corner at = Origin(login);
     EXPECT_EQ((3200 - 2 * 1266) / 2, at.x);
     EXPECT_EQ(top + (1800 - top - 2 * 814) / 2, at.y);
@@ -618,25 +533,9 @@ TEST_F(LauncherWindowManagerE2E, DeviceScaleTwoDrawsTheSkinFromItsFineArtInsideT
     }
     EXPECT_EQ(0, KeyColouredPixelsOnScreen());
 
-    // Sign in at the start button's scaled place (clicked again until the page takes it).
-    int polls = 0;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            if (Has(ReadAll(log), "GET /zem/wd/start.html?")) return true;
-            if (polls++ % 10 == 0) Click(startX, startY);
-            return false;
-        },
-        30))
-        << ReadAll(log);
+    // Sign in at the start button's scaled place.
     std::string game;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (const std::string& xid : Windows())
-                if (xid != back && xid != login && Shown(xid)) game = xid;
-            return !game.empty() && Origin(game).y == top;
-        },
-        15))
-        << "no game window in the work area";
+    ASSERT_TRUE(SignInAt(startX, startY, top, back, login, game));
     const std::string geometry = Output("xdotool getwindowgeometry --shell " + game);
     EXPECT_EQ(0, Origin(game).x);
     EXPECT_TRUE(Has(geometry, "WIDTH=3200\n") &&

@@ -37,9 +37,8 @@ std::wstring FileVersion(const std::wstring& path) {
            std::to_wstring(LOWORD(info->dwFileVersionLS));
 }
 
-// The program file of the process that owns the launcher window.
-std::wstring LauncherImage() {
-    HWND window = LauncherWindow();
+// The program file of the process that owns the window, or empty.
+std::wstring ImageOf(HWND window) {
     if (!window) return L"";
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
@@ -50,6 +49,14 @@ std::wstring LauncherImage() {
     QueryFullProcessImageNameW(process, 0, path, &length);
     CloseHandle(process);
     return path;
+}
+
+// A launcher window the player sees: the install report's run of the program has a hidden one.
+HWND ShownLauncherWindow() {
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, L"quarneDaskel", nullptr)) != nullptr)
+        if (IsWindowVisible(window)) return window;
+    return nullptr;
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
@@ -89,12 +96,14 @@ TEST_F(WindowsRealUpgrade, TheNextVersionReplacesTheInstalledLauncherAndBringsTh
     EXPECT_EQ(0u, exitCode);
     EXPECT_EQ(1u, CountRequests("GET /quarne/zem/official/quarnezem.exe 200"));
 
-    // The installer replaces the program and starts the new one.
-    EXPECT_TRUE(WaitFor([] { return FileVersion(Program()) == L"3.0.0.1"; }, kWait))
-        << FileVersion(Program()) << "; a launcher window left: "
-        << (LauncherWindow() != nullptr ? WideToUtf8(LauncherImage()) : std::string("none"));
-    EXPECT_TRUE(WaitFor([] { return SamePath(LauncherImage(), Program()); }, kWait))
-        << LauncherImage().size();
+    // The installer replaces the program, sends the install report through it and, last,
+    // starts it for the player. The program's version is read only then: a read while the
+    // installer writes the file holds it open.
+    ASSERT_TRUE(WaitFor([] { return SamePath(ImageOf(ShownLauncherWindow()), Program()); }, kWait))
+        << "no launcher shown from the installed program; a launcher window left: "
+        << (LauncherWindow() != nullptr ? WideToUtf8(ImageOf(LauncherWindow()))
+                                        : std::string("none"));
+    EXPECT_EQ(L"3.0.0.1", FileVersion(Program()));
     EXPECT_EQ(L"3.0.0.1", ReadValue(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion"));
     wchar_t recorded[64] = {};
     GetPrivateProfileStringW(L"version", L"lastUpgradeVer", L"", recorded, 64,

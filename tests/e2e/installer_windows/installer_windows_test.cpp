@@ -1,6 +1,7 @@
 // ZemrathSetup.exe as a player meets it, under Wine: a silent install gives the signed program,
 // shortcuts and an uninstall entry and sends the install report; an upgrade waits for the
-// running launcher and starts it again; the uninstaller removes the program, shortcuts, entry
+// running launcher and starts it again, and fails when it cannot write the program; the
+// uninstaller removes the program, shortcuts, entry
 // and Run value, sends its report and keeps the player's data.
 #include <gtest/gtest.h>
 
@@ -94,6 +95,27 @@ TEST_F(WindowsInstaller, AnUpgradeWaitsForTheRunningLauncherAndStartsItAgain) {
     EXPECT_EQ(0, Finish(setup, 120000));
     // The player is back: the launcher runs again.
     EXPECT_TRUE(WaitFor([] { return LauncherWindow() != nullptr; }, 30000));
+}
+
+// A launcher whose windows are gone may still hold its program, and another program may be
+// reading it: a silent upgrade that cannot write the program file within its wait fails (it
+// must not skip the file and report success with the old program in place) and starts the
+// earlier launcher again.
+TEST_F(WindowsInstaller, ASilentUpgradeThatCannotWriteTheProgramFailsAndStartsTheEarlierOne) {
+    ASSERT_EQ(0, RunToEnd(ZEM_SETUP_EXE, L"/S"));
+    WIN32_FILE_ATTRIBUTE_DATA before = {}, after = {};
+    GetFileAttributesExW(Program().c_str(), GetFileExInfoStandard, &before);
+    HANDLE reader = CreateFileW(Program().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+
+    SetEnvironmentVariableW(L"ZEM_SETUP_WAIT_TENTHS", L"10");
+    EXPECT_EQ(2, RunToEnd(ZEM_SETUP_EXE, L"/S"));
+    CloseHandle(reader);
+    GetFileAttributesExW(Program().c_str(), GetFileExInfoStandard, &after);
+    EXPECT_EQ(0, CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime));
+    EXPECT_TRUE(WaitFor([] { return LauncherWindow() != nullptr; }, 30000))
+        << "the earlier launcher was not started again";
 }
 
 TEST_F(WindowsInstaller, AnUpgradeThatCannotWaitChangesNothing) {
