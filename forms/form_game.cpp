@@ -138,6 +138,7 @@ bool CFormGame::Maximize() {
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
     UpdateWindow(m_hWnd);
     m_bMaximized = true;
+    NameTheToggle();
     return true;
 }
 
@@ -152,7 +153,18 @@ bool CFormGame::Restore() {
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
     UpdateWindow(m_hWnd);
     m_bMaximized = false;
+    NameTheToggle();
     return true;
+}
+
+void CFormGame::NameTheToggle() {
+    // Named for what a click does now. Its pictures keep their own order (the maximise picture
+    // while maximised, the restore one while not), and a double click on the strip toggles the
+    // window without touching the button, so neither its picture nor its checked flag tells.
+    const wchar_t* name = m_bMaximized ? L"还原" : L"最大化";
+    if (m_btnMaxRestore.AccessibleName() == name) return;
+    m_btnMaxRestore.SetAccessibleName(name);
+    NotifyControlChange(&m_btnMaxRestore, ControlChange::Name);
 }
 
 void CFormGame::BringToFront() {

@@ -82,6 +82,7 @@ protected:
 
 private:
     void LayoutControls();
+    void NameTheToggle();
     // Tracks the popup of a menu resource and returns the chosen command; 0 when nothing was
     // chosen or the menu is missing. autoRunCheck, when given, sets the autorun item's mark.
     UINT TrackMenu(int menuId, POINT screen, const bool* autoRunCheck);

@@ -19,6 +19,4 @@ void DescribeGameControls(CFormGame& f) {
                             {&f.m_btnClose, ControlRole::PushButton, L"关闭", true},
                             {&f.m_lblPageError, ControlRole::Link, nullptr, true},
                         });
-    // While checked the button shows the restore pictures.
-    f.m_btnMaxRestore.SetCheckedName(L"还原");
 }

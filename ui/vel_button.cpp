@@ -144,8 +144,3 @@ void CVelButton::Paint(HDC dc) {
     if (GetText().empty()) return;
     DrawTextIn(dc, m_rect, DT_CENTER, false);
 }
-
-std::wstring CVelButton::AccessibleName() {
-    if (m_bChecked && !m_strCheckedName.empty()) return m_strCheckedName;
-    return CVelLabel::AccessibleName();
-}

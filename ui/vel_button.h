@@ -31,10 +31,6 @@ public:
     void SetState(ButtonState state);
     ButtonState GetState() const { return m_state; }
     HBITMAP CurrentBitmap() const { return m_hCurrent; }
-    // A button whose pictures change with checked says so in its name too (maximise and
-    // restore): the alternate name is read while checked.
-    std::wstring AccessibleName() override;
-    void SetCheckedName(const std::wstring& name) { m_strCheckedName = name; }
     // A picture button needs no text to be reached.
     bool IsFocusable() override { return FocusAllowedAndShown(); }
 
@@ -54,7 +50,6 @@ private:
     int m_nImageHeight = 0;
     HBITMAP m_hCurrent = nullptr;
     HBITMAP m_hNormal = nullptr, m_hHover = nullptr, m_hPressed = nullptr;
-    std::wstring m_strCheckedName;
 };
 
 // The colour drawn transparent by every control and keyed out of the login window.

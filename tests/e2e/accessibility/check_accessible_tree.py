@@ -50,7 +50,7 @@ GAME_CONTROLS = [
     (BUTTON, "设置"),
     (BUTTON, "最小化到托盘"),
     (BUTTON, "最小化"),
-    (BUTTON, "最大化"),
+    (BUTTON, "还原"),  # the game window opens maximised: the toggle restores it
     (BUTTON, "关闭"),
 ]
 QQ_WINDOW = "QQ 登录"

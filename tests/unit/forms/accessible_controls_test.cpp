@@ -177,14 +177,16 @@ TEST_F(AccessibleControlsTest, TheGameWindowIsNamedForItsServerAndListsItsStrip)
                        {AccessibleRole::PushButton, L"设置", &g.m_btnSettings},
                        {AccessibleRole::PushButton, L"最小化到托盘", &g.m_btnTray},
                        {AccessibleRole::PushButton, L"最小化", &g.m_btnMin},
-                       {AccessibleRole::PushButton, L"最大化", &g.m_btnMaxRestore},
+                       {AccessibleRole::PushButton, L"还原", &g.m_btnMaxRestore},
                        {AccessibleRole::PushButton, L"关闭", &g.m_btnClose},
                    });
-    // The toggle's action restores the window, as its click does.
+    // The toggle's action restores the window, as its click does, and its name then says it
+    // maximises.
     const CSeenWindow seen = ReadAccessibleWindow(g.GetHwnd());
-    ASSERT_TRUE(DoAccessibleAction(g.GetHwnd(), IndexOf(seen, L"最大化")));
+    ASSERT_TRUE(DoAccessibleAction(g.GetHwnd(), IndexOf(seen, L"还原")));
     Pump();
     EXPECT_FALSE(g.IsMaximized());
+    EXPECT_NE(IndexOf(ReadAccessibleWindow(g.GetHwnd()), L"最大化"), -1);
 }
 
 TEST_F(AccessibleControlsTest, TheQQWindowListsItsTitleAndCloseAndCloseClosesIt) {

@@ -88,7 +88,7 @@ TEST_F(KeyboardFocusTest, EveryFormNamesItsControlsInVisualOrder) {
                     {L"设置", ControlRole::PushButton},
                     {L"最小化到托盘", ControlRole::PushButton},
                     {L"最小化", ControlRole::PushButton},
-                    {L"最大化", ControlRole::PushButton},
+                    {L"还原", ControlRole::PushButton},
                     {L"关闭", ControlRole::PushButton}},
                    "game");
     // Visual order is left to right along the strip.
@@ -98,10 +98,13 @@ TEST_F(KeyboardFocusTest, EveryFormNamesItsControlsInVisualOrder) {
         c = next;
     }
     EXPECT_EQ(ControlRole::Label, game.m_lblTitle.Role());
-    // The maximise button says what it does now.
-    game.m_btnMaxRestore.m_bChecked = true;
+    // The toggle says what a click does now: the window opens maximised (showing the maximise
+    // picture), and a double click on the strip toggles it without touching the button.
+    ASSERT_TRUE(game.IsMaximized());
+    ASSERT_TRUE(game.Restore());
+    EXPECT_EQ(L"最大化", game.m_btnMaxRestore.AccessibleName());
+    ASSERT_TRUE(game.Maximize());
     EXPECT_EQ(L"还原", game.m_btnMaxRestore.AccessibleName());
-    game.m_btnMaxRestore.m_bChecked = false;
 
     page->OpenNewWindow(L"http://" + std::wstring(kQQConnectHost) +
                         L"/qqconn/oauth/redirect_to_login.php?state=1");
