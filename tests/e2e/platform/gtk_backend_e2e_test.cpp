@@ -23,6 +23,7 @@
 #include "platform/posix/window_shape.h"
 #include "platform/posix/zem_widget_host.h"
 // Xlib last: its macros (None, Status) would clash with the subset's names.
+#include "tests/common/layered_picture.h"
 #include "tests/e2e/common/pair_drag.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -482,30 +483,6 @@ LRESULT CALLBACK ColourProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-// An opaque per-pixel-alpha picture of one colour (0xAARRGGBB).
-bool ShowPicture(HWND h, int width, int height, uint32_t pixel) {
-    HDC screen = GetDC(nullptr), mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    for (int i = 0; i < width * height; ++i) static_cast<uint32_t*>(bits)[i] = pixel;
-    HGDIOBJ old = SelectObject(mem, dib);
-    SIZE size{width, height};
-    POINT from{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    BOOL ok = UpdateLayeredWindow(h, screen, nullptr, &size, mem, &from, 0, &blend, ULW_ALPHA);
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return ok != FALSE;
-}
-
 uint32_t ScreenPixel(int x, int y) {
     std::string shot = testing::TempDir() + "zem_gtk_e2e_px_" + std::to_string(getpid()) + ".png";
     if (std::system(("import -window root " + shot).c_str()) != 0) return 0xDEADBEEF;
@@ -530,7 +507,7 @@ TEST(GtkBackend, RepaintsAndNewPicturesInTheDisplaysSharedImagesReachTheScreen) 
                                    nullptr, nullptr, nullptr, nullptr);
     HWND picture = CreateWindowExW(WS_EX_LAYERED, L"ZemE2eShared", L"picture", WS_POPUP, 500, 100,
                                    300, 200, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(ShowPicture(picture, 300, 200, 0xFFFF0000u));
+    ASSERT_TRUE(zemtest::ShowLayeredPicture(picture, 300, 200, 0xFFFF0000u));
     ShowWindow(painted, SW_SHOWNORMAL);
     ShowWindow(picture, SW_SHOWNA);
     UpdateWindow(painted);
@@ -546,7 +523,7 @@ TEST(GtkBackend, RepaintsAndNewPicturesInTheDisplaysSharedImagesReachTheScreen) 
     g_paintColour = RGB(0, 0, 255);
     InvalidateRect(painted, nullptr, TRUE);
     UpdateWindow(painted);
-    ASSERT_TRUE(ShowPicture(picture, 300, 200, 0xFF00FF00u));
+    ASSERT_TRUE(zemtest::ShowLayeredPicture(picture, 300, 200, 0xFF00FF00u));
     EXPECT_TRUE(PumpUntil([] { return ScreenPixel(250, 200) == 0x0000FFu; }, 5000))
         << std::hex << ScreenPixel(250, 200);
     EXPECT_TRUE(PumpUntil([] { return ScreenPixel(650, 200) == 0x00FF00u; }, 5000))

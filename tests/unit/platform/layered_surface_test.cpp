@@ -5,35 +5,17 @@
 #include "platform/posix/headless/composer.h"
 #include "platform/posix/headless/headless_driver.h"
 #include "platform/posix/window_manager.h"
+#include "tests/common/layered_picture.h"
 #include "tests/unit/platform/test_window.h"
 
 namespace {
-
-bool Picture(HWND h, int width, int height, uint32_t pixel) {
-    HDC screen = GetDC(nullptr), mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    for (int i = 0; i < width * height; ++i) static_cast<uint32_t*>(bits)[i] = pixel;
-    HGDIOBJ old = SelectObject(mem, dib);
-    POINT from{0, 0};
-    SIZE size{width, height};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    BOOL ok = UpdateLayeredWindow(h, screen, nullptr, &size, mem, &from, 0, &blend, ULW_ALPHA);
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return ok != FALSE;
-}
 
 TEST(LayeredSurface, APictureWindowHoldsOnlyItsPictureAndPaintsAgainWhenUnlayered) {
     TestWindows t;
     t.paintColor = RGB(0, 0, 255);
     HWND h = t.Create(10, 10, 120, 80, WS_POPUP, WS_EX_LAYERED);
     ShowWindow(h, SW_SHOWNA);
-    ASSERT_TRUE(Picture(h, 120, 80, 0xFF00FF00u));
+    ASSERT_TRUE(zemtest::ShowLayeredPicture(h, 120, 80, 0xFF00FF00u));
     CHeadlessDriver::PumpUntilIdle();
     CWindow* w = CWindowManager::Get().Find(h);
     EXPECT_EQ(w->surface.bits, nullptr);
@@ -43,7 +25,7 @@ TEST(LayeredSurface, APictureWindowHoldsOnlyItsPictureAndPaintsAgainWhenUnlayere
     EXPECT_EQ(screen.At(50, 50) & 0xFFFFFF, 0x00FF00u);
 
     // A bigger picture resizes the window: still no paint surface.
-    ASSERT_TRUE(Picture(h, 200, 100, 0xFF00FF00u));
+    ASSERT_TRUE(zemtest::ShowLayeredPicture(h, 200, 100, 0xFF00FF00u));
     CHeadlessDriver::PumpUntilIdle();
     EXPECT_EQ(CWindowManager::Get().Find(h)->surface.bits, nullptr);
     // Drawing through a window DC meanwhile finds nothing to draw on and harms nothing.
